@@ -1,0 +1,34 @@
+// The picture of a screen as a monitor shows it, at the adapter's own resolution: one piece of
+// code for the PNG snapshots, the window and the terminal's graphics alike.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/EmulatedPc.h"
+
+namespace beeldorama::host {
+
+struct Rgb {
+  uint8_t Red, Green, Blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The phosphor of a monochrome monitor.
+enum class MonitorTint { White, Green, Amber };
+
+struct Picture {
+  int Width = 0;
+  int Height = 0;
+  // One byte a pixel: the adapter's own pixel value, or the text colour number in text modes.
+  std::vector<uint8_t> Pixels;
+  // The colour a real monitor shows for each value.
+  std::vector<Rgb> Palette;
+
+  uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+};
+
+Picture MakePicture(const pc::EmulatedPc& pc, MonitorTint tint = MonitorTint::White);
+
+}  // namespace beeldorama::host

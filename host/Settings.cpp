@@ -1,0 +1,108 @@
+#include "host/Settings.h"
+
+#include <cstdlib>
+
+namespace beeldorama::host {
+namespace {
+
+constexpr const char* kPcVariables[] = {"HERC", "VGA", "CGASNOWCHK"};
+constexpr const char* kHostVariables[] = {
+    "BEELDORAMA_ADAPTER", "BEELDORAMA_FRONTEND", "BEELDORAMA_KEYS", "BEELDORAMA_SNAPSHOTS",
+    "BEELDORAMA_ASPECT",  "BEELDORAMA_MONITOR",  "BEELDORAMA_SOUND", "COLORTERM",
+    "TERM",               "DISPLAY",             "WAYLAND_DISPLAY",
+};
+
+struct FrontEndName {
+  const char* Name;
+  FrontEndKind Kind;
+};
+
+constexpr FrontEndName kFrontEnds[] = {
+    {"headless", FrontEndKind::Headless},
+};
+
+std::string AdapterChoices() {
+  std::string choices;
+  for (const pc::AdapterModel& adapter : pc::Adapters()) {
+    if (!choices.empty()) choices += ", ";
+    choices += adapter.Name;
+  }
+  return choices;
+}
+
+std::string FrontEndChoices() {
+  std::string choices;
+  for (const FrontEndName& frontEnd : kFrontEnds) {
+    if (!choices.empty()) choices += ", ";
+    choices += frontEnd.Name;
+  }
+  return choices;
+}
+
+const std::string* Find(const EnvironmentLookup& environment, const std::string& name) {
+  const auto found = environment.find(name);
+  return found == environment.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::string SettingError::Message() const {
+  std::string message = "beeldorama: " + Name + "=" + Value + ": " + Problem;
+  if (!Choices.empty()) message += "; kies uit: " + Choices;
+  return message;
+}
+
+std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, SettingError& error) {
+  Settings settings{*pc::FindAdapter("vga"), std::nullopt, std::nullopt, std::nullopt, {}};
+
+  if (const std::string* name = Find(environment, "BEELDORAMA_ADAPTER")) {
+    const auto adapter = pc::FindAdapter(*name);
+    if (!adapter) {
+      error = {"BEELDORAMA_ADAPTER", *name, "onbekende adapter", AdapterChoices()};
+      return std::nullopt;
+    }
+    settings.Adapter = *adapter;
+  }
+
+  if (const std::string* name = Find(environment, "BEELDORAMA_FRONTEND")) {
+    bool known = false;
+    for (const FrontEndName& frontEnd : kFrontEnds) {
+      if (*name == frontEnd.Name) {
+        settings.FrontEnd = frontEnd.Kind;
+        known = true;
+      }
+    }
+    if (!known) {
+      error = {"BEELDORAMA_FRONTEND", *name, "onbekende weergave", FrontEndChoices()};
+      return std::nullopt;
+    }
+  }
+
+  if (const std::string* keys = Find(environment, "BEELDORAMA_KEYS")) {
+    KeyScriptError scriptError;
+    settings.Keys = ParseKeyScript(*keys, scriptError);
+    if (!settings.Keys) {
+      error = {"BEELDORAMA_KEYS", *keys, "onbekende toets \"" + scriptError.Token + "\"",
+               "een teken, Esc, Enter, Space, Tab, Backspace, F1-F12, Up, Down, Left, Right, Home, End, "
+               "PgUp, PgDn, Ins, Del, Alt+<letter>, Ctrl+<letter>, (groep)"};
+      return std::nullopt;
+    }
+  }
+
+  if (const std::string* folder = Find(environment, "BEELDORAMA_SNAPSHOTS")) settings.SnapshotFolder = *folder;
+
+  for (const char* name : kPcVariables)
+    if (const std::string* value = Find(environment, name)) settings.PcEnvironment[name] = *value;
+  return settings;
+}
+
+EnvironmentLookup ProcessEnvironment() {
+  EnvironmentLookup environment;
+  for (const char* name : kPcVariables)
+    if (const char* value = std::getenv(name)) environment[name] = value;
+  for (const char* name : kHostVariables)
+    if (const char* value = std::getenv(name)) environment[name] = value;
+  return environment;
+}
+
+}  // namespace beeldorama::host

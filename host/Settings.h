@@ -1,0 +1,42 @@
+// The settings of a run, read from the environment once at start.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/KeyScript.h"
+#include "pc/Adapters.h"
+
+namespace beeldorama::host {
+
+enum class FrontEndKind { Headless, Terminal, Window };
+
+struct Settings {
+  pc::AdapterModel Adapter;
+  std::optional<FrontEndKind> FrontEnd;   // unset: the host picks one
+  std::optional<KeyScript> Keys;
+  std::optional<std::string> SnapshotFolder;
+  // What the emulated DOS environment holds: HERC, VGA and CGASNOWCHK, as given.
+  std::map<std::string, std::string> PcEnvironment;
+};
+
+// A setting with a value the program cannot use; Problem says why, Choices what would do.
+struct SettingError {
+  std::string Name;
+  std::string Value;
+  std::string Problem;
+  std::string Choices;
+
+  std::string Message() const;
+};
+
+using EnvironmentLookup = std::map<std::string, std::string>;
+
+// Reads the settings; null with error filled in when one is unusable.
+std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, SettingError& error);
+// The variables of this process that ReadSettings looks at.
+EnvironmentLookup ProcessEnvironment();
+
+}  // namespace beeldorama::host

@@ -1,0 +1,29 @@
+// Turns the speaker's on, off and divisor changes into tones: frequency and length in clock ticks.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "pc/EmulatedPc.h"
+
+namespace beeldorama::host {
+
+class ToneLog {
+public:
+  // Told of each tone when it ends, with the mark (a snapshot number) taken when it began.
+  using Sink = std::function<void(int mark, int frequency, double ticks)>;
+  explicit ToneLog(Sink sink) : sink_(std::move(sink)) {}
+
+  void SpeakerChanged(const pc::SpeakerEvent& event, int mark);
+
+private:
+  struct Tone {
+    pc::Nanoseconds Start;
+    uint16_t Divisor;
+    int Mark;
+  };
+  Sink sink_;
+  std::optional<Tone> current_;
+};
+
+}  // namespace beeldorama::host

@@ -1,0 +1,278 @@
+#include "pc/EmulatedPc.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace beeldorama::pc {
+namespace {
+
+constexpr double kTimerClockHz = 1193182.0;
+constexpr double kCountsPerTick = 65536.0;
+constexpr uint16_t kMonoCursorShape = 0x0B0C;
+constexpr uint16_t kColourCursorShape = 0x0607;
+constexpr uint8_t kBlankAttribute = 0x07;
+// The Hercules status bit changes with the retrace; in reads, a frame passes quickly here.
+constexpr uint32_t kStatusReadsPerRetraceHalf = 64;
+constexpr uint8_t kFloatingBus = 0xFF;
+
+Nanoseconds CountsToTime(double counts) {
+  return Nanoseconds(static_cast<int64_t>(counts * 1e9 / kTimerClockHz));
+}
+
+}  // namespace
+
+EmulatedPc::EmulatedPc(const AdapterModel& adapter, EnvironmentMap environment, Clock& clock, const FontSet* fonts)
+    : adapter_(adapter),
+      environment_(std::move(environment)),
+      clock_(clock),
+      fonts_(fonts),
+      mode_(adapter.Mono ? PcVideoMode::Mono80 : PcVideoMode::Text80Colour),
+      geometry_(*FindGeometry(mode_)),
+      cursorShape_(adapter.Mono ? kMonoCursorShape : kColourCursorShape) {
+  herculesPage_.assign(kHerculesGraphics.Width * kHerculesGraphics.Height, 0);
+  ClearVideoMemory();
+}
+
+void EmulatedPc::SetStartMode(PcVideoMode mode) { SetVideoMode(mode); }
+
+void EmulatedPc::SetVideoMode(PcVideoMode mode) {
+  RunDueInterrupts();
+  // A BIOS ignores a mode its adapter cannot show.
+  if ((adapter_.VideoModes >> static_cast<int>(mode) & 1u) == 0) return;
+  mode_ = mode;
+  geometry_ = *FindGeometry(mode);
+  herculesGraphics_ = false;
+  herculesModeControl_ = 0;
+  cursorRow_ = cursorColumn_ = 0;
+  ClearVideoMemory();
+}
+
+void EmulatedPc::ClearVideoMemory() {
+  cells_.assign(static_cast<size_t>(geometry_.Columns) * geometry_.Rows, CharacterCell{' ', kBlankAttribute});
+  pixels_.assign(static_cast<size_t>(geometry_.Width) * geometry_.Height, 0);
+  ++screenVersion_;
+}
+
+EgaInformation EmulatedPc::QueryEgaInformation() {
+  if (!adapter_.AnswersEgaQuery) return {};
+  return {true, adapter_.EgaMonoMonitor, adapter_.EgaMemoryCode};
+}
+
+void EmulatedPc::SetCursorShape(uint8_t startLine, uint8_t endLine) {
+  const uint16_t shape = static_cast<uint16_t>(startLine << 8 | endLine);
+  if (shape != cursorShape_) ++screenVersion_;
+  cursorShape_ = shape;
+}
+
+void EmulatedPc::SetCursorPosition(uint8_t row, uint8_t column) {
+  if (row != cursorRow_ || column != cursorColumn_) ++screenVersion_;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void EmulatedPc::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
+  if (row >= geometry_.Rows || column >= geometry_.Columns) return;
+  if (geometry_.Graphics) {
+    DrawGlyph(row, column, cell);
+    return;
+  }
+  cells_[row * geometry_.Columns + column] = cell;
+  ++screenVersion_;
+}
+
+CharacterCell EmulatedPc::ReadCell(uint8_t row, uint8_t column) {
+  if (geometry_.Graphics || row >= geometry_.Rows || column >= geometry_.Columns) return {};
+  return cells_[row * geometry_.Columns + column];
+}
+
+uint8_t EmulatedPc::StoredPixel(uint8_t colour) const {
+  uint8_t highest = geometry_.MaxPixel;
+  // With 64 KB the EGA pairs its planes in 640 x 350: four colours only.
+  if (mode_ == PcVideoMode::Ega640x350 && adapter_.EgaMemoryCode == 0 && !herculesGraphics_) highest = 3;
+  return std::min(colour, highest);
+}
+
+void EmulatedPc::DrawGlyph(uint8_t row, uint8_t column, CharacterCell cell) {
+  if (fonts_ == nullptr) return;
+  const int cellWidth = herculesGraphics_ ? 9 : 8;
+  const int cellHeight = geometry_.CellHeight;
+  FontKind kind = FontKind::Cga8x8;
+  if (herculesGraphics_) kind = FontKind::Mda9x14;
+  else if (cellHeight == 14) kind = FontKind::Ega8x14;
+  else if (cellHeight == 16) kind = FontKind::Vga8x16;
+  const Font& font = fonts_->Get(kind);
+  const uint8_t ink = StoredPixel(cell.Attribute);
+  std::vector<uint8_t>& memory = PixelMemory();
+  for (int y = 0; y < cellHeight; ++y) {
+    const int py = row * cellHeight + y;
+    if (py >= geometry_.Height) break;
+    for (int x = 0; x < cellWidth; ++x) {
+      const int px = column * cellWidth + x;
+      const bool dot = x < font.Width && y < font.Height && font.Dot(cell.Character, x, y);
+      memory[py * geometry_.Width + px] = dot ? ink : 0;
+    }
+  }
+  ++screenVersion_;
+}
+
+void EmulatedPc::ScrollUp(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t blankAttribute) {
+  if (top > bottom || bottom >= geometry_.Rows) return;
+  const int height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = static_cast<uint8_t>(height);
+  if (geometry_.Graphics) {
+    const int cellHeight = geometry_.CellHeight;
+    const int width = geometry_.Width;
+    std::vector<uint8_t>& memory = PixelMemory();
+    const int firstRow = top * cellHeight;
+    const int endRow = std::min<int>((bottom + 1) * cellHeight, geometry_.Height);
+    const int shift = lines * cellHeight;
+    const uint8_t blank = StoredPixel(blankAttribute);
+    for (int y = firstRow; y < endRow; ++y) {
+      uint8_t* target = &memory[y * width];
+      if (y + shift < endRow) std::memcpy(target, &memory[(y + shift) * width], width);
+      else std::memset(target, blank, width);
+    }
+  } else {
+    const int columns = geometry_.Columns;
+    for (int row = top; row <= bottom; ++row)
+      for (int column = 0; column < columns; ++column)
+        cells_[row * columns + column] =
+            row + lines <= bottom ? cells_[(row + lines) * columns + column] : CharacterCell{' ', blankAttribute};
+  }
+  ++screenVersion_;
+}
+
+void EmulatedPc::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
+  if (!geometry_.Graphics || x >= geometry_.Width || y >= geometry_.Height) return;
+  PixelMemory()[y * geometry_.Width + x] = StoredPixel(colour);
+  ++screenVersion_;
+}
+
+uint8_t EmulatedPc::ReadPixel(uint16_t x, uint16_t y) {
+  if (!geometry_.Graphics || x >= geometry_.Width || y >= geometry_.Height) return 0;
+  return PixelMemory()[y * geometry_.Width + x];
+}
+
+void EmulatedPc::FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) {
+  if (!geometry_.Graphics || y >= geometry_.Height || x0 > x1 || x0 >= geometry_.Width) return;
+  x1 = std::min<uint16_t>(x1, static_cast<uint16_t>(geometry_.Width - 1));
+  std::memset(&PixelMemory()[y * geometry_.Width + x0], StoredPixel(colour), x1 - x0 + 1u);
+  ++screenVersion_;
+}
+
+uint8_t EmulatedPc::InPort(Port port) {
+  switch (port) {
+    case Port::MonoStatus:
+      if (!adapter_.Mono) return kFloatingBus;
+      if (!adapter_.StatusPortPulses) return 0x00;
+      return (++statusReads_ / kStatusReadsPerRetraceHalf) % 2 ? kMonoStatusRetraceBit : 0x00;
+    case Port::ColourStatus:
+      if (adapter_.Mono) return kFloatingBus;
+      return (++statusReads_ % 2) ? kColourStatusHorizontalRetraceBit : 0x00;
+    default:
+      return kFloatingBus;
+  }
+}
+
+void EmulatedPc::OutPort(Port port, uint8_t value) {
+  if (!adapter_.HerculesGraphics) return;
+  switch (port) {
+    case Port::HerculesConfig:
+      herculesConfig_ = value;
+      break;
+    case Port::MonoModeControl: {
+      herculesModeControl_ = value;
+      const bool graphics = (value & kHerculesModeGraphics) != 0 && (herculesConfig_ & kHerculesConfigAllowGraphics) != 0;
+      if (graphics != herculesGraphics_) {
+        herculesGraphics_ = graphics;
+        geometry_ = graphics ? kHerculesGraphics : *FindGeometry(mode_);
+        ++screenVersion_;
+      }
+      break;
+    }
+    case Port::MonoCrtcIndex:
+      crtcIndex_ = value;
+      break;
+    default:
+      break;
+  }
+}
+
+bool EmulatedPc::KeystrokeWaiting() {
+  RunDueInterrupts();
+  if (!keyboard_.Empty()) return true;
+  if (host_ != nullptr) host_->KeyboardEmpty(*this);
+  return false;
+}
+
+Keystroke EmulatedPc::ReadKeystroke() {
+  while (!KeystrokeWaiting()) {
+  }
+  return keyboard_.Pop();
+}
+
+uint32_t EmulatedPc::TimerTicks() {
+  RunDueInterrupts();
+  const double seconds = static_cast<double>(clock_.Now().count()) / 1e9;
+  return static_cast<uint32_t>(seconds * kTimerClockHz / kCountsPerTick);
+}
+
+void EmulatedPc::EnableInterrupts() {
+  interruptsEnabled_ = true;
+}
+
+void EmulatedPc::InstallTimerHandler(TimerHandler* handler, uint16_t ratePerTick) {
+  timerHandler_ = handler;
+  if (handler == nullptr) return;
+  interruptPeriod_ = CountsToTime(kCountsPerTick / std::max<uint16_t>(ratePerTick, 1));
+  nextInterrupt_ = clock_.Now() + interruptPeriod_;
+}
+
+// Interrupts fire between the program's calls: those that fell due since the last call run now,
+// each at its own time, so the speaker's timing is exact however late they are handled.
+void EmulatedPc::RunDueInterrupts() {
+  if (timerHandler_ == nullptr || !interruptsEnabled_ || inInterrupt_) return;
+  const Nanoseconds now = clock_.Now();
+  inInterrupt_ = true;
+  while (timerHandler_ != nullptr && nextInterrupt_ <= now) {
+    interruptTime_ = nextInterrupt_;
+    nextInterrupt_ += interruptPeriod_;
+    timerHandler_->OnTimerInterrupt();
+  }
+  inInterrupt_ = false;
+}
+
+std::optional<Nanoseconds> EmulatedPc::NextTimerDeadline() const {
+  if (timerHandler_ == nullptr || !speakerOn_) return std::nullopt;
+  return nextInterrupt_;
+}
+
+void EmulatedPc::SetSpeakerDivisor(uint16_t divisor) {
+  speakerDivisor_ = divisor;
+  if (speakerOn_) NotifySpeaker();
+}
+
+void EmulatedPc::SetSpeakerOn(bool on) {
+  if (on == speakerOn_) return;
+  speakerOn_ = on;
+  NotifySpeaker();
+}
+
+void EmulatedPc::NotifySpeaker() {
+  if (host_ != nullptr) host_->SpeakerChanged(*this, {EventTime(), speakerOn_, speakerDivisor_});
+}
+
+bool EmulatedPc::Environment(const char* name, char* value, uint16_t capacity) {
+  const auto found = environment_.find(name);
+  if (found == environment_.end() || capacity == 0) return false;
+  const size_t length = std::min<size_t>(found->second.size(), capacity - 1u);
+  std::memcpy(value, found->second.data(), length);
+  value[length] = '\0';
+  return true;
+}
+
+void EmulatedPc::Terminate(uint8_t status, const char* message) {
+  throw MachineStopped{status, message != nullptr ? message : ""};
+}
+
+}  // namespace beeldorama::pc

@@ -1,0 +1,150 @@
+// The emulated PC behind the machine interface: one adapter from the table, its memory and
+// fonts, the keyboard buffer, the timer and the speaker. It knows nothing of the program.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/Adapters.h"
+#include "pc/Clock.h"
+#include "pc/Font.h"
+#include "pc/Keyboard.h"
+#include "pc/VideoGeometry.h"
+#include "platform/Machine.h"
+
+namespace beeldorama::pc {
+
+class EmulatedPc;
+
+// Thrown by Terminate: the program has ended with this status.
+struct MachineStopped {
+  uint8_t Status;
+  std::string Message;
+};
+
+struct SpeakerEvent {
+  Nanoseconds Time;
+  bool On;
+  uint16_t Divisor;
+};
+
+// Where the emulated PC meets a front-end.
+class PcHost {
+public:
+  virtual ~PcHost() = default;
+  // The program found the keyboard empty: present the screen, type keys, or wait for input.
+  // Keys typed here are seen by the program's next read.
+  virtual void KeyboardEmpty(EmulatedPc& pc) = 0;
+  virtual void SpeakerChanged(EmulatedPc& /*pc*/, const SpeakerEvent& /*event*/) {}
+};
+
+using EnvironmentMap = std::map<std::string, std::string>;
+
+class EmulatedPc final : public Machine {
+public:
+  EmulatedPc(const AdapterModel& adapter, EnvironmentMap environment, Clock& clock,
+             const FontSet* fonts = nullptr);
+
+  void SetHost(PcHost* host) { host_ = host; }
+  // Puts the adapter into another BIOS mode before the program starts (a 40-column DOS screen).
+  void SetStartMode(PcVideoMode mode);
+
+  // Machine
+  PcVideoMode VideoMode() override { return mode_; }
+  void SetVideoMode(PcVideoMode mode) override;
+  EgaInformation QueryEgaInformation() override;
+  DisplayCode QueryDisplayCombination() override { return adapter_.DisplayCombination; }
+  uint16_t CursorShape() override { return cursorShape_; }
+  void SetCursorShape(uint8_t startLine, uint8_t endLine) override;
+  void SetCursorPosition(uint8_t row, uint8_t column) override;
+  void WriteCell(uint8_t row, uint8_t column, CharacterCell cell) override;
+  CharacterCell ReadCell(uint8_t row, uint8_t column) override;
+  void ScrollUp(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t blankAttribute) override;
+  void WritePixel(uint16_t x, uint16_t y, uint8_t colour) override;
+  uint8_t ReadPixel(uint16_t x, uint16_t y) override;
+  void FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) override;
+  uint8_t InPort(Port port) override;
+  void OutPort(Port port, uint8_t value) override;
+  bool KeystrokeWaiting() override;
+  Keystroke ReadKeystroke() override;
+  uint32_t TimerTicks() override;
+  void DisableInterrupts() override { interruptsEnabled_ = false; }
+  void EnableInterrupts() override;
+  void InstallTimerHandler(TimerHandler* handler, uint16_t ratePerTick) override;
+  void SetSpeakerDivisor(uint16_t divisor) override;
+  void SetSpeakerOn(bool on) override;
+  bool Environment(const char* name, char* value, uint16_t capacity) override;
+  [[noreturn]] void Terminate(uint8_t status, const char* message) override;
+
+  // For front-ends.
+  const AdapterModel& Adapter() const { return adapter_; }
+  PcVideoMode CurrentVideoMode() const { return mode_; }
+  const VideoGeometry& Geometry() const { return geometry_; }
+  bool HerculesGraphicsShown() const { return herculesGraphics_; }
+  CharacterCell Cell(int row, int column) const { return cells_[row * geometry_.Columns + column]; }
+  const std::vector<CharacterCell>& Cells() const { return cells_; }
+  const std::vector<uint8_t>& Pixels() const { return herculesGraphics_ ? herculesPage_ : pixels_; }
+  uint8_t PixelAt(int x, int y) const { return Pixels()[y * geometry_.Width + x]; }
+  bool CursorVisible() const { return (cursorShape_ >> 8 & kCursorOffStartLine) == 0; }
+  uint8_t CursorRow() const { return cursorRow_; }
+  uint8_t CursorColumn() const { return cursorColumn_; }
+  const FontSet* Fonts() const { return fonts_; }
+  // Counts every change to what the screen shows.
+  uint64_t ScreenVersion() const { return screenVersion_; }
+
+  // False when the fifteen-key buffer is full and the key is dropped.
+  bool TypeKey(Keystroke stroke) { return keyboard_.Push(stroke); }
+  const Keyboard& KeyBuffer() const { return keyboard_; }
+  bool SpeakerOn() const { return speakerOn_; }
+  uint16_t SpeakerDivisor() const { return speakerDivisor_; }
+  // When the timer handler next runs while the speaker sounds; a front-end wakes for it.
+  std::optional<Nanoseconds> NextTimerDeadline() const;
+  Clock& Time() { return clock_; }
+
+private:
+  void RunDueInterrupts();
+  void ClearVideoMemory();
+  void DrawGlyph(uint8_t row, uint8_t column, CharacterCell cell);
+  uint8_t StoredPixel(uint8_t colour) const;
+  std::vector<uint8_t>& PixelMemory() { return herculesGraphics_ ? herculesPage_ : pixels_; }
+  Nanoseconds EventTime() const { return inInterrupt_ ? interruptTime_ : clock_.Now(); }
+  void NotifySpeaker();
+
+  AdapterModel adapter_;
+  EnvironmentMap environment_;
+  Clock& clock_;
+  const FontSet* fonts_;
+  PcHost* host_ = nullptr;
+
+  PcVideoMode mode_;
+  VideoGeometry geometry_;
+  std::vector<CharacterCell> cells_;
+  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> herculesPage_;
+  bool herculesGraphics_ = false;
+  uint8_t herculesConfig_ = 0;
+  uint8_t herculesModeControl_ = 0;
+  uint8_t crtcIndex_ = 0;
+  uint32_t statusReads_ = 0;
+  uint16_t cursorShape_;
+  uint8_t cursorRow_ = 0;
+  uint8_t cursorColumn_ = 0;
+  uint64_t screenVersion_ = 0;
+
+  Keyboard keyboard_;
+
+  TimerHandler* timerHandler_ = nullptr;
+  Nanoseconds interruptPeriod_{0};
+  Nanoseconds nextInterrupt_{0};
+  Nanoseconds interruptTime_{0};
+  bool interruptsEnabled_ = true;
+  bool inInterrupt_ = false;
+
+  bool speakerOn_ = false;
+  uint16_t speakerDivisor_ = 0;
+};
+
+}  // namespace beeldorama::pc

@@ -1,0 +1,79 @@
+#include "tests/TestMachine.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "host/Application.h"
+#include "host/FontLoader.h"
+#include "host/Snapshots.h"
+
+namespace beeldorama::testing {
+
+const pc::FontSet& TestFonts() {
+  static const pc::FontSet fonts = [] {
+    std::string error;
+    auto loaded = host::LoadAdapterFonts(error);
+    if (!loaded) ADD_FAILURE() << error;
+    return loaded.value_or(pc::FontSet{});
+  }();
+  return fonts;
+}
+
+TestPc::TestPc(std::string_view adapter, pc::EnvironmentMap environment)
+    : Pc(*pc::FindAdapter(adapter), std::move(environment), Clock, &TestFonts()) {}
+
+TestPlatform::TestPlatform(std::string_view adapter, pc::EnvironmentMap environment)
+    : TestPc(adapter, std::move(environment)), Services(std::make_unique<Platform>(Pc)) {}
+
+std::vector<std::string> ScreenText(const pc::EmulatedPc& pc) {
+  std::istringstream lines(host::SnapshotText(pc));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  return rows;
+}
+
+std::vector<std::string> ScreenAttributes(const pc::EmulatedPc& pc) {
+  std::istringstream lines(host::SnapshotAttributes(pc));
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  return rows;
+}
+
+std::filesystem::path TemporaryFolder(std::string_view name) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "beeldorama-tests" /
+                                 (std::string(test->test_suite_name()) + "." + test->name() + "." + std::string(name));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::string HeadlessRun::Read(std::string_view file) const {
+  std::ifstream stream(Folder / file, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+bool HeadlessRun::Has(std::string_view file) const { return std::filesystem::exists(Folder / file); }
+
+int HeadlessRun::SnapshotCount() const {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder))
+    if (entry.path().extension() == ".info") ++count;
+  return count;
+}
+
+HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::EnvironmentLookup extra) {
+  const std::filesystem::path folder = TemporaryFolder(std::string(adapter) + "-run");
+  host::EnvironmentLookup environment = std::move(extra);
+  environment["BEELDORAMA_FRONTEND"] = "headless";
+  environment["BEELDORAMA_ADAPTER"] = std::string(adapter);
+  environment["BEELDORAMA_KEYS"] = std::string(keys);
+  environment["BEELDORAMA_SNAPSHOTS"] = folder.string();
+  return {host::RunApplication(environment), folder};
+}
+
+}  // namespace beeldorama::testing

@@ -1,0 +1,49 @@
+// Shared test fixtures: emulated PCs with a hand-wound clock, the fonts, and headless runs.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Settings.h"
+#include "pc/EmulatedPc.h"
+#include "platform/Platform.h"
+
+namespace beeldorama::testing {
+
+const pc::FontSet& TestFonts();
+
+// An emulated PC and the services on it, with a clock that moves only when told.
+struct TestPc {
+  explicit TestPc(std::string_view adapter, pc::EnvironmentMap environment = {});
+
+  pc::ManualClock Clock;
+  pc::EmulatedPc Pc;
+};
+
+struct TestPlatform : TestPc {
+  explicit TestPlatform(std::string_view adapter, pc::EnvironmentMap environment = {});
+  std::unique_ptr<Platform> Services;
+};
+
+// The text rows of the screen, UTF-8, and the attributes as hex pairs.
+std::vector<std::string> ScreenText(const pc::EmulatedPc& pc);
+std::vector<std::string> ScreenAttributes(const pc::EmulatedPc& pc);
+
+// A fresh folder under the test temporary directory.
+std::filesystem::path TemporaryFolder(std::string_view name);
+
+struct HeadlessRun {
+  int Status;
+  std::filesystem::path Folder;
+  std::string Read(std::string_view file) const;
+  bool Has(std::string_view file) const;
+  int SnapshotCount() const;
+};
+
+// Runs the whole program headless with the snapshots in a fresh folder.
+HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::EnvironmentLookup extra = {});
+
+}  // namespace beeldorama::testing
