@@ -7,6 +7,8 @@
 
 #include "host/Application.h"
 #include "host/FontLoader.h"
+#include "host/HeadlessFrontEnd.h"
+#include "host/Session.h"
 #include "host/Snapshots.h"
 
 namespace beeldorama::testing {
@@ -64,6 +66,17 @@ int HeadlessRun::SnapshotCount() const {
   for (const auto& entry : std::filesystem::directory_iterator(Folder))
     if (entry.path().extension() == ".info") ++count;
   return count;
+}
+
+ProgramRun RunProgramWithKeys(pc::EmulatedPc& pc, std::string_view keys) {
+  host::KeyScriptError error;
+  auto script = host::ParseKeyScript(keys, error);
+  EXPECT_TRUE(script.has_value()) << error.Token;
+  host::HeadlessFrontEnd frontEnd(script, nullptr);
+  pc.SetHost(&frontEnd);
+  const host::RunResult result = host::RunProgramOn(pc);
+  pc.SetHost(nullptr);
+  return {result.Status, result.Message};
 }
 
 HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::EnvironmentLookup extra) {

@@ -15,6 +15,23 @@ namespace beeldorama::testing {
 
 const pc::FontSet& TestFonts();
 
+// Moves on a little every time it is read, so waits for the speaker end quickly and alike.
+class SteppingClock final : public pc::Clock {
+public:
+  pc::Nanoseconds Now() override { return now_ += pc::Nanoseconds(100000); }
+
+private:
+  pc::Nanoseconds now_{0};
+};
+
+struct ProgramRun {
+  int Status;
+  std::string Message;
+};
+
+// Runs the program on a PC until the keys run out (status 3) or it ends.
+ProgramRun RunProgramWithKeys(pc::EmulatedPc& pc, std::string_view keys);
+
 // An emulated PC and the services on it, with a clock that moves only when told.
 struct TestPc {
   explicit TestPc(std::string_view adapter, pc::EnvironmentMap environment = {});
