@@ -1,0 +1,344 @@
+// The drawing operations and the graphics test pattern, checked on the pixels they leave.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "catalogue/RebuildCatalogue.h"
+#include "testscreens/GraphicsTestPattern.h"
+#include "tests/TestMachine.h"
+
+namespace beeldorama {
+namespace {
+
+struct Recorder final : FailureHook {
+  std::vector<ErrorCode> Codes;
+  void OnFailure(ErrorCode code) override { Codes.push_back(code); }
+};
+
+struct DrawRig : testing::TestPlatform {
+  DrawRig(std::string_view adapter, int16_t mode) : TestPlatform(adapter) {
+    Services->Failures.Install(&recorder);
+    Services->Display.SetScreenMode(mode);
+  }
+  DisplayService& Display() { return Services->Display; }
+  // The pixels set to a non-zero value, as (x, y) pairs.
+  std::set<std::pair<int, int>> Lit() const {
+    std::set<std::pair<int, int>> lit;
+    const auto& geometry = Pc.Geometry();
+    for (int y = 0; y < geometry.Height; ++y)
+      for (int x = 0; x < geometry.Width; ++x)
+        if (Pc.PixelAt(x, y) != 0) lit.insert({x, y});
+    return lit;
+  }
+  Recorder recorder;
+};
+
+LogicalPoint P(float x, float y) { return {x, y}; }
+
+struct Resolution {
+  const char* Adapter;
+  int16_t Mode;
+  int Width, Height;
+  int FrameTop;
+  int CentreX, CentreY;
+};
+
+constexpr Resolution kResolutions[] = {
+    {"vga", 1, 320, 200, 26, 160, 112},      {"vga", 2, 640, 200, 26, 319, 112},
+    {"hercules", 3, 720, 348, 45, 359, 196}, {"vga", 9, 640, 350, 46, 319, 197},
+    {"vga", 12, 640, 480, 62, 319, 271},
+};
+
+TEST(DrawingTest, TheLogicalWindowMapsFrameAndCentre) {
+  for (const Resolution& screen : kResolutions) {
+    SCOPED_TRACE(screen.Mode);
+    DrawRig rig(screen.Adapter, screen.Mode);
+    rig.Display().SetLogicalWindow(P(1000, 1300), P(-1000, -1000));
+    // A line from a point to itself is that point's pixel.
+    const auto pixelOf = [&](float x, float y) {
+      DrawRig blank(screen.Adapter, screen.Mode);
+      blank.Display().SetLogicalWindow(P(1000, 1300), P(-1000, -1000));
+      blank.Display().DrawLine(P(x, y), P(x, y));
+      const auto lit = blank.Lit();
+      EXPECT_EQ(lit.size(), 1u);
+      return lit.empty() ? std::pair{-1, -1} : *lit.begin();
+    };
+    EXPECT_EQ(pixelOf(0, 0), (std::pair{screen.CentreX, screen.CentreY}));
+    EXPECT_EQ(pixelOf(-1000, -1000), (std::pair{0, screen.Height - 1}));
+    EXPECT_EQ(pixelOf(1000, 1000), (std::pair{screen.Width - 1, screen.FrameTop}));
+    EXPECT_EQ(pixelOf(-1000, 1300), (std::pair{0, 0}));
+    EXPECT_TRUE(rig.recorder.Codes.empty());
+  }
+}
+
+TEST(DrawingTest, LinesFollowTheErrorTerm) {
+  struct Case {
+    int X1, Y1, X2, Y2;
+    std::set<std::pair<int, int>> Pixels;
+  };
+  const Case cases[] = {
+      {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+      {5, 2, 0, 0, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},  // drawn from the left end
+      {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+      {0, 4, 4, 0, {{0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}}},
+      {3, 5, 3, 1, {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}}},
+      {0, 3, 3, 2, {{0, 3}, {1, 3}, {2, 2}, {3, 2}}},
+      {-5, 0, 2, 0, {{0, 0}, {1, 0}, {2, 0}}},  // cut at the screen's edge
+  };
+  for (const Case& test : cases) {
+    DrawRig rig("vga", 12);
+    rig.Display().DrawLine(P(static_cast<float>(test.X1), static_cast<float>(test.Y1)),
+                           P(static_cast<float>(test.X2), static_cast<float>(test.Y2)));
+    EXPECT_EQ(rig.Lit(), test.Pixels) << test.X1 << "," << test.Y1 << " to " << test.X2 << "," << test.Y2;
+  }
+}
+
+TEST(DrawingTest, TwoBitPixelsStoreHighColoursAsThree) {
+  DrawRig rig("ega-mono", 10);
+  rig.Display().DrawLine(P(0, 0), P(3, 0));
+  EXPECT_EQ(rig.Pc.PixelAt(2, 0), 3);  // drawing colour 15
+  // The border is compared after the same reduction: a fill with border 7 stops at the 3s.
+  rig.Display().DrawLine(P(0, 2), P(639, 2));
+  rig.Display().FloodFill(P(5, 0), 2, 7);
+  EXPECT_EQ(rig.Pc.PixelAt(5, 1), 2);
+  EXPECT_EQ(rig.Pc.PixelAt(5, 2), 3);
+  EXPECT_EQ(rig.Pc.PixelAt(5, 3), 0);
+}
+
+TEST(DrawingTest, FillStopsAtTheBorderAndNotAtOtherColours) {
+  DrawRig rig("vga", 12);
+  DisplayService& display = rig.Display();
+  // A box of colour 15 with a stripe of the fill colour inside it.
+  display.DrawLine(P(10, 10), P(30, 10));
+  display.DrawLine(P(30, 10), P(30, 30));
+  display.DrawLine(P(30, 30), P(10, 30));
+  display.DrawLine(P(10, 30), P(10, 10));
+  for (uint16_t y = 11; y < 30; ++y) rig.Pc.WritePixel(20, y, 4);
+  display.FloodFill(P(15, 15), 4, 15);
+  for (int y = 11; y < 30; ++y)
+    for (int x = 11; x < 30; ++x) ASSERT_EQ(rig.Pc.PixelAt(x, y), 4) << x << "," << y;
+  EXPECT_EQ(rig.Pc.PixelAt(9, 20), 0);
+  EXPECT_EQ(rig.Pc.PixelAt(31, 20), 0);
+  // A seed on the border paints nothing, nor does one off the screen; neither is a failure.
+  display.FloodFill(P(10, 10), 1, 15);
+  display.FloodFill(P(-1, 5), 1, 15);
+  display.FloodFill(P(640, 5), 1, 15);
+  EXPECT_EQ(rig.Pc.PixelAt(0, 0), 0);
+  EXPECT_TRUE(rig.recorder.Codes.empty());
+  // Colour 0 over black ends at once and changes nothing.
+  display.FloodFill(P(100, 100), 0, 15);
+  EXPECT_EQ(rig.Lit().size(), 80u + 19u * 19u);
+}
+
+TEST(DrawingTest, AFullStackStopsTheFillWithCode201AndTheNextFillRuns) {
+  DrawRig rig("vga", 12);
+  DisplayService& display = rig.Display();
+  // Teeth along the top make every row below them split into many runs.
+  for (int x = 0; x < 640; x += 4) display.DrawLine(P(static_cast<float>(x), 0), P(static_cast<float>(x), 100));
+  display.SetFillStackCapacity(2);
+  display.FloodFill(P(1, 300), 9, 15);
+  EXPECT_EQ(rig.recorder.Codes, (std::vector<ErrorCode>{kFillStackFull}));
+  EXPECT_EQ(rig.Pc.PixelAt(1, 300), 9);  // the fill got that far
+  // A fill that needs no more than the stack holds runs to its end.
+  DrawRig second("vga", 12);
+  second.Display().SetFillStackCapacity(1);
+  second.Display().DrawLine(P(0, 10), P(639, 10));
+  second.Display().FloodFill(P(0, 0), 2, 15);
+  EXPECT_TRUE(second.recorder.Codes.empty());
+  EXPECT_EQ(second.Pc.PixelAt(639, 9), 2);
+  EXPECT_EQ(second.Pc.PixelAt(639, 11), 0);
+}
+
+TEST(DrawingTest, TextModeRefusesDrawingAndChangesNothing) {
+  DrawRig rig("vga", 0);
+  const uint64_t version = rig.Pc.ScreenVersion();
+  rig.Display().SetLogicalWindow(P(0, 0), P(1, 1));
+  rig.Display().DrawLine(P(0, 0), P(5, 5));
+  rig.Display().FloodFill(P(1, 1), 1, 15);
+  EXPECT_EQ(rig.recorder.Codes, (std::vector<ErrorCode>{5, 5, 5}));
+  EXPECT_EQ(rig.Pc.ScreenVersion(), version);
+}
+
+TEST(DrawingTest, ArithmeticFaultsAndEmptyWindowsAreReported) {
+  DrawRig rig("vga", 12);
+  DisplayService& display = rig.Display();
+  display.SetLogicalWindow(P(0, 0), P(0, 5));
+  display.SetLogicalWindow(P(-3e38f, 0), P(3e38f, 5));
+  EXPECT_EQ(rig.recorder.Codes, (std::vector<ErrorCode>{kRefused, kArithmeticFault}));
+  display.DrawLine(P(0, 0), P(40000, 0));  // beyond the 16-bit range
+  display.FloodFill(P(0, -40000), 1, 15);
+  EXPECT_EQ(rig.recorder.Codes.size(), 4u);
+  EXPECT_EQ(rig.recorder.Codes[2], kArithmeticFault);
+  EXPECT_EQ(rig.recorder.Codes[3], kArithmeticFault);
+  EXPECT_TRUE(rig.Lit().empty());
+}
+
+// The pattern, drawn by the program, against the same lines drawn alone.
+struct PatternCase {
+  const char* Adapter;
+  int16_t Mode;
+  uint8_t LineColour;
+  std::vector<int> FillColours;  // as stored, in the order of the fills
+};
+
+std::vector<int> Cycle(int highest, int reduceTo, bool twoBit) {
+  std::vector<int> colours;
+  int colour = 1;
+  for (int fill = 0; fill < 40; ++fill) {
+    if (++colour > highest) colour = 1;
+    int stored = colour & reduceTo;
+    if (twoBit && stored >= 4) stored = 3;
+    colours.push_back(stored);
+  }
+  return colours;
+}
+
+void PrintTo(const PatternCase& test, std::ostream* out) { *out << test.Adapter << " mode " << test.Mode; }
+
+class PatternTest : public ::testing::TestWithParam<PatternCase> {};
+
+// Labels the 4-connected regions of pixels that are not line pixels; -1 on the lines.
+std::vector<int> Regions(const pc::EmulatedPc& pc, uint8_t lineColour, int& count) {
+  const int width = pc.Geometry().Width;
+  const int height = pc.Geometry().Height;
+  std::vector<int> label(static_cast<size_t>(width) * height, -2);
+  count = 0;
+  for (int start = 0; start < width * height; ++start) {
+    if (label[start] != -2) continue;
+    if (pc.Pixels()[start] == lineColour) {
+      label[start] = -1;
+      continue;
+    }
+    std::vector<int> stack{start};
+    label[start] = count;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      const int x = at % width, y = at / width;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height) continue;
+        const int index = n[1] * width + n[0];
+        if (label[index] != -2 || pc.Pixels()[index] == lineColour) continue;
+        label[index] = count;
+        stack.push_back(index);
+      }
+    }
+    ++count;
+  }
+  return label;
+}
+
+TEST_P(PatternTest, FortyTrianglesFilledBetweenFortyBlackOnesAndTheTitleUntouched) {
+  const PatternCase& test = GetParam();
+  testing::TestPlatform full(test.Adapter);
+  ModeCatalogue catalogue(full.Services->Failures);
+  ErrorTrap trap(catalogue);
+  RebuildCatalogue(*full.Services, catalogue, trap);
+  full.Services->Display.SetScreenMode(test.Mode);
+  catalogue.TrappedErrorCode = 0;
+  GraphicsTestPattern(*full.Services, catalogue, test.Mode);
+  EXPECT_EQ(catalogue.TrappedErrorCode, 0);
+
+  // The same title and lines with no fills.
+  testing::TestPlatform lines(test.Adapter);
+  DisplayService& display = lines.Services->Display;
+  display.SetScreenMode(test.Mode);
+  display.SetLogicalWindow(P(1000, 1300), P(-1000, -1000));
+  display.PlaceCursor(2, 1);
+  display.WriteText(test.Mode == 1 ? TextView("CGA grafisch kleur 320 x 200 punten")
+                    : test.Mode == 7 ? TextView("EGA grafisch kleur 320 x 200 punten")
+                                     : TextView(catalogue.ModeTable[test.Mode].Description));
+  for (float f : {-1000.f, 1000.f}) {
+    display.DrawLine(P(-1000, f), P(1000, f));
+    display.DrawLine(P(f, -1000), P(f, 1000));
+  }
+  for (int i = -1000; i <= 1000; i += 100) {
+    const float fi = static_cast<float>(i);
+    display.DrawLine(P(1000, fi), P(-1000, -fi));
+    display.DrawLine(P(fi, -1000), P(-fi, 1000));
+  }
+
+  int regionCount = 0;
+  const std::vector<int> region = Regions(lines.Pc, test.LineColour, regionCount);
+  const int width = lines.Pc.Geometry().Width;
+
+  // Each seed: its pixel, taken the same way the fills map it, in a region of its own.
+  std::vector<int> seedRegions;
+  const float sx = static_cast<float>(width - 1) / 2000.0f;
+  const float sy = static_cast<float>(lines.Pc.Geometry().Height - 1) / 2300.0f;
+  auto seedIndex = [&](int x, int y) {
+    const int px = static_cast<int>(std::nearbyint((static_cast<double>(x) + 1000.0) * sx));
+    const int py = static_cast<int>(std::nearbyint((lines.Pc.Geometry().Height - 1) - (static_cast<double>(y) + 1000.0) * sy));
+    return py * width + px;
+  };
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int i = -950; i <= 950; i += 200) {
+      const int x[] = {-980, i + 100, 980, -i - 100};
+      const int y[] = {i + 100, 980, -i - 100, -980};
+      seedRegions.push_back(region[static_cast<size_t>(seedIndex(x[pass], y[pass]))]);
+    }
+  }
+  for (int seed : seedRegions) EXPECT_GE(seed, 0) << "a seed on a line";
+  EXPECT_EQ(std::set<int>(seedRegions.begin(), seedRegions.end()).size(), 40u);
+
+  // Every region of the lines alone is, in the pattern, one colour: its fill's, or black.
+  std::vector<int> expected(static_cast<size_t>(regionCount), 0);
+  for (size_t fill = 0; fill < seedRegions.size(); ++fill)
+    if (seedRegions[fill] >= 0) expected[static_cast<size_t>(seedRegions[fill])] = test.FillColours[fill];
+  // The title's dots have the line colour, and the band above the frame has no seed: it stays black.
+  const auto& pattern = full.Pc.Pixels();
+  int wrong = 0;
+  for (size_t index = 0; index < pattern.size(); ++index) {
+    const int want = region[index] == -1 ? test.LineColour : expected[static_cast<size_t>(region[index])];
+    wrong += pattern[index] != want;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PatternTest,
+    ::testing::Values(PatternCase{"vga", 1, 3, Cycle(3, 3, false)}, PatternCase{"vga", 2, 1, Cycle(1, 1, false)},
+                      PatternCase{"hercules", 3, 1, Cycle(1, 1, false)}, PatternCase{"vga", 7, 15, Cycle(15, 15, false)},
+                      PatternCase{"vga", 8, 15, Cycle(15, 15, false)}, PatternCase{"vga", 9, 15, Cycle(15, 15, false)},
+                      PatternCase{"ega64", 9, 3, Cycle(15, 3, false)}, PatternCase{"ega-mono", 10, 3, Cycle(3, 15, true)},
+                      PatternCase{"mcga", 11, 1, Cycle(1, 1, false)}, PatternCase{"vga", 12, 15, Cycle(15, 15, false)}));
+
+TEST(PatternTest, FillColoursFollowTheCycle) {
+  EXPECT_EQ(Cycle(3, 3, false)[39], 2);
+  EXPECT_EQ(Cycle(15, 15, false)[14], 1);
+  EXPECT_EQ(Cycle(15, 15, false)[39], 11);
+  // Mode 9 on a 64 KB EGA: the 3rd, 7th, 11th, 18th, 22nd, 26th, 33rd and 37th fills are black.
+  std::vector<int> black;
+  const auto colours = Cycle(15, 3, false);
+  for (int fill = 0; fill < 40; ++fill)
+    if (colours[static_cast<size_t>(fill)] == 0) black.push_back(fill + 1);
+  EXPECT_EQ(black, (std::vector<int>{3, 7, 11, 18, 22, 26, 33, 37}));
+}
+
+TEST(PatternTest, InTextModeOnlyTheTitleIsWritten) {
+  testing::TestPlatform rig("vga");
+  ModeCatalogue catalogue(rig.Services->Failures);
+  ErrorTrap trap(catalogue);
+  RebuildCatalogue(*rig.Services, catalogue, trap);
+  struct Counter final : FailureHook {
+    int Count = 0;
+    void OnFailure(ErrorCode code) override {
+      EXPECT_EQ(code, kRefused);
+      ++Count;
+    }
+  } counter;
+  rig.Services->Failures.Install(&counter);
+  const auto before = testing::ScreenText(rig.Pc);
+  GraphicsTestPattern(*rig.Services, catalogue, 12);
+  EXPECT_EQ(counter.Count, 1 + 4 + 42 + 40);
+  auto after = testing::ScreenText(rig.Pc);
+  EXPECT_EQ(after[1].substr(0, 45), "VGA grafisch kleur resolutie 640 x 480 punten");
+  after[1] = before[1];
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace beeldorama
