@@ -59,7 +59,7 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, KeyScriptError& e
     }
   }
   if (group) {
-    error.Token = "(";
+    error.Token.assign(1, '(');
     return std::nullopt;
   }
   return script;
