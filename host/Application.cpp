@@ -19,7 +19,7 @@ int RunApplication(const EnvironmentLookup& environment) {
   }
 
   std::string error;
-  const std::optional<pc::FontSet> fonts = LoadAdapterFonts(error);
+  const std::optional<pc::FontSet> fonts = LoadAdapterFonts(error, settings->FontFolder);
   if (!fonts) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return kSetupErrorStatus;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/FontLoader.h"
+
 namespace beeldorama::host {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr const char* kPcVariables[] = {"HERC", "VGA", "CGASNOWCHK"};
 constexpr const char* kHostVariables[] = {
     "BEELDORAMA_ADAPTER", "BEELDORAMA_FRONTEND", "BEELDORAMA_KEYS", "BEELDORAMA_SNAPSHOTS",
     "BEELDORAMA_ASPECT",  "BEELDORAMA_MONITOR",  "BEELDORAMA_SOUND", "COLORTERM",
-    "TERM",               "DISPLAY",             "WAYLAND_DISPLAY",
+    "TERM",               "DISPLAY",             "WAYLAND_DISPLAY",    "BEELDORAMA_FONTS",
 };
 
 struct FrontEndName {
@@ -53,7 +55,7 @@ std::string SettingError::Message() const {
 }
 
 std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, SettingError& error) {
-  Settings settings{*pc::FindAdapter("vga"), std::nullopt, std::nullopt, std::nullopt, {}};
+  Settings settings{*pc::FindAdapter("vga"), std::nullopt, std::nullopt, std::nullopt, kFontFolder, {}};
 
   if (const std::string* name = Find(environment, "BEELDORAMA_ADAPTER")) {
     const auto adapter = pc::FindAdapter(*name);
@@ -90,6 +92,7 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
   }
 
   if (const std::string* folder = Find(environment, "BEELDORAMA_SNAPSHOTS")) settings.SnapshotFolder = *folder;
+  if (const std::string* folder = Find(environment, "BEELDORAMA_FONTS")) settings.FontFolder = *folder;
 
   for (const char* name : kPcVariables)
     if (const std::string* value = Find(environment, name)) settings.PcEnvironment[name] = *value;

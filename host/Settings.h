@@ -18,6 +18,7 @@ struct Settings {
   std::optional<FrontEndKind> FrontEnd;   // unset: the host picks one
   std::optional<KeyScript> Keys;
   std::optional<std::string> SnapshotFolder;
+  std::string FontFolder;  // where the fonts-pc files are
   // What the emulated DOS environment holds: HERC, VGA and CGASNOWCHK, as given.
   std::map<std::string, std::string> PcEnvironment;
 };
