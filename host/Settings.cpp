@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "host/FontLoader.h"
-
 namespace beeldorama::host {
 namespace {
 
@@ -55,7 +53,7 @@ std::string SettingError::Message() const {
 }
 
 std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, SettingError& error) {
-  Settings settings{*pc::FindAdapter("vga"), std::nullopt, std::nullopt, std::nullopt, kFontFolder, {}};
+  Settings settings;
 
   if (const std::string* name = Find(environment, "BEELDORAMA_ADAPTER")) {
     const auto adapter = pc::FindAdapter(*name);

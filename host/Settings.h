@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/FontLoader.h"
 #include "host/KeyScript.h"
 #include "pc/Adapters.h"
 
@@ -14,11 +15,11 @@ namespace beeldorama::host {
 enum class FrontEndKind { Headless, Terminal, Window };
 
 struct Settings {
-  pc::AdapterModel Adapter;
+  pc::AdapterModel Adapter = *pc::FindAdapter("vga");
   std::optional<FrontEndKind> FrontEnd;   // unset: the host picks one
   std::optional<KeyScript> Keys;
   std::optional<std::string> SnapshotFolder;
-  std::string FontFolder;  // where the fonts-pc files are
+  std::string FontFolder = kFontFolder;  // where the fonts-pc files are
   // What the emulated DOS environment holds: HERC, VGA and CGASNOWCHK, as given.
   std::map<std::string, std::string> PcEnvironment;
 };
