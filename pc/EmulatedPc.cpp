@@ -44,6 +44,8 @@ void EmulatedPc::SetVideoMode(PcVideoMode mode) {
   herculesGraphics_ = false;
   herculesModeControl_ = 0;
   cursorRow_ = cursorColumn_ = 0;
+  // The BIOS loads the mode's usual underline cursor.
+  cursorShape_ = mode == PcVideoMode::Mono80 ? kMonoCursorShape : kColourCursorShape;
   ClearVideoMemory();
 }
 
