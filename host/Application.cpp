@@ -32,6 +32,7 @@ int RunApplication(const EnvironmentLookup& environment) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return kSetupErrorStatus;
     }
+    snapshots->SetTint(settings->Monitor);
   }
 
   const FrontEndContext context{*settings, environment, *fonts, snapshots.get()};

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -70,7 +71,13 @@ std::optional<pc::Font> RenderFont(std::span<const uint8_t> file, int width, int
     return std::nullopt;
   }
   Face face(library.Get(), file);
-  if (!face.Ok() || FT_Set_Pixel_Sizes(face.Get(), 0, static_cast<FT_UInt>(height)) != 0) {
+  // The cell runs from the font's descender to its ascender, which need not be its em: the EGA
+  // and MDA fonts have a 16-dot em over a 14-dot cell. Scaled so the cell is height dots, every
+  // outline falls on whole dots and the baseline sits ascender dots below the top.
+  const int cellUnits = face.Ok() ? face.Get()->ascender - face.Get()->descender : 0;
+  const int emUnits = face.Ok() ? face.Get()->units_per_EM * height : 0;
+  if (cellUnits <= 0 || emUnits % cellUnits != 0 ||
+      FT_Set_Pixel_Sizes(face.Get(), 0, static_cast<FT_UInt>(emUnits / cellUnits)) != 0) {
     error = "geen bruikbaar lettertype";
     return std::nullopt;
   }
@@ -78,7 +85,7 @@ std::optional<pc::Font> RenderFont(std::span<const uint8_t> file, int width, int
   font.Width = static_cast<uint8_t>(width);
   font.Height = static_cast<uint8_t>(height);
   font.Rows.assign(256u * height, 0);
-  const int ascender = static_cast<int>(face.Get()->size->metrics.ascender >> 6);
+  const int ascender = face.Get()->ascender * height / cellUnits;
 
   for (int character = 0; character < 256; ++character) {
     // Code 0 is blank on the adapters; the table's space stands in for it.
@@ -103,6 +110,15 @@ std::optional<pc::Font> RenderFont(std::span<const uint8_t> file, int width, int
       }
     }
   }
+  // Only the blanks of code page 437 have no dots; a file cut short draws the rest empty.
+  for (int character = 0; character < 256; ++character) {
+    const auto rows = std::span(font.Rows).subspan(static_cast<size_t>(character * height), static_cast<size_t>(height));
+    const bool blank = kCp437[character] == U' ' || kCp437[character] == U'\u00A0';
+    if (!blank && std::all_of(rows.begin(), rows.end(), [](uint16_t row) { return row == 0; })) {
+      error = "teken " + std::to_string(character) + " is leeg";
+      return std::nullopt;
+    }
+  }
   return font;
 }
 
@@ -111,7 +127,13 @@ std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::strin
   for (const FontFile& fontFile : kFontFiles) {
     const std::string path = folder + "/" + fontFile.Name;
     std::ifstream stream(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      // The stream buffer throws on a read error, such as a folder in the file's place.
+      bytes.clear();
+    }
     if (!stream.good() && !stream.eof()) {
       error = "beeldorama: lettertype " + path + " ontbreekt; installeer het Debian-pakket fonts-pc";
       return std::nullopt;

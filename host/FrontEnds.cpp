@@ -1,6 +1,8 @@
 #include "host/FrontEnds.h"
 
 #include "host/HeadlessFrontEnd.h"
+#include "host/TerminalFrontEnd.h"
+#include "host/WindowFrontEnd.h"
 
 namespace beeldorama::host {
 namespace {
@@ -9,17 +11,58 @@ std::unique_ptr<FrontEnd> MakeHeadless(const FrontEndContext& context, std::stri
   return std::make_unique<HeadlessFrontEnd>(context.Options.Keys, context.Snapshots);
 }
 
+std::unique_ptr<FrontEnd> MakeTerminal(const FrontEndContext& context, std::string& error) {
+  return TerminalFrontEnd::Open(context, error);
+}
+
+std::unique_ptr<FrontEnd> MakeWindow(const FrontEndContext& context, std::string& error) {
+  // Unasked, only on a desktop; asked for, SDL may still find a way to show it.
+  const bool desktop = context.Environment.contains("DISPLAY") || context.Environment.contains("WAYLAND_DISPLAY");
+  if (!context.Options.FrontEnd && !desktop) {
+    error = "beeldorama: geen bureaublad voor een venster";
+    return nullptr;
+  }
+  return WindowFrontEnd::Open(context, error);
+}
+
+struct FrontEndEntry {
+  FrontEndKind Kind;
+  FrontEndFactory Make;
+};
+
+const FrontEndEntry kFrontEnds[] = {
+    {FrontEndKind::Headless, MakeHeadless},
+    {FrontEndKind::Terminal, MakeTerminal},
+    {FrontEndKind::Window, MakeWindow},
+};
+
+// Tried in this order when no front-end is asked for; the first that can run here is taken.
+constexpr FrontEndKind kPreferred[] = {FrontEndKind::Window, FrontEndKind::Terminal};
+
+const FrontEndEntry* Find(FrontEndKind kind) {
+  for (const FrontEndEntry& entry : kFrontEnds)
+    if (entry.Kind == kind) return &entry;
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<FrontEnd> ChooseFrontEnd(const FrontEndContext& context, std::string& error) {
-  const FrontEndKind kind = context.Options.FrontEnd.value_or(FrontEndKind::Headless);
-  switch (kind) {
-    case FrontEndKind::Headless:
-      return MakeHeadless(context, error);
-    default:
+  if (context.Options.FrontEnd) {
+    const FrontEndEntry* entry = Find(*context.Options.FrontEnd);
+    if (entry == nullptr) {
       error = "beeldorama: deze weergave is er nog niet";
       return nullptr;
+    }
+    return entry->Make(context, error);
   }
+  for (FrontEndKind kind : kPreferred) {
+    std::string why;
+    if (std::unique_ptr<FrontEnd> frontEnd = Find(kind)->Make(context, why)) return frontEnd;
+  }
+  error = "beeldorama: geen terminal om het programma in te tonen (standaardinvoer en -uitvoer zijn geen "
+          "terminal); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS voor een run zonder scherm";
+  return nullptr;
 }
 
 }  // namespace beeldorama::host

@@ -9,7 +9,16 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::optional<KeyScript> keys, SnapshotWriter
         if (snapshots_ != nullptr) snapshots_->LogTone(mark, frequency, ticks);
       }) {}
 
+void HeadlessFrontEnd::Start(pc::EmulatedPc& /*pc*/) { signals_.emplace(); }
+
+void HeadlessFrontEnd::StopWhenSignalled() const {
+  if (!signals_) return;
+  if (const int signal = signals_->Taken(); signal != 0)
+    throw pc::MachineStopped{StatusForSignal(signal), StopMessage(signal)};
+}
+
 void HeadlessFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
+  StopWhenSignalled();
   if (snapshots_ != nullptr && snapshots_->DiffersFromLast(pc)) snapshots_->Write(pc);
   if (nextGroup_ == keys_.Groups.size())
     throw pc::MachineStopped{kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op, de run stopt"};
@@ -20,9 +29,12 @@ void HeadlessFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
 
 void HeadlessFrontEnd::SpeakerChanged(pc::EmulatedPc& /*pc*/, const pc::SpeakerEvent& event) {
   tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);
+  // The end of the program waits here for its beeps.
+  StopWhenSignalled();
 }
 
 void HeadlessFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
+  signals_.reset();
   if (snapshots_ == nullptr) return;
   try {
     snapshots_->Write(pc);

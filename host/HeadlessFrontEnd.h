@@ -7,6 +7,7 @@
 #include "host/FrontEnd.h"
 #include "host/KeyScript.h"
 #include "host/Snapshots.h"
+#include "host/StopSignals.h"
 #include "host/ToneLog.h"
 #include "pc/EmulatedPc.h"
 
@@ -19,12 +20,17 @@ class HeadlessFrontEnd final : public FrontEnd {
 public:
   HeadlessFrontEnd(std::optional<KeyScript> keys, SnapshotWriter* snapshots);
 
+  // From here to Finish, SIGINT, SIGTERM and SIGHUP end the run at the next key wait or tone change.
+  void Start(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   // The last snapshot, once the program has ended.
   void Finish(pc::EmulatedPc& pc, RunResult& result) override;
 
 private:
+  void StopWhenSignalled() const;
+
+  std::optional<StopSignals> signals_;
   KeyScript keys_;
   size_t nextGroup_ = 0;
   SnapshotWriter* snapshots_;

@@ -19,6 +19,8 @@ struct FrontEndName {
 
 constexpr FrontEndName kFrontEnds[] = {
     {"headless", FrontEndKind::Headless},
+    {"terminal", FrontEndKind::Terminal},
+    {"window", FrontEndKind::Window},
 };
 
 std::string AdapterChoices() {
@@ -42,6 +44,36 @@ std::string FrontEndChoices() {
 const std::string* Find(const EnvironmentLookup& environment, const std::string& name) {
   const auto found = environment.find(name);
   return found == environment.end() ? nullptr : &found->second;
+}
+
+template <typename T>
+struct Choice {
+  const char* Name;
+  T Value;
+};
+
+constexpr Choice<MonitorTint> kMonitors[] = {
+    {"white", MonitorTint::White}, {"green", MonitorTint::Green}, {"amber", MonitorTint::Amber}};
+constexpr Choice<Aspect> kAspects[] = {{"4:3", Aspect::Monitor}, {"square", Aspect::Square}};
+constexpr Choice<bool> kSwitches[] = {{"on", true}, {"off", false}};
+
+// Sets value from the variable when it names one of the choices; false with error when it names none.
+template <typename T, size_t N>
+bool ReadChoice(const EnvironmentLookup& environment, const char* variable, const Choice<T> (&choices)[N],
+                const char* problem, T& value, SettingError& error) {
+  const std::string* given = Find(environment, variable);
+  if (given == nullptr) return true;
+  std::string names;
+  for (const Choice<T>& choice : choices) {
+    if (*given == choice.Name) {
+      value = choice.Value;
+      return true;
+    }
+    if (!names.empty()) names += ", ";
+    names += choice.Name;
+  }
+  error = {variable, *given, problem, names};
+  return false;
 }
 
 }  // namespace
@@ -91,6 +123,11 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
 
   if (const std::string* folder = Find(environment, "BEELDORAMA_SNAPSHOTS")) settings.SnapshotFolder = *folder;
   if (const std::string* folder = Find(environment, "BEELDORAMA_FONTS")) settings.FontFolder = *folder;
+
+  if (!ReadChoice(environment, "BEELDORAMA_MONITOR", kMonitors, "onbekende monitor", settings.Monitor, error) ||
+      !ReadChoice(environment, "BEELDORAMA_ASPECT", kAspects, "onbekende beeldverhouding", settings.Shape, error) ||
+      !ReadChoice(environment, "BEELDORAMA_SOUND", kSwitches, "onbekende waarde", settings.Sound, error))
+    return std::nullopt;
 
   for (const char* name : kPcVariables)
     if (const std::string* value = Find(environment, name)) settings.PcEnvironment[name] = *value;

@@ -8,11 +8,14 @@
 
 #include "host/FontLoader.h"
 #include "host/KeyScript.h"
+#include "host/Picture.h"
 #include "pc/Adapters.h"
 
 namespace beeldorama::host {
 
 enum class FrontEndKind { Headless, Terminal, Window };
+// How a window shapes the picture: as a 4:3 monitor shows it, or with square pixels.
+enum class Aspect { Monitor, Square };
 
 struct Settings {
   pc::AdapterModel Adapter = *pc::FindAdapter("vga");
@@ -22,6 +25,9 @@ struct Settings {
   std::string FontFolder = kFontFolder;  // where the fonts-pc files are
   // What the emulated DOS environment holds: HERC, VGA and CGASNOWCHK, as given.
   std::map<std::string, std::string> PcEnvironment;
+  MonitorTint Monitor = MonitorTint::White;  // the phosphor of a mono display
+  Aspect Shape = Aspect::Monitor;
+  bool Sound = true;  // the speaker through this computer's audio
 };
 
 // A setting with a value the program cannot use; Problem says why, Choices what would do.

@@ -1,5 +1,7 @@
 #include "host/Snapshots.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,8 @@
 #include <fstream>
 
 #include "host/Cp437.h"
+#include "host/Picture.h"
+#include "host/Png.h"
 
 namespace beeldorama::host {
 namespace {
@@ -68,7 +72,8 @@ void SnapshotWriter::WriteBinaryFile(const std::string& name, const std::vector<
   const std::string temporary = path + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) Fail(path, std::strerror(errno));
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  // fwrite may not be given the null data of an empty vector.
+  const bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
   const int writeErrno = errno;
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
@@ -88,11 +93,19 @@ void SnapshotWriter::WriteFile(const std::string& name, const std::string& conte
 
 void SnapshotWriter::Write(const pc::EmulatedPc& pc) {
   const int number = number_ + 1;
-  if (!pc.Geometry().Graphics) {
-    WriteFile(Numbered(number, "txt"), SnapshotText(pc));
-    WriteFile(Numbered(number, "attr"), SnapshotAttributes(pc));
+  try {
+    if (!pc.Geometry().Graphics) {
+      WriteFile(Numbered(number, "txt"), SnapshotText(pc));
+      WriteFile(Numbered(number, "attr"), SnapshotAttributes(pc));
+    }
+    if (const std::optional<PngError> error = WritePng(MakePicture(pc, tint_), folder_ + "/" + Numbered(number, "png")))
+      Fail(error->Path, error->Reason);
+    WriteFile(Numbered(number, "info"), SnapshotInfo(pc));
+  } catch (const pc::MachineStopped&) {
+    // The .info comes last and makes the snapshot whole; without it the others go too.
+    for (const char* extension : {"txt", "attr", "png"}) std::remove((folder_ + "/" + Numbered(number, extension)).c_str());
+    throw;
   }
-  WriteFile(Numbered(number, "info"), SnapshotInfo(pc));
   number_ = number;
   last_ = Capture(pc);
 }
@@ -101,8 +114,15 @@ void SnapshotWriter::LogTone(int snapshot, int frequency, double duration) {
   const std::string path = folder_ + "/speaker.log";
   std::FILE* file = std::fopen(path.c_str(), "ab");
   if (file == nullptr) Fail(path, std::strerror(errno));
+  const long whole = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
   const bool written = std::fprintf(file, "%d %d %g\n", snapshot, frequency, duration) > 0;
-  if (std::fclose(file) != 0 || !written) Fail(path, std::strerror(errno));
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    const int failure = errno;
+    // A full disk may have taken part of the line; the log keeps whole lines only.
+    if (whole >= 0) truncate(path.c_str(), whole);
+    Fail(path, std::strerror(failure));
+  }
 }
 
 std::string SnapshotInfo(const pc::EmulatedPc& pc) {

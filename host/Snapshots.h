@@ -1,5 +1,5 @@
-// Numbered pictures of the screen for a headless run: NNN.info, NNN.txt and NNN.attr, and the
-// speaker's log. Each file appears whole or not at all.
+// Numbered pictures of the screen for a headless run: NNN.info, NNN.txt, NNN.attr and NNN.png,
+// and the speaker's log. Each file appears whole or not at all.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Picture.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
@@ -25,6 +26,8 @@ public:
   void LogTone(int snapshot, int frequency, double duration);
 
   const std::string& Folder() const { return folder_; }
+  // The phosphor the pictures of a mono display are drawn in.
+  void SetTint(MonitorTint tint) { tint_ = tint; }
 
 private:
   explicit SnapshotWriter(std::string folder) : folder_(std::move(folder)) {}
@@ -43,6 +46,7 @@ private:
   static Screen Capture(const pc::EmulatedPc& pc);
 
   std::string folder_;
+  MonitorTint tint_ = MonitorTint::White;
   int number_ = 0;
   std::optional<Screen> last_;
 };

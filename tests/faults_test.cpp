@@ -1,0 +1,429 @@
+// What the program does when parts of this computer fail it: a damaged font, a signal at any
+// moment, a snapshot folder that fills up or disappears. It ends cleanly, with a clear line and a
+// status to match, and leaves no file cut off half-way.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/Application.h"
+#include "host/FontLoader.h"
+#include "host/HeadlessFrontEnd.h"
+#include "host/Session.h"
+#include "host/Snapshots.h"
+#include "tests/TestMachine.h"
+
+extern char** environ;
+
+namespace beeldorama {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+int CountLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// Every file in the folder belongs to a whole snapshot: its .info is there, and the text files
+// and picture it promises are complete. Nothing waits under a temporary name.
+void ExpectOnlyWholeFiles(const fs::path& folder) {
+  if (!fs::exists(folder)) return;
+  std::set<std::string> infos;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".info") infos.insert(entry.path().stem().string());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::path& path = entry.path();
+    const std::string name = path.filename().string();
+    if (name == "speaker.log") {
+      const std::string log = ReadFile(path);
+      EXPECT_TRUE(log.empty() || log.back() == '\n') << "a cut-off line in " << path;
+      continue;
+    }
+    EXPECT_EQ(infos.count(path.stem().string()), 1u) << path << " belongs to no whole snapshot";
+    const std::string content = ReadFile(path);
+    if (path.extension() == ".png") {
+      ASSERT_GE(content.size(), 8u) << path;
+      EXPECT_EQ(content.substr(content.size() - 8, 4), "IEND") << path << " is cut off";
+    }
+  }
+  for (const std::string& number : infos) {
+    const std::string info = ReadFile(folder / (number + ".info"));
+    int columns = 0, rows = 0;
+    ASSERT_EQ(std::sscanf(info.c_str(), "pc_mode=%*x\ncolumns=%d\nrows=%d", &columns, &rows), 2) << info;
+    if (info.find("pixels=") != std::string::npos) continue;
+    const std::string attributes = ReadFile(folder / (number + ".attr"));
+    EXPECT_EQ(CountLines(ReadFile(folder / (number + ".txt"))), rows) << number;
+    EXPECT_EQ(attributes.size(), static_cast<size_t>(rows * (2 * columns + 1))) << number;
+  }
+}
+
+// Fonts.
+
+void CopyFonts(const fs::path& folder) {
+  for (const char* name : {"Px_IBM_CGA.ttf", "Px_IBM_EGA8.ttf", "Px_IBM_VGA8.ttf", "Px_IBM_MDA.ttf"})
+    fs::copy_file(fs::path(host::kFontFolder) / name, folder / name);
+}
+
+TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
+  struct Case {
+    const char* Damage;
+    const char* File;
+    std::function<void(const fs::path&)> Apply;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"the last of four gone", "Px_IBM_MDA.ttf", [](const fs::path& file) { fs::remove(file); }, "ontbreekt"},
+      {"a folder in its place", "Px_IBM_VGA8.ttf",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       "ontbreekt"},
+      {"cut off after its tables", "Px_IBM_EGA8.ttf",
+       [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, "is beschadigd"},
+      {"its header torn", "Px_IBM_CGA.ttf",
+       [](const fs::path& file) {
+         std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+         stream.write("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12);
+       },
+       "is beschadigd"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Damage);
+    const fs::path fonts = testing::TemporaryFolder("fonts");
+    CopyFonts(fonts);
+    test.Apply(fonts / test.File);
+
+    std::string error;
+    EXPECT_FALSE(host::LoadAdapterFonts(error, fonts.string()));
+    EXPECT_NE(error.find((fonts / test.File).string() + " " + test.Expected), std::string::npos) << error;
+    EXPECT_NE(error.find("fonts-pc"), std::string::npos) << error;
+
+    const fs::path snapshots = testing::TemporaryFolder("snapshots");
+    const int status = host::RunApplication({{"BEELDORAMA_FRONTEND", "headless"},
+                                             {"BEELDORAMA_KEYS", "x Esc"},
+                                             {"BEELDORAMA_FONTS", fonts.string()},
+                                             {"BEELDORAMA_SNAPSHOTS", snapshots.string()}});
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(fs::is_empty(snapshots));
+  }
+}
+
+// Signals.
+
+// The front-end of a headless run, with a moment picked for a signal: while the program waits
+// for key group `at`, or just after that group has been typed.
+class SignalAtWait final : public pc::PcHost {
+public:
+  enum class When { WhileWaiting, AfterTheKeys };
+  SignalAtWait(host::HeadlessFrontEnd& inner, int signal, int at, When when)
+      : inner_(inner), signal_(signal), at_(at), when_(when) {}
+
+  void KeyboardEmpty(pc::EmulatedPc& pc) override {
+    const bool now = ++waits_ == at_;
+    if (now && when_ == When::WhileWaiting) std::raise(signal_);
+    inner_.KeyboardEmpty(pc);
+    if (now && when_ == When::AfterTheKeys) std::raise(signal_);
+  }
+  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
+
+private:
+  host::HeadlessFrontEnd& inner_;
+  int signal_;
+  int at_;
+  When when_;
+  int waits_ = 0;
+};
+
+// A signal at its default, as a process started from a shell in the foreground has it.
+class SignalDefault {
+public:
+  SignalDefault(int signal, void (*handler)(int) = SIG_DFL) : signal_(signal) {
+    previous_ = std::signal(signal, handler);
+  }
+  ~SignalDefault() { std::signal(signal_, previous_); }
+
+private:
+  int signal_;
+  void (*previous_)(int);
+};
+
+struct SignalledRun {
+  host::RunResult Result;
+  fs::path Folder;
+};
+
+SignalledRun RunWithSignal(const char* adapter, const char* keys, int signal, int at, SignalAtWait::When when) {
+  SignalDefault interrupt(SIGINT), terminate(SIGTERM);
+  const fs::path folder = testing::TemporaryFolder(std::string(adapter) + "-" + std::to_string(signal));
+  std::string error;
+  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
+  EXPECT_TRUE(snapshots) << error;
+  host::KeyScriptError scriptError;
+  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(keys, scriptError), snapshots.get());
+  SignalAtWait host(frontEnd, signal, at, when);
+  testing::SteppingClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter(adapter), {}, clock, &testing::TestFonts());
+  pc.SetHost(&host);
+  frontEnd.Start(pc);
+  host::RunResult result = host::RunProgramOn(pc);
+  frontEnd.Finish(pc, result);
+  return {result, folder};
+}
+
+std::string LastSnapshot(const fs::path& folder, const char* extension) {
+  int last = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".info") last = std::max(last, std::stoi(entry.path().stem().string()));
+  char name[16];
+  std::snprintf(name, sizeof name, "%03d.%s", last, extension);
+  return ReadFile(folder / name);
+}
+
+TEST(FaultsTest, SignalsEndTheRunCleanlyAtEveryStage) {
+  using When = SignalAtWait::When;
+  struct Stage {
+    const char* Name;
+    const char* Adapter;
+    const char* Keys;
+    int At;
+    When Moment;
+    const char* LastScreen;  // in the last snapshot's text, or its info for a graphics screen
+  };
+  const std::string cleared = [] {
+    std::string blank;
+    for (int row = 0; row < 25; ++row) blank += std::string(80, ' ') + "\n";
+    return blank;
+  }();
+  const Stage stages[] = {
+      {"title", "vga", "x Esc", 1, When::WhileWaiting, "Druk op een willekeurige toets"},
+      {"probe", "vga", "x Esc", 1, When::AfterTheKeys, "Omschrijving"},
+      {"main screen", "ega", "x Esc", 2, When::WhileWaiting, "Omschrijving"},
+      {"instructions", "mda", "x F1 Esc Esc", 3, When::WhileWaiting, "INSTRUKTIES"},
+      {"colour test", "cga", "x 0 x Esc", 3, When::WhileWaiting, "voorgrondkleur"},
+      {"graphics test", "vga", "x 9 x Esc", 3, When::WhileWaiting, "pixels=640x480"},
+      // Three refused digits queue three beeps; the signal comes while the end waits for them.
+      {"exit's wait for beeps", "cga", "x 4 4 4 Esc", 5, When::AfterTheKeys, cleared.c_str()},
+  };
+  const struct {
+    int Number;
+    int Status;
+    const char* Message;
+  } signals[] = {{SIGINT, 130, "beeldorama: gestopt door SIGINT"}, {SIGTERM, 143, "beeldorama: gestopt door SIGTERM"}};
+  for (const auto& signal : signals) {
+    for (const Stage& stage : stages) {
+      SCOPED_TRACE(std::string(stage.Name) + ", " + signal.Message);
+      const SignalledRun run = RunWithSignal(stage.Adapter, stage.Keys, signal.Number, stage.At, stage.Moment);
+      EXPECT_EQ(run.Result.Status, signal.Status);
+      EXPECT_EQ(run.Result.Message, signal.Message);
+      const std::string last = LastSnapshot(run.Folder, "info") + LastSnapshot(run.Folder, "txt");
+      EXPECT_NE(last.find(stage.LastScreen), std::string::npos) << last;
+      // Only the beep that was playing when the signal came is logged.
+      EXPECT_LE(CountLines(ReadFile(run.Folder / "speaker.log")), 1);
+      ExpectOnlyWholeFiles(run.Folder);
+    }
+  }
+}
+
+TEST(FaultsTest, AnInterruptIgnoredFromTheStartStaysIgnored) {
+  // As under nohup, or for a job a script runs in the background.
+  SignalDefault ignored(SIGINT, SIG_IGN);
+  testing::SteppingClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter("vga"), {}, clock);
+  host::KeyScriptError error;
+  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript("x Esc", error), nullptr);
+  SignalAtWait host(frontEnd, SIGINT, 2, SignalAtWait::When::WhileWaiting);
+  pc.SetHost(&host);
+  frontEnd.Start(pc);
+  host::RunResult result = host::RunProgramOn(pc);
+  frontEnd.Finish(pc, result);
+  EXPECT_EQ(result.Status, 0);
+}
+
+// The real program, stopped by another process while its end waits for thirty beeps (1.6 s).
+TEST(FaultsTest, ASignalFromOutsideEndsTheProgramWhileItsBeepsPlay) {
+  std::string keys = "x";
+  for (int beep = 0; beep < 30; ++beep) keys += " 4";
+  keys += " Esc";
+  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+    SCOPED_TRACE(signal);
+    const fs::path folder = testing::TemporaryFolder("snapshots-" + std::to_string(signal));
+    const fs::path errors = testing::TemporaryFolder("stderr-" + std::to_string(signal)) / "stderr";
+    const std::vector<std::string> environment = {"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=cga",
+                                                  "BEELDORAMA_KEYS=" + keys, "BEELDORAMA_SNAPSHOTS=" + folder.string()};
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    char program[] = BEELDORAMA_EXECUTABLE;
+    char* argv[] = {program, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program, &files, &attributes, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+
+    // The list is on screen, so every digit has been read and the end is waiting for the beeps.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(folder / "002.info") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    kill(child, signal);
+    int wait = 0;
+    ASSERT_EQ(waitpid(child, &wait, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait)) << "ended by signal " << WTERMSIG(wait);
+    EXPECT_EQ(WEXITSTATUS(wait), status);
+    EXPECT_EQ(ReadFile(errors), std::string("beeldorama: gestopt door ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
+    EXPECT_LT(CountLines(ReadFile(folder / "speaker.log")), 30);
+    ExpectOnlyWholeFiles(folder);
+  }
+}
+
+// Snapshot folders.
+
+// The front-end of a headless run whose snapshot folder is taken away while the program waits
+// for key group `at`.
+class FolderGoneAtWait final : public pc::PcHost {
+public:
+  FolderGoneAtWait(host::HeadlessFrontEnd& inner, fs::path folder, int at)
+      : inner_(inner), folder_(std::move(folder)), at_(at) {}
+  void KeyboardEmpty(pc::EmulatedPc& pc) override {
+    if (++waits_ == at_) fs::remove_all(folder_);
+    inner_.KeyboardEmpty(pc);
+  }
+  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
+
+private:
+  host::HeadlessFrontEnd& inner_;
+  fs::path folder_;
+  int at_;
+  int waits_ = 0;
+};
+
+TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
+  struct Case {
+    const char* Keys;
+    int At;
+    const char* File;
+  };
+  const Case cases[] = {
+      {"x 0 x Esc", 2, "002.txt"},   // before the list's snapshot
+      {"x 4 Esc", 3, "speaker.log"},  // on the CGA, 4 beeps; its line comes after
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Keys);
+    const fs::path folder = testing::TemporaryFolder("snapshots");
+    std::string error;
+    auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
+    ASSERT_TRUE(snapshots) << error;
+    host::KeyScriptError scriptError;
+    host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(test.Keys, scriptError), snapshots.get());
+    FolderGoneAtWait host(frontEnd, folder, test.At);
+    testing::SteppingClock clock;
+    pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &testing::TestFonts());
+    pc.SetHost(&host);
+    host::RunResult result = host::RunProgramOn(pc);
+    const std::string firstError = result.Message;
+    frontEnd.Finish(pc, result);
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_NE(firstError.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() + " niet schrijven: "),
+              std::string::npos)
+        << firstError;
+    EXPECT_NE(result.Message.find("BEELDORAMA_SNAPSHOTS: kan "), std::string::npos) << result.Message;
+    // Nothing makes the folder again.
+    EXPECT_FALSE(fs::exists(folder));
+  }
+}
+
+TEST(FaultsTest, ALogLineThatDoesNotFitIsTakenBackWhole) {
+  const fs::path folder = testing::TemporaryFolder("log");
+  std::string error;
+  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
+  ASSERT_TRUE(snapshots) << error;
+  // Files may grow to 12 bytes: the first line fits, the second only in part.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  SignalDefault quiet(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 12;
+  setrlimit(RLIMIT_FSIZE, &small);
+  snapshots->LogTone(1, 200, 1.0);
+  int status = 0;
+  try {
+    snapshots->LogTone(2, 200, 1.0);
+  } catch (const pc::MachineStopped& stopped) {
+    status = stopped.Status;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(ReadFile(folder / "speaker.log"), "1 200 1\n");
+}
+
+// A tmpfs of a few pages, mounted for the test; needs root.
+class SmallDisk {
+public:
+  explicit SmallDisk(fs::path folder) : folder_(std::move(folder)) {
+    mounted_ = mount("beeldorama-test", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+
+private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+TEST(FaultsTest, ASnapshotFolderThatFillsUpStopsTheRunWithOnlyWholeFiles) {
+  const fs::path folder = testing::TemporaryFolder("disk");
+  SmallDisk disk(folder);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root (" << std::strerror(errno) << ")";
+
+  // Every test screen and the list in between: far more than 64 KB of snapshots, with a beep in each.
+  std::string keys = "x";
+  for (int round = 0; round < 10; ++round) keys += " 0 x 1 x 2 x 5 x Up";
+  keys += " Esc";
+  const int status = host::RunApplication({{"BEELDORAMA_FRONTEND", "headless"},
+                                           {"BEELDORAMA_ADAPTER", "cga"},
+                                           {"BEELDORAMA_KEYS", keys},
+                                           {"BEELDORAMA_SNAPSHOTS", folder.string()}});
+  EXPECT_EQ(status, 2);
+  const testing::HeadlessRun run{status, folder};
+  EXPECT_GE(run.SnapshotCount(), 1);
+  ExpectOnlyWholeFiles(folder);
+}
+
+}  // namespace
+}  // namespace beeldorama
