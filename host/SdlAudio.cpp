@@ -2,10 +2,38 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace beeldorama::host {
 namespace {
+
+// ALSA and its plug-ins write to standard error when no sound card answers; in a terminal run
+// that is the screen the program is drawing on. Opening the device is kept quiet.
+class QuietStandardError {
+public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+  int saved_ = -1;
+};
 
 // About 11 ms at 48 kHz: short enough for a prompt beep, long enough not to starve.
 constexpr uint16_t kBufferSamples = 512;
@@ -15,6 +43,7 @@ constexpr uint16_t kBufferSamples = 512;
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
   // Without a window SDL is only the sound of a terminal run, whose front-end keeps the signals.
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -4,14 +4,34 @@
 
 #include "host/WindowPicture.h"
 
+#include <cstring>
+
 namespace beeldorama::host {
+namespace {
+
+// Where no display is, SDL falls back on drivers that show nothing: taken only when asked for by
+// name in SDL_VIDEODRIVER, as the tests do.
+constexpr const char* kInvisibleDrivers[] = {"offscreen", "dummy", "evdev"};
+
+bool ShowsNothing(const char* driver) {
+  for (const char* invisible : kInvisibleDrivers)
+    if (driver != nullptr && std::strcmp(driver, invisible) == 0) return true;
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  // A desktop's compositor must not be switched off for this window.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    error = "geen beeldscherm";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  // SDL asks a desktop's compositor to step aside for its windows; an ordinary one should not.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_Window* window = SDL_CreateWindow("Beeldorama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,

@@ -53,7 +53,8 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, const
       depth_(depth),
       tint_(context.Options.Monitor),
       decoder_(keySequences),
-      bell_(context.Options.Sound),
+      sound_(context.Options.Sound),
+      bell_(context.Options.Sound && !sound_.Audible()),
       keys_(context.Options.Keys.value_or(KeyScript{})),
       snapshots_(context.Snapshots),
       tones_([this](int mark, int frequency, double ticks) {
@@ -166,12 +167,14 @@ void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   }
 }
 
-void TerminalFrontEnd::SpeakerChanged(pc::EmulatedPc& /*pc*/, const pc::SpeakerEvent& event) {
+void TerminalFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
   tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);
+  sound_.SpeakerChanged(event, pc.Time().Now());
   if (bell_ && event.On) device_->Write("\a");
 }
 
 void TerminalFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
+  sound_.PlayOut(pc.Time().Now());
   device_->Leave();
   if (snapshots_ == nullptr) return;
   try {

@@ -12,6 +12,7 @@
 #include "host/KeyScript.h"
 #include "host/PictureRenderer.h"
 #include "host/Snapshots.h"
+#include "host/SpeakerSound.h"
 #include "host/TerminalColours.h"
 #include "host/TerminalDevice.h"
 #include "host/TextRenderer.h"
@@ -51,7 +52,8 @@ private:
   std::unique_ptr<TextRenderer> text_;
   std::optional<PcVideoMode> textMode_;  // the mode text_ draws
   std::unique_ptr<PictureRenderer> pictures_;
-  // The refusal beep as BEL, until the speaker has a sound of its own; off with the sound.
+  SpeakerSound sound_;
+  // Where no audio device opens, each tone rings the terminal's bell instead; off with the sound.
   bool bell_;
 
   KeyScript keys_;

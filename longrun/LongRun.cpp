@@ -34,14 +34,19 @@ constexpr long kAllowedPeakGrowthKb = 256;
 constexpr Keystroke kAnyKey{'x', 0x2D};
 constexpr Keystroke kEsc{27, 0x01};
 
-struct Memory {
+struct MemoryUse {
   long PeakResidentKb = -1;  // the peak of the process so far, in whole pages
   size_t HeapInUse = 0;      // bytes, exact
 };
 
+struct Measured {
+  MemoryUse AtCheckpoint;
+  MemoryUse AtLastCycle;
+};
+
 // Read without the heap, so that measuring adds nothing to what is measured.
-Memory Measure() {
-  Memory memory;
+MemoryUse Measure() {
+  MemoryUse memory;
   const struct mallinfo2 heap = mallinfo2();
   memory.HeapInUse = heap.uordblks + heap.hblkhd;
   char status[8192];
@@ -88,9 +93,9 @@ public:
         if (list_.empty()) list_ = pc.Cells();
         else if (pc.Geometry().Graphics || pc.Cells() != list_) Fail("the list came back different");
         // Both taken at the same point of a cycle, with the list on the screen.
-        if (done_ == cycles_ / 10) AtCheckpoint = Measure();
-        if (done_ == cycles_) AtLastCycle = Measure();
+        if (done_ == cycles_ / 10) Measurements.AtCheckpoint = Measure();
         if (done_ == cycles_) {
+          Measurements.AtLastCycle = Measure();
           pc.TypeKey(kEsc);
           break;
         }
@@ -106,8 +111,7 @@ public:
     }
   }
 
-  Memory AtCheckpoint;
-  Memory AtLastCycle;
+  Measured Measurements;
   int Done() const { return done_; }
 
 private:
@@ -124,12 +128,7 @@ private:
   std::vector<CharacterCell> list_;
 };
 
-struct Measured {
-  Memory AtCheckpoint;
-  Memory AtLastCycle;
-};
-
-// In the child: the whole program, run for the cycles; the peaks on the pipe.
+// In the child: the whole program, run for the cycles; what was measured goes up the pipe.
 [[noreturn]] void RunAdapter(const pc::AdapterModel& adapter, int cycles, int pipe) {
   std::string error;
   const std::optional<pc::FontSet> fonts = host::LoadAdapterFonts(error);
@@ -147,7 +146,7 @@ struct Measured {
                  result.Status, driver.Done(), result.Message.c_str());
     std::_Exit(1);
   }
-  const Measured measured{driver.AtCheckpoint, driver.AtLastCycle};
+  const Measured& measured = driver.Measurements;
   const bool written = write(pipe, &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
   std::_Exit(written ? 0 : 1);
 }
@@ -198,8 +197,8 @@ int main(int argc, char** argv) {
       flat = false;
       continue;
     }
-    const Memory& first = measured.AtCheckpoint;
-    const Memory& last = measured.AtLastCycle;
+    const MemoryUse& first = measured.AtCheckpoint;
+    const MemoryUse& last = measured.AtLastCycle;
     const bool ok = first.PeakResidentKb > 0 && last.PeakResidentKb - first.PeakResidentKb <= kAllowedPeakGrowthKb &&
                     last.HeapInUse <= first.HeapInUse;
     flat = flat && ok;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -298,6 +299,8 @@ struct FramesCase {
   Aspect Shape;
   size_t Screens;  // one for each key typed
 };
+
+void PrintTo(const FramesCase& c, std::ostream* out) { *out << c.Adapter << " " << c.Keys; }
 
 class WindowFramesTest : public ::testing::TestWithParam<FramesCase> {};
 
