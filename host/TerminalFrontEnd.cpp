@@ -171,6 +171,8 @@ void TerminalFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent
   tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);
   sound_.SpeakerChanged(event, pc.Time().Now());
   if (bell_ && event.On) device_->Write("\a");
+  // The end of the program waits for its beeps without asking for keys: signals are taken here.
+  TakeSignals();
 }
 
 void TerminalFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {

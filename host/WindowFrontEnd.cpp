@@ -153,6 +153,11 @@ void WindowFrontEnd::SavePicture(pc::EmulatedPc& pc) {
 void WindowFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
   tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);
   sound_.SpeakerChanged(event, pc.Time().Now());
+  // The end of the program waits for its beeps without asking for keys: a quit is taken here,
+  // and only that, so no key is lost.
+  SDL_PumpEvents();
+  SDL_Event quit;
+  if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw pc::MachineStopped{kWindowClosedStatus, ""};
 }
 
 void WindowFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {

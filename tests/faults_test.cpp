@@ -1,6 +1,6 @@
 // What the program does when parts of this computer fail it: a damaged font, a signal at any
-// moment, a snapshot folder that fills up or disappears. It ends cleanly, with a clear line and a
-// status to match, and leaves no file cut off half-way.
+// moment, no audio device, a snapshot folder that fills up or disappears. It ends cleanly, with a
+// clear line and a status to match, and leaves no file cut off half-way.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,8 +28,6 @@
 #include "host/Session.h"
 #include "host/Snapshots.h"
 #include "tests/TestMachine.h"
-
-extern char** environ;
 
 namespace beeldorama {
 namespace {
@@ -100,7 +98,7 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
          fs::create_directory(file);
        },
        "ontbreekt"},
-      {"cut off after its tables", "Px_IBM_EGA8.ttf",
+      {"cut short at half its length", "Px_IBM_EGA8.ttf",
        [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, "is beschadigd"},
       {"its header torn", "Px_IBM_CGA.ttf",
        [](const fs::path& file) {
@@ -156,13 +154,14 @@ private:
   int waits_ = 0;
 };
 
-// A signal at its default, as a process started from a shell in the foreground has it.
-class SignalDefault {
+// A signal's handling for the length of a scope: by default the default, as a process started
+// from a shell in the foreground has it.
+class ScopedSignal {
 public:
-  SignalDefault(int signal, void (*handler)(int) = SIG_DFL) : signal_(signal) {
+  explicit ScopedSignal(int signal, void (*handler)(int) = SIG_DFL) : signal_(signal) {
     previous_ = std::signal(signal, handler);
   }
-  ~SignalDefault() { std::signal(signal_, previous_); }
+  ~ScopedSignal() { std::signal(signal_, previous_); }
 
 private:
   int signal_;
@@ -175,7 +174,7 @@ struct SignalledRun {
 };
 
 SignalledRun RunWithSignal(const char* adapter, const char* keys, int signal, int at, SignalAtWait::When when) {
-  SignalDefault interrupt(SIGINT), terminate(SIGTERM);
+  ScopedSignal interrupt(SIGINT), terminate(SIGTERM);
   const fs::path folder = testing::TemporaryFolder(std::string(adapter) + "-" + std::to_string(signal));
   std::string error;
   auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
@@ -248,7 +247,7 @@ TEST(FaultsTest, SignalsEndTheRunCleanlyAtEveryStage) {
 
 TEST(FaultsTest, AnInterruptIgnoredFromTheStartStaysIgnored) {
   // As under nohup, or for a job a script runs in the background.
-  SignalDefault ignored(SIGINT, SIG_IGN);
+  ScopedSignal ignored(SIGINT, SIG_IGN);
   testing::SteppingClock clock;
   pc::EmulatedPc pc(*pc::FindAdapter("vga"), {}, clock);
   host::KeyScriptError error;
@@ -261,53 +260,122 @@ TEST(FaultsTest, AnInterruptIgnoredFromTheStartStaysIgnored) {
   EXPECT_EQ(result.Status, 0);
 }
 
-// The real program, stopped by another process while its end waits for thirty beeps (1.6 s).
-TEST(FaultsTest, ASignalFromOutsideEndsTheProgramWhileItsBeepsPlay) {
+// The real program with only the given environment, its standard error to a file, and the
+// signals at their defaults whatever this process has.
+pid_t StartProgram(const std::vector<std::string>& environment, const fs::path& errors) {
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  char program[] = BEELDORAMA_EXECUTABLE;
+  char* argv[] = {program, nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program, &files, &attributes, argv, envp.data()) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  return child;
+}
+
+bool AppearsInTime(const fs::path& file) {
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(2)))
+    if (fs::exists(file)) return true;
+  return false;
+}
+
+// The exit status; -1 for a death by signal.
+int WaitForExit(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string ThirtyRefusedDigits() {
   std::string keys = "x";
   for (int beep = 0; beep < 30; ++beep) keys += " 4";
-  keys += " Esc";
+  return keys + " Esc";
+}
+
+// The real program, stopped by another process while its end waits for thirty beeps (1.6 s).
+TEST(FaultsTest, ASignalFromOutsideEndsTheProgramWhileItsBeepsPlay) {
   for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
     SCOPED_TRACE(signal);
     const fs::path folder = testing::TemporaryFolder("snapshots-" + std::to_string(signal));
     const fs::path errors = testing::TemporaryFolder("stderr-" + std::to_string(signal)) / "stderr";
-    const std::vector<std::string> environment = {"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=cga",
-                                                  "BEELDORAMA_KEYS=" + keys, "BEELDORAMA_SNAPSHOTS=" + folder.string()};
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    char program[] = BEELDORAMA_EXECUTABLE;
-    char* argv[] = {program, nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program, &files, &attributes, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
-
+    const pid_t child = StartProgram({"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=cga",
+                                      "BEELDORAMA_KEYS=" + ThirtyRefusedDigits(), "BEELDORAMA_SNAPSHOTS=" + folder.string()},
+                                     errors);
+    ASSERT_GT(child, 0);
     // The list is on screen, so every digit has been read and the end is waiting for the beeps.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(folder / "002.info") && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(AppearsInTime(folder / "002.info"));
     kill(child, signal);
-    int wait = 0;
-    ASSERT_EQ(waitpid(child, &wait, 0), child);
-    ASSERT_TRUE(WIFEXITED(wait)) << "ended by signal " << WTERMSIG(wait);
-    EXPECT_EQ(WEXITSTATUS(wait), status);
+    EXPECT_EQ(WaitForExit(child), status);
     EXPECT_EQ(ReadFile(errors), std::string("beeldorama: gestopt door ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
     EXPECT_LT(CountLines(ReadFile(folder / "speaker.log")), 30);
     ExpectOnlyWholeFiles(folder);
   }
+}
+
+// A window (SDL's dummy video) waits for events once its key script is used up: there each
+// stage of a cycle is held for a signal to come.
+TEST(FaultsTest, SignalsEndAWindowRunAtEveryStage) {
+  const struct {
+    const char* Name;
+    std::string Keys;
+    const char* Shown;  // the snapshot written when the stage waits
+  } stages[] = {
+      {"title", "", "001.info"},
+      {"list", "x", "002.info"},
+      {"instructions", "x F1", "003.info"},
+      {"colour test", "x 0", "003.info"},
+      {"graphics test", "x 1", "003.info"},
+      {"the end's wait for beeps", ThirtyRefusedDigits(), "002.info"},
+  };
+  for (const auto& stage : stages) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(stage.Name) + ", " + strsignal(signal));
+      const fs::path folder = testing::TemporaryFolder("window-" + std::to_string(signal));
+      const pid_t child = StartProgram({"SDL_VIDEODRIVER=dummy", "BEELDORAMA_SOUND=off", "BEELDORAMA_FRONTEND=window",
+                                        "BEELDORAMA_ADAPTER=cga", "BEELDORAMA_KEYS=" + stage.Keys,
+                                        "BEELDORAMA_SNAPSHOTS=" + folder.string()},
+                                       folder.parent_path() / (folder.filename().string() + ".stderr"));
+      ASSERT_GT(child, 0);
+      EXPECT_TRUE(AppearsInTime(folder / stage.Shown));
+      // Into the wait for events.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      kill(child, signal);
+      // The window ends every way out as Ctrl+C does.
+      EXPECT_EQ(WaitForExit(child), 130);
+      EXPECT_LT(CountLines(ReadFile(folder / "speaker.log")), 30);
+      ExpectOnlyWholeFiles(folder);
+    }
+  }
+}
+
+// Sound.
+
+TEST(FaultsTest, WithoutAnAudioDeviceAWindowRunIsTheSameButSilent) {
+  // SDL finds no audio driver of that name, as on a computer without sound.
+  const fs::path folder = testing::TemporaryFolder("snapshots");
+  const std::string command = "env -i PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=beeldorama-none "
+                              "BEELDORAMA_FRONTEND=window 'BEELDORAMA_KEYS=Space 3 3 Esc' BEELDORAMA_SNAPSHOTS=" +
+                              folder.string() + " timeout 30 " BEELDORAMA_EXECUTABLE " </dev/null >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Both refusal beeps, each its full tick, while the list was shown.
+  EXPECT_EQ(ReadFile(folder / "speaker.log"), "2 200 1\n2 200 1\n");
 }
 
 // Snapshot folders.
@@ -374,7 +442,7 @@ TEST(FaultsTest, ALogLineThatDoesNotFitIsTakenBackWhole) {
   // Files may grow to 12 bytes: the first line fits, the second only in part.
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
-  SignalDefault quiet(SIGXFSZ, SIG_IGN);
+  ScopedSignal quiet(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
   small.rlim_cur = 12;
   setrlimit(RLIMIT_FSIZE, &small);
