@@ -7,6 +7,7 @@
 #include "host/Picture.h"
 #include "host/TextLooks.h"
 #include "host/Terminfo.h"
+#include "host/TimerWait.h"
 
 namespace beeldorama::host {
 namespace {
@@ -166,6 +167,8 @@ void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
     if (!bytes.empty()) decoder_.Feed(bytes, pc.Time().Now(), keys);
   }
 }
+
+void TerminalFrontEnd::TimerPolled(pc::EmulatedPc& pc) { SleepUntilTimerDue(pc); }
 
 void TerminalFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
   tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);

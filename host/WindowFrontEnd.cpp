@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/Png.h"
+#include "host/TimerWait.h"
 #include "host/WindowKeys.h"
 
 namespace beeldorama::host {
@@ -149,6 +150,8 @@ void WindowFrontEnd::SavePicture(pc::EmulatedPc& pc) {
   }
   std::fprintf(stderr, "beeldorama: er zijn al %d schermafdrukken in deze map\n", kMostPictures);
 }
+
+void WindowFrontEnd::TimerPolled(pc::EmulatedPc& pc) { SleepUntilTimerDue(pc); }
 
 void WindowFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
   tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);

@@ -39,6 +39,9 @@ public:
   // Keys typed here are seen by the program's next read.
   virtual void KeyboardEmpty(EmulatedPc& pc) = 0;
   virtual void SpeakerChanged(EmulatedPc& /*pc*/, const SpeakerEvent& /*event*/) {}
+  // The program read the tick count, as it does while it waits for its tones to play; a front-end
+  // on real time may sleep until the timer is next due.
+  virtual void TimerPolled(EmulatedPc& /*pc*/) {}
 };
 
 using EnvironmentMap = std::map<std::string, std::string>;
