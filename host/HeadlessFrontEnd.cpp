@@ -35,12 +35,7 @@ void HeadlessFrontEnd::SpeakerChanged(pc::EmulatedPc& /*pc*/, const pc::SpeakerE
 
 void HeadlessFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
   signals_.reset();
-  if (snapshots_ == nullptr) return;
-  try {
-    snapshots_->Write(pc);
-  } catch (const pc::MachineStopped& stopped) {
-    result = {stopped.Status, stopped.Message};
-  }
+  WriteLastSnapshot(snapshots_, pc, result);
 }
 
 }  // namespace beeldorama::host

@@ -125,6 +125,15 @@ void SnapshotWriter::LogTone(int snapshot, int frequency, double duration) {
   }
 }
 
+void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunResult& result) {
+  if (snapshots == nullptr) return;
+  try {
+    snapshots->Write(pc);
+  } catch (const pc::MachineStopped& stopped) {
+    result = {stopped.Status, stopped.Message};
+  }
+}
+
 std::string SnapshotInfo(const pc::EmulatedPc& pc) {
   // PC video mode 7 stays in force under the Hercules page; the hercules line tells them apart.
   const pc::VideoGeometry& geometry = pc.Geometry();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Picture.h"
+#include "host/Session.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
@@ -50,6 +51,10 @@ private:
   int number_ = 0;
   std::optional<Screen> last_;
 };
+
+// The snapshot of the screen the program ended on, where snapshots are asked for; a failure to
+// write it becomes the run's result.
+void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunResult& result);
 
 // The text files of one screen, as written to a snapshot.
 std::string SnapshotInfo(const pc::EmulatedPc& pc);

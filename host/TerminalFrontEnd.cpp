@@ -181,12 +181,7 @@ void TerminalFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent
 void TerminalFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
   sound_.PlayOut(pc.Time().Now());
   device_->Leave();
-  if (snapshots_ == nullptr) return;
-  try {
-    snapshots_->Write(pc);
-  } catch (const pc::MachineStopped& stopped) {
-    result = {stopped.Status, stopped.Message};
-  }
+  WriteLastSnapshot(snapshots_, pc, result);
 }
 
 }  // namespace beeldorama::host

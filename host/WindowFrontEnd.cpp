@@ -164,13 +164,7 @@ void WindowFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& 
 }
 
 void WindowFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
-  if (snapshots_ != nullptr) {
-    try {
-      snapshots_->Write(pc);
-    } catch (const pc::MachineStopped& stopped) {
-      result = {stopped.Status, stopped.Message};
-    }
-  }
+  WriteLastSnapshot(snapshots_, pc, result);
   sound_.PlayOut(pc.Time().Now());
 }
 
