@@ -135,4 +135,35 @@ std::vector<Rgb> ScreenPalette(const pc::EmulatedPc& pc, MonitorTint tint) {
   return row->Make(adapter, tint);
 }
 
+namespace {
+
+// Colour text: the BIOS leaves bit 7 as blink, so the background has three bits, and a blinking
+// character shows as in the visible phase of its blink.
+CellColours ColourCell(uint8_t attribute) {
+  return {static_cast<uint8_t>(attribute & 0x0F), static_cast<uint8_t>(attribute >> 4 & 0x07), false};
+}
+
+// The IBM MDA decodes an attribute from its foreground bits 0-2, intensity bit 3 and background
+// bits 4-6; bit 7 blinks, which the BIOS leaves on. EGA and VGA copy it in mode 7.
+//   - 00h, 08h, 80h, 88h (nothing in bits 0-2 and 4-6): nothing shows, not even the intensity.
+//   - background 7 with foreground 0 (70h, 78h, F0h, F8h): reverse video, black dots on a normal
+//     background; with bit 3 the dots are dim rather than black.
+//   - everything else: normal dots on black, intense with bit 3, and underlined when the
+//     foreground is 1 and the background 0 (01h, 09h, 81h, 89h).
+constexpr uint8_t kMonoForeground = 0x07;
+constexpr uint8_t kMonoIntensity = 0x08;
+constexpr uint8_t kMonoBackground = 0x70;
+
+CellColours MonoCell(uint8_t attribute) {
+  const uint8_t fields = attribute & (kMonoForeground | kMonoBackground);
+  const bool intense = (attribute & kMonoIntensity) != 0;
+  if (fields == 0x00) return {kShadeOff, kShadeOff, false};
+  if (fields == kMonoBackground) return {intense ? kShadeDim : kShadeOff, kShadeNormal, false};
+  return {intense ? kShadeIntense : kShadeNormal, kShadeOff, fields == 0x01};
+}
+
+}  // namespace
+
+CellColours TextCellColours(uint8_t attribute, bool mono) { return mono ? MonoCell(attribute) : ColourCell(attribute); }
+
 }  // namespace beeldorama::host

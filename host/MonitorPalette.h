@@ -26,6 +26,15 @@ inline constexpr uint8_t kShadeNormal = 7;
 inline constexpr uint8_t kShadeDim = 8;
 inline constexpr uint8_t kShadeIntense = 15;
 
+// The colour numbers of a text cell's dots and background, and whether it is underlined: the
+// colour adapters' reading of an attribute, or the MDA's on a mono display in mode 7.
+struct CellColours {
+  uint8_t Foreground;
+  uint8_t Background;
+  bool Underline;
+};
+CellColours TextCellColours(uint8_t attribute, bool mono);
+
 // The shade of a mono display: 0 off, 1 dim, 2 normal, 3 intense.
 Rgb MonoShade(MonitorTint tint, int level);
 

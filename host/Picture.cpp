@@ -7,37 +7,6 @@
 namespace beeldorama::host {
 namespace {
 
-struct CellColours {
-  uint8_t Foreground;
-  uint8_t Background;
-  bool Underline;
-};
-
-// Colour text: the BIOS leaves bit 7 as blink, so the background has three bits, and a blinking
-// character shows as in the visible phase of its blink.
-CellColours ColourCell(uint8_t attribute) {
-  return {static_cast<uint8_t>(attribute & 0x0F), static_cast<uint8_t>(attribute >> 4 & 0x07), false};
-}
-
-// The IBM MDA decodes an attribute from its foreground bits 0-2, intensity bit 3 and background
-// bits 4-6; bit 7 blinks, which the BIOS leaves on. EGA and VGA copy it in mode 7.
-//   - 00h, 08h, 80h, 88h (nothing in bits 0-2 and 4-6): nothing shows, not even the intensity.
-//   - background 7 with foreground 0 (70h, 78h, F0h, F8h): reverse video, black dots on a normal
-//     background; with bit 3 the dots are dim rather than black.
-//   - everything else: normal dots on black, intense with bit 3, and underlined when the
-//     foreground is 1 and the background 0 (01h, 09h, 81h, 89h).
-constexpr uint8_t kMonoForeground = 0x07;
-constexpr uint8_t kMonoIntensity = 0x08;
-constexpr uint8_t kMonoBackground = 0x70;
-
-CellColours MonoCell(uint8_t attribute) {
-  const uint8_t fields = attribute & (kMonoForeground | kMonoBackground);
-  const bool intense = (attribute & kMonoIntensity) != 0;
-  if (fields == 0x00) return {kShadeOff, kShadeOff, false};
-  if (fields == kMonoBackground) return {intense ? kShadeDim : kShadeOff, kShadeNormal, false};
-  return {intense ? kShadeIntense : kShadeNormal, kShadeOff, fields == 0x01};
-}
-
 // The line characters C0h-DFh, whose eighth column a nine-dot cell repeats so that their lines
 // meet the next cell's.
 bool IsLineCharacter(uint8_t character) { return (character & 0xE0) == 0xC0; }
@@ -121,7 +90,7 @@ void DrawText(const pc::EmulatedPc& pc, const TextLayout& layout, Picture& pictu
   for (int row = 0; row < geometry.Rows; ++row) {
     for (int column = 0; column < geometry.Columns; ++column) {
       const CharacterCell cell = pc.Cell(row, column);
-      const CellColours colours = mono ? MonoCell(cell.Attribute) : ColourCell(cell.Attribute);
+      const CellColours colours = TextCellColours(cell.Attribute, mono);
       uint8_t* origin = &picture.Pixels[static_cast<size_t>(row * layout.CellHeight) * picture.Width + column * cellSpan];
       for (int y = 0; y < layout.CellHeight; ++y) {
         const bool underline = colours.Underline && y == layout.CellHeight - 2;
@@ -141,7 +110,7 @@ void DrawCursor(const pc::EmulatedPc& pc, const TextLayout& layout, Picture& pic
   if (!pc.CursorVisible() || row >= geometry.Rows || column >= geometry.Columns) return;
   const bool mono = pc.CurrentVideoMode() == PcVideoMode::Mono80;
   const uint8_t attribute = pc.Cell(row, column).Attribute;
-  uint8_t colour = mono ? MonoCell(attribute).Foreground : ColourCell(attribute).Foreground;
+  uint8_t colour = TextCellColours(attribute, mono).Foreground;
   if (mono && colour != kShadeIntense) colour = kShadeNormal;
   // The BIOS call that reads the shape only reads; the machine interface just does not say so.
   const uint16_t shape = const_cast<pc::EmulatedPc&>(pc).CursorShape();
