@@ -24,7 +24,9 @@ void SpeakerService::SoundTone(int32_t frequency, double duration) {
 
   const double steps = duration * kStepsPerTick + 0.5;
   Tone tone;
-  tone.Divisor = static_cast<uint16_t>(kTimerClockHz / static_cast<uint32_t>(frequency));
+  // Above the timer's own clock the divisor would be 0, which the timer counts as 65536.
+  const uint32_t divisor = kTimerClockHz / static_cast<uint32_t>(frequency);
+  tone.Divisor = static_cast<uint16_t>(divisor == 0 ? 1 : divisor);
   tone.Steps = steps < 1.0 ? 1u : static_cast<uint32_t>(steps);
 
   machine_.DisableInterrupts();

@@ -47,14 +47,16 @@ TEST(SpeakerTest, TonesHaveTheirDivisorAndLengthAndPlayInOrder) {
   speaker.SoundTone(200, 1.0);
   speaker.SoundTone(37, 1.5);
   speaker.SoundTone(1000, 0.001);  // shorter than a step still sounds for one
+  speaker.SoundTone(2000000, 1.0);  // above the timer's clock: the highest tone it makes
   speaker.WaitUntilPlayedOut();
   EXPECT_TRUE(rig.recorder.Codes.empty());
   EXPECT_FALSE(rig.pc.SpeakerOn());
   const auto tones = Tones(rig.recorder.Events);
-  ASSERT_EQ(tones.size(), 3u);
+  ASSERT_EQ(tones.size(), 4u);
   EXPECT_EQ(tones[0], (std::pair<uint16_t, long>{5965, 32}));
   EXPECT_EQ(tones[1], (std::pair<uint16_t, long>{32248, 48}));
   EXPECT_EQ(tones[2], (std::pair<uint16_t, long>{1193, 1}));
+  EXPECT_EQ(tones[3].first, 1);
 }
 
 TEST(SpeakerTest, ArgumentsOutOfRangeAreRefused) {
