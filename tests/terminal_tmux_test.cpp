@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <chrono>
@@ -96,9 +97,22 @@ public:
     Run(tmux_ + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
         " " + Quoted("sh " + Quoted((folder_ / "run.sh").string())));
     socket_ = Format("#{socket_path}");
+    panePid_ = std::atoi(Format("#{pane_pid}").c_str());
   }
-  // tmux leaves its socket behind.
+  // A process id may have been handed on since the program ended.
+  static bool IsTheProgram(int pid) {
+    std::ifstream commandLine("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string command;
+    std::getline(commandLine, command, '\0');
+    return command == BEELDORAMA_EXECUTABLE;
+  }
+  // The pane's shell waits on in a sleep and the program may still run; neither outlives the
+  // test. tmux leaves its socket behind.
   ~TmuxRun() {
+    if (panePid_ > 0) kill(-panePid_, SIGKILL);
+    std::ifstream pidFile(folder_ / "pid");
+    if (int programPid = 0; pidFile >> programPid && programPid > 0 && IsTheProgram(programPid))
+      kill(programPid, SIGKILL);
     Run(tmux_ + " kill-server");
     std::error_code ignored;
     if (!socket_.empty()) fs::remove(socket_, ignored);
@@ -158,6 +172,7 @@ private:
   fs::path folder_;
   std::string tmux_;
   std::string socket_;
+  pid_t panePid_ = -1;
 };
 
 const char kVgaList[] =
