@@ -15,6 +15,12 @@ namespace beeldorama::testing {
 
 const pc::FontSet& TestFonts();
 
+// Keeps the code of every failure the services report, in order.
+struct FailureRecorder final : FailureHook {
+  std::vector<ErrorCode> Codes;
+  void OnFailure(ErrorCode code) override { Codes.push_back(code); }
+};
+
 // Moves on a little every time it is read, so waits for the speaker end quickly and alike.
 class SteppingClock final : public pc::Clock {
 public:

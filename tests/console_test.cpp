@@ -9,10 +9,7 @@ namespace {
 using testing::ScreenText;
 using testing::TestPlatform;
 
-struct Recorder final : FailureHook {
-  std::vector<ErrorCode> Codes;
-  void OnFailure(ErrorCode code) override { Codes.push_back(code); }
-};
+using testing::FailureRecorder;
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -29,7 +26,7 @@ protected:
 
   TestPlatform rig{"vga"};
   DisplayService& display = rig.Services->Display;
-  Recorder recorder;
+  FailureRecorder recorder;
 };
 
 TEST_F(ConsoleTest, TextColoursMakeTheAttributeOrAreRefused) {

@@ -12,10 +12,7 @@
 namespace beeldorama {
 namespace {
 
-struct Recorder final : FailureHook {
-  std::vector<ErrorCode> Codes;
-  void OnFailure(ErrorCode code) override { Codes.push_back(code); }
-};
+using testing::FailureRecorder;
 
 struct DrawRig : testing::TestPlatform {
   DrawRig(std::string_view adapter, int16_t mode) : TestPlatform(adapter) {
@@ -32,7 +29,7 @@ struct DrawRig : testing::TestPlatform {
         if (Pc.PixelAt(x, y) != 0) lit.insert({x, y});
     return lit;
   }
-  Recorder recorder;
+  FailureRecorder recorder;
 };
 
 LogicalPoint P(float x, float y) { return {x, y}; }
