@@ -1,0 +1,36 @@
+# The `dos` target: BEELD.COM at the top of the build tree. The program's folders and dos/ are
+# compiled for 16-bit real mode (386 instructions, no x87), linked by ld with dos/Beeld.ld into a
+# flat .COM file. Only with GCC, and not in the sanitizer or fuzz builds.
+option(BEELDORAMA_DOS "Build BEELD.COM for DOS" ON)
+if(NOT BEELDORAMA_DOS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR BEELDORAMA_SANITIZE OR BEELDORAMA_FUZZ)
+  return()
+endif()
+enable_language(ASM)
+find_program(BEELDORAMA_LD NAMES ld REQUIRED)
+find_program(BEELDORAMA_OBJCOPY NAMES objcopy REQUIRED)
+
+set(dos_generated ${CMAKE_BINARY_DIR}/generated)
+beeldorama_font_header(${dos_generated}/dos/Mda9x14Font.h Px_IBM_MDA.ttf 9 14 kMda9x14 .text.font)
+
+file(GLOB dos_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
+  ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
+  ${CMAKE_SOURCE_DIR}/dos/*.cpp)
+add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${dos_generated}/dos/Mda9x14Font.h)
+target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
+set(dos_flags -m16 -march=i386 -O2 -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
+  -ffunction-sections -fdata-sections)
+target_compile_options(dos-objects PRIVATE ${dos_flags}
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
+  ${BEELDORAMA_WARNINGS}>)
+
+set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
+set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
+add_custom_command(OUTPUT ${dos_com}
+  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/Beeld.ld
+    -o ${dos_elf} $<TARGET_OBJECTS:dos-objects>
+  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${dos_elf} ${dos_com}
+  DEPENDS dos-objects $<TARGET_OBJECTS:dos-objects> ${CMAKE_SOURCE_DIR}/dos/Beeld.ld
+  COMMAND_EXPAND_LISTS
+  COMMENT "Linking BEELD.COM")
+add_custom_target(dos ALL DEPENDS ${dos_com})

@@ -1,0 +1,51 @@
+// The few routines the compiler calls on its own, for block copies and compares; string
+// instructions, so the compiler cannot turn them back into calls to themselves.
+#include <stddef.h>
+#include <stdint.h>
+
+extern "C" {
+
+void* memcpy(void* target, const void* source, size_t count) {
+  void* out = target;
+  asm volatile("cld\n\trep movsb" : "+D"(target), "+S"(source), "+c"(count) : : "memory");
+  return out;
+}
+
+void* memmove(void* target, const void* source, size_t count) {
+  void* out = target;
+  if (target <= source || static_cast<const char*>(source) + count <= static_cast<char*>(target)) {
+    asm volatile("cld\n\trep movsb" : "+D"(target), "+S"(source), "+c"(count) : : "memory");
+  } else {
+    char* lastTarget = static_cast<char*>(target) + count - 1;
+    const char* lastSource = static_cast<const char*>(source) + count - 1;
+    asm volatile("std\n\trep movsb\n\tcld" : "+D"(lastTarget), "+S"(lastSource), "+c"(count) : : "memory");
+  }
+  return out;
+}
+
+void* memset(void* target, int value, size_t count) {
+  void* out = target;
+  asm volatile("cld\n\trep stosb" : "+D"(target), "+c"(count) : "a"(value) : "memory");
+  return out;
+}
+
+int memcmp(const void* a, const void* b, size_t count) {
+  const unsigned char* left = static_cast<const unsigned char*>(a);
+  const unsigned char* right = static_cast<const unsigned char*>(b);
+  for (size_t i = 0; i < count; ++i) {
+    const int difference = left[i] - right[i];
+    asm volatile("" : : : "memory");  // keeps the loop a loop
+    if (difference != 0) return difference;
+  }
+  return 0;
+}
+
+// A pure virtual call cannot happen in a finished object; should one, the program stops.
+void __cxa_pure_virtual() {
+  asm volatile("movw $0x4C01, %%ax\n\tint $0x21" : : : "ax");
+  __builtin_unreachable();
+}
+
+void* __dso_handle = nullptr;
+int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
+}

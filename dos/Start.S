@@ -1,0 +1,170 @@
+/* Start-up of BEELD.COM and its interrupt handlers.
+   DOS loads the file at CS:0100h. The code stays in that segment; read-only data, data, BSS and
+   the stack follow in a segment of their own (DS = SS = ES), which the code compiled for it
+   expects. Everything up to the processor check is 8086 code, so an 8086 or 286 gets a message
+   instead of an invalid instruction. */
+        .code16
+        .section .start, "ax"
+        .globl  _start
+_start:
+        /* 8086 and 8088: flag bits 12-15 cannot be cleared. */
+        xorw    %ax, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        andw    $0xF000, %ax
+        cmpw    $0xF000, %ax
+        je      no386
+        /* 286 in real mode: flag bits 12-15 cannot be set. */
+        movw    $0xF000, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        testw   $0xF000, %ax
+        jz      no386
+
+        movb    $0x30, %ah              /* DOS 3.3 or later */
+        int     $0x21
+        xchgb   %al, %ah
+        cmpw    $0x031E, %ax
+        jb      oldDos
+
+        /* The memory DOS gave: from the PSP (CS) to the paragraph at PSP:0002. */
+        movw    %cs, %ax
+        addw    $_data_paragraph, %ax
+        movw    %ax, %bx
+        addw    $_data_paragraphs, %bx
+        jc      noMemory
+        cmpw    %cs:2, %bx
+        ja      noMemory
+
+        cli
+        movw    %ax, %cs:dataSegment
+        movw    %ax, %ds
+        movw    %ax, %es
+        movw    %ax, %ss
+        movl    $_stack_top, %esp
+        sti
+        movw    %cs, pspSegment
+
+        /* Zero the BSS. */
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        cld
+        rep stosb
+
+        xorl    %ebp, %ebp
+        movw    $__init_array_start, %si
+1:      cmpw    $__init_array_end, %si
+        jae     2f
+        pushw   %si
+        calll   *(%si)
+        popw    %si
+        addw    $4, %si
+        jmp     1b
+2:      calll   DosMain
+        /* DosMain ends the program itself. */
+        movw    $0x4C01, %ax
+        int     $0x21
+
+no386:  movw    $no386Message, %dx
+        jmp     fail
+oldDos: movw    $oldDosMessage, %dx
+        jmp     fail
+noMemory:
+        movw    $noMemoryMessage, %dx
+fail:   pushw   %cs
+        popw    %ds
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4C01, %ax
+        int     $0x21
+
+no386Message:
+        .ascii  "beeldorama: dit programma heeft een 386 of nieuwer nodig\r\n$"
+oldDosMessage:
+        .ascii  "beeldorama: dit programma heeft DOS 3.3 of nieuwer nodig\r\n$"
+noMemoryMessage:
+        .ascii  "beeldorama: te weinig vrij geheugen\r\n$"
+
+/* Values the handlers need before DS is theirs: kept in the code segment. */
+        .balign 4
+        .globl  dataSegment, oldTimerVector, timerChainEvery, timerChainCount, breakTaken
+dataSegment:        .word 0
+oldTimerVector:     .long 0
+timerChainEvery:    .word 1
+timerChainCount:    .word 1
+savedStackPointer:  .word 0
+savedStackSegment:  .word 0
+breakTaken:         .byte 0
+
+/* INT 08h with channel 0 sped up: the program's handler on a stack of its own, the BIOS's
+   every timerChainEvery-th time (it counts the ticks and ends the interrupt), else the end of
+   interrupt from here. */
+        .globl  TimerEntry
+TimerEntry:
+        pushw   %ax
+        pushw   %ds
+        movw    %ss, %cs:savedStackSegment
+        movw    %sp, %cs:savedStackPointer
+        movw    %cs:dataSegment, %ax
+        movw    %ax, %ss
+        movl    $_interrupt_stack_top, %esp
+        pushal
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %ax, %ds
+        movw    %ax, %es
+        cld
+        calll   DosTimerInterrupt
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popal
+        movw    %cs:savedStackSegment, %ss
+        movw    %cs:savedStackPointer, %sp
+        popw    %ds
+        decw    %cs:timerChainCount
+        jnz     1f
+        movw    %cs:timerChainEvery, %ax
+        movw    %ax, %cs:timerChainCount
+        popw    %ax
+        ljmpw   *%cs:oldTimerVector
+1:      movb    $0x20, %al
+        outb    %al, $0x20
+        popw    %ax
+        iretw
+
+        .globl  ResetTimerChain
+ResetTimerChain:
+        movw    %cs:timerChainEvery, %ax
+        movw    %ax, %cs:timerChainCount
+        retl
+
+/* Ctrl+Break (INT 1Bh) and Ctrl+C (INT 23h): noted here, acted on by the program at its next
+   call on the machine, where it can put the PC back in order before it ends. */
+        .globl  BreakEntry
+BreakEntry:
+        movb    $1, %cs:breakTaken
+        iretw
+
+/* A critical error (INT 24h) while writing snapshots: the call fails, the program reports it. */
+        .globl  CriticalErrorEntry
+CriticalErrorEntry:
+        movb    $3, %al
+        iretw
+
+        .globl  BreakWasTaken
+BreakWasTaken:
+        movzbl  %cs:breakTaken, %eax
+        retl
+
+        .data
+        .globl  pspSegment
+pspSegment:         .word 0
+        .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,335 @@
+#include "dos/VideoMemory.h"
+
+#include "dos/Bios.h"
+#include "dos/Mda9x14Font.h"
+
+namespace beeldorama::dos {
+namespace {
+
+// The EGA's and VGA's graphics controller: an index at 3CEh, its register at 3CFh.
+constexpr uint16_t kGraphicsIndex = 0x3CE;
+enum GraphicsRegister : uint8_t {
+  kSetReset = 0,
+  kEnableSetReset = 1,
+  kReadMapSelect = 4,
+  kBitMask = 8,
+};
+
+constexpr uint16_t kTextColourSegment = 0xB800;
+constexpr uint16_t kMonoSegment = 0xB000;
+constexpr uint16_t kPlaneSegment = 0xA000;
+constexpr uint16_t kInterleaveBank = 0x2000;  // CGA: odd rows; Hercules: one bank of four
+constexpr uint16_t kHerculesBytesPerRow = 90;
+constexpr uint8_t kHerculesCellWidth = 9;
+constexpr uint8_t kHerculesCellHeight = 14;
+
+constexpr VideoLayout kLayouts[] = {
+    // mode                        layout              W    H    col row segment             bytes
+    {PcVideoMode::Text40,          Layout::Text,       0,   0,   40, 25, kTextColourSegment, 0},
+    {PcVideoMode::Text40Colour,    Layout::Text,       0,   0,   40, 25, kTextColourSegment, 0},
+    {PcVideoMode::Text80,          Layout::Text,       0,   0,   80, 25, kTextColourSegment, 0},
+    {PcVideoMode::Text80Colour,    Layout::Text,       0,   0,   80, 25, kTextColourSegment, 0},
+    {PcVideoMode::Cga320,          Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment, 80},
+    {PcVideoMode::Cga320Grey,      Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment, 80},
+    {PcVideoMode::Cga640,          Layout::CgaOneBit,  640, 200, 80, 25, kTextColourSegment, 80},
+    {PcVideoMode::Mono80,          Layout::Text,       0,   0,   80, 25, kMonoSegment,       0},
+    {PcVideoMode::Ega320,          Layout::Planes,     320, 200, 40, 25, kPlaneSegment,      40},
+    {PcVideoMode::Ega640x200,      Layout::Planes,     640, 200, 80, 25, kPlaneSegment,      80},
+    {PcVideoMode::EgaMono640x350,  Layout::BiosPixels, 640, 350, 80, 25, kPlaneSegment,      80},
+    {PcVideoMode::Ega640x350,      Layout::Planes,     640, 350, 80, 25, kPlaneSegment,      80},
+    {PcVideoMode::Vga640x480Mono,  Layout::Planes,     640, 480, 80, 30, kPlaneSegment,      80},
+    {PcVideoMode::Vga640x480,      Layout::Planes,     640, 480, 80, 30, kPlaneSegment,      80},
+    {PcVideoMode::Mcga320x256,     Layout::BiosPixels, 320, 200, 40, 25, kPlaneSegment,      320},
+};
+
+uint8_t PlaneCount(const VideoLayout& layout) { return layout.Mode == PcVideoMode::Vga640x480Mono ? 1 : 4; }
+
+uint16_t TextPage() {
+  SetFarSegment(kBiosDataSegment);
+  return FarWord(kBiosPageOffset);
+}
+
+// The Hercules font lies in the code segment, where the data segment has no room for it.
+uint16_t FontRow(uint8_t character, uint8_t line) {
+  const uint16_t at = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&kMda9x14[character * kMda9x14Height + line]));
+  uint16_t row;
+  asm("movw %%cs:(%k1), %0" : "=r"(row) : "r"(static_cast<uint32_t>(at)));
+  return row;
+}
+
+uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
+
+}  // namespace
+
+const VideoLayout kHerculesPage = {PcVideoMode::Mono80, Layout::Hercules, 720, 348, 80, 25, kMonoSegment,
+                                   kHerculesBytesPerRow};
+
+const VideoLayout* FindVideoLayout(PcVideoMode mode) {
+  for (const VideoLayout& layout : kLayouts)
+    if (layout.Mode == mode) return &layout;
+  return nullptr;
+}
+
+void VideoMemory::Select(const VideoLayout* layout, bool ega64k) {
+  Release();
+  layout_ = layout;
+  ega64k_ = ega64k;
+}
+
+void VideoMemory::Release() {
+  if (!armed_) return;
+  OutWord(kGraphicsIndex, kEnableSetReset);
+  OutWord(kGraphicsIndex, 0xFF00 | kBitMask);
+  armed_ = false;
+}
+
+// Write mode 0 with set/reset on every plane: the colour comes from the controller, the bit
+// mask picks the dots, whatever byte the processor writes.
+void VideoMemory::ArmPlanes(uint8_t colour) {
+  if (!armed_) {
+    OutWord(kGraphicsIndex, 0x0F00 | kEnableSetReset);
+    armed_ = true;
+    armedColour_ = static_cast<uint8_t>(~colour);
+  }
+  if (colour != armedColour_) {
+    OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kSetReset));
+    armedColour_ = colour;
+  }
+}
+
+uint16_t VideoMemory::RowOffset(uint16_t y) const {
+  switch (layout_->Kind) {
+    case Layout::CgaTwoBits:
+    case Layout::CgaOneBit:
+      return static_cast<uint16_t>((y & 1) * kInterleaveBank + (y >> 1) * layout_->BytesPerRow);
+    case Layout::Hercules:
+      return static_cast<uint16_t>((y & 3) * kInterleaveBank + (y >> 2) * kHerculesBytesPerRow);
+    default:
+      return static_cast<uint16_t>(y * layout_->BytesPerRow);
+  }
+}
+
+void VideoMemory::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
+  if (layout_ == nullptr || layout_->Kind == Layout::Text || x >= layout_->Width || y >= layout_->Height) return;
+  SetFarSegment(layout_->Segment);
+  const uint16_t row = RowOffset(y);
+  switch (layout_->Kind) {
+    case Layout::CgaTwoBits: {
+      const uint16_t at = static_cast<uint16_t>(row + (x >> 2));
+      const uint8_t shift = static_cast<uint8_t>((3 - (x & 3)) * 2);
+      SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~(3 << shift)) | (colour & 3) << shift));
+      break;
+    }
+    case Layout::CgaOneBit:
+    case Layout::Hercules: {
+      const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
+      const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+      SetFarByte(at, static_cast<uint8_t>(colour & 1 ? FarByte(at) | bit : FarByte(at) & ~bit));
+      break;
+    }
+    case Layout::Planes:
+      if (ega64k_ && layout_->Mode == PcVideoMode::Ega640x350) goto bios;
+      ArmPlanes(colour);
+      OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
+      TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
+      break;
+    default:
+    bios : {
+      Release();
+      Registers r;
+      r.Ax = static_cast<uint16_t>(0x0C00 | colour);
+      r.Cx = x;
+      r.Dx = y;
+      Interrupt0x10(r);
+      break;
+    }
+  }
+}
+
+uint8_t VideoMemory::ReadPixel(uint16_t x, uint16_t y) {
+  if (layout_ == nullptr || layout_->Kind == Layout::Text || x >= layout_->Width || y >= layout_->Height) return 0;
+  SetFarSegment(layout_->Segment);
+  const uint16_t row = RowOffset(y);
+  switch (layout_->Kind) {
+    case Layout::CgaTwoBits:
+      return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 2))) >> ((3 - (x & 3)) * 2) & 3);
+    case Layout::CgaOneBit:
+    case Layout::Hercules:
+      return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 3))) >> (7 - (x & 7)) & 1);
+    case Layout::Planes: {
+      if (ega64k_ && layout_->Mode == PcVideoMode::Ega640x350) break;
+      const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
+      const uint8_t shift = static_cast<uint8_t>(7 - (x & 7));
+      uint8_t value = 0;
+      for (uint8_t plane = 0; plane < PlaneCount(*layout_); ++plane) {
+        OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+        value = static_cast<uint8_t>(value | ((FarByte(at) >> shift) & 1) << plane);
+      }
+      return value;
+    }
+    default:
+      break;
+  }
+  Release();
+  Registers r;
+  r.Ax = 0x0D00;
+  r.Cx = x;
+  r.Dx = y;
+  Interrupt0x10(r);
+  return static_cast<uint8_t>(r.Ax);
+}
+
+void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) {
+  if (layout_ == nullptr || layout_->Kind == Layout::Text || y >= layout_->Height || x0 > x1 || x0 >= layout_->Width)
+    return;
+  if (x1 >= layout_->Width) x1 = static_cast<uint16_t>(layout_->Width - 1);
+  const bool planes = layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350);
+  const bool oneBit = layout_->Kind == Layout::CgaOneBit || layout_->Kind == Layout::Hercules;
+  if (!planes && !oneBit) {
+    for (uint16_t x = x0; x <= x1; ++x) WritePixel(x, y, colour);
+    return;
+  }
+  SetFarSegment(layout_->Segment);
+  const uint16_t row = RowOffset(y);
+  const uint16_t first = static_cast<uint16_t>(row + (x0 >> 3));
+  const uint16_t last = static_cast<uint16_t>(row + (x1 >> 3));
+  const uint8_t firstMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
+  const uint8_t lastMask = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+  if (planes) {
+    ArmPlanes(colour);
+    if (first == last) {
+      OutWord(kGraphicsIndex, static_cast<uint16_t>((firstMask & lastMask) << 8 | kBitMask));
+      TouchFarByte(first);
+      return;
+    }
+    OutWord(kGraphicsIndex, static_cast<uint16_t>(firstMask << 8 | kBitMask));
+    TouchFarByte(first);
+    OutWord(kGraphicsIndex, static_cast<uint16_t>(lastMask << 8 | kBitMask));
+    TouchFarByte(last);
+    if (last > first + 1) {
+      OutWord(kGraphicsIndex, 0xFF00 | kBitMask);
+      FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), 0, static_cast<uint16_t>(last - first - 1));
+    }
+    return;
+  }
+  const auto setBits = [colour](uint16_t at, uint8_t mask) {
+    SetFarByte(at, static_cast<uint8_t>(colour & 1 ? FarByte(at) | mask : FarByte(at) & ~mask));
+  };
+  if (first == last) {
+    setBits(first, static_cast<uint8_t>(firstMask & lastMask));
+    return;
+  }
+  setBits(first, firstMask);
+  setBits(last, lastMask);
+  if (last > first + 1)
+    FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), colour & 1 ? 0xFF : 0x00,
+            static_cast<uint16_t>(last - first - 1));
+}
+
+void VideoMemory::ReadRow(uint16_t y, uint8_t* values) {
+  const uint16_t width = layout_->Width;
+  if (layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350)) {
+    SetFarSegment(layout_->Segment);
+    const uint16_t row = RowOffset(y);
+    for (uint16_t x = 0; x < width; ++x) values[x] = 0;
+    for (uint8_t plane = 0; plane < PlaneCount(*layout_); ++plane) {
+      OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+      for (uint16_t byte = 0; byte < layout_->BytesPerRow; ++byte) {
+        const uint8_t bits = FarByte(static_cast<uint16_t>(row + byte));
+        uint8_t* out = values + byte * 8;
+        for (uint8_t bit = 0; bit < 8; ++bit)
+          if (bits & (0x80 >> bit)) out[bit] = static_cast<uint8_t>(out[bit] | 1 << plane);
+      }
+    }
+    return;
+  }
+  for (uint16_t x = 0; x < width; ++x) values[x] = ReadPixel(x, y);
+}
+
+void VideoMemory::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
+  const uint16_t at = static_cast<uint16_t>(TextPage() + (row * layout_->Columns + column) * 2);
+  SetFarSegment(layout_->Segment);
+  SetFarWord(at, static_cast<uint16_t>(cell.Attribute << 8 | cell.Character));
+}
+
+CharacterCell VideoMemory::ReadCell(uint8_t row, uint8_t column) {
+  const uint16_t at = static_cast<uint16_t>(TextPage() + (row * layout_->Columns + column) * 2);
+  SetFarSegment(layout_->Segment);
+  const uint16_t word = FarWord(at);
+  return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
+}
+
+void VideoMemory::DrawHerculesGlyph(uint8_t row, uint8_t column, uint8_t character, uint8_t ink) {
+  const uint16_t x = static_cast<uint16_t>(column * kHerculesCellWidth);
+  for (uint8_t line = 0; line < kHerculesCellHeight; ++line) {
+    const uint16_t y = static_cast<uint16_t>(row * kHerculesCellHeight + line);
+    if (y >= kHerculesPage.Height) break;
+    const uint16_t dots = ink & 1 ? FontRow(character, line) : 0;
+    // Nine dots over two bytes: the glyph's bits, shifted to the cell's place.
+    SetFarSegment(kMonoSegment);
+    const uint16_t at = static_cast<uint16_t>(RowOffset(y) + (x >> 3));
+    const uint8_t shift = static_cast<uint8_t>(x & 7);
+    // shift is at most 7, so the nine dots always lie within two bytes.
+    const uint16_t cellMask = static_cast<uint16_t>(0x1FF << (7 - shift));
+    const uint16_t cellDots = static_cast<uint16_t>((dots & 0x1FF) << (7 - shift));
+    uint16_t bytes = static_cast<uint16_t>(FarByte(at) << 8 | FarByte(static_cast<uint16_t>(at + 1)));
+    bytes = static_cast<uint16_t>((bytes & ~cellMask) | cellDots);
+    SetFarByte(at, static_cast<uint8_t>(bytes >> 8));
+    SetFarByte(static_cast<uint16_t>(at + 1), static_cast<uint8_t>(bytes));
+  }
+}
+
+void VideoMemory::ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t blank) {
+  if (top > bottom || bottom >= kHerculesPage.Rows) return;
+  const uint16_t height = static_cast<uint16_t>(bottom - top + 1);
+  if (lines == 0 || lines > height) lines = static_cast<uint8_t>(height);
+  const uint16_t firstY = static_cast<uint16_t>(top * kHerculesCellHeight);
+  uint16_t endY = static_cast<uint16_t>((bottom + 1) * kHerculesCellHeight);
+  if (endY > kHerculesPage.Height) endY = kHerculesPage.Height;
+  const uint16_t shift = static_cast<uint16_t>(lines * kHerculesCellHeight);
+  SetFarSegment(kMonoSegment);
+  for (uint16_t y = firstY; y < endY; ++y) {
+    const uint16_t target = RowOffset(y);
+    if (y + shift < endY) {
+      const uint16_t source = RowOffset(static_cast<uint16_t>(y + shift));
+      for (uint16_t i = 0; i < kHerculesBytesPerRow; ++i)
+        SetFarByte(static_cast<uint16_t>(target + i), FarByte(static_cast<uint16_t>(source + i)));
+    } else {
+      FillFar(kMonoSegment, target, blank & 1 ? 0xFF : 0x00, kHerculesBytesPerRow);
+    }
+  }
+}
+
+uint32_t VideoMemory::Checksum() {
+  uint32_t sum = 2166136261u;
+  if (layout_ == nullptr) return sum;
+  if (layout_->Kind == Layout::Text) {
+    const uint16_t page = TextPage();
+    const uint16_t bytes = static_cast<uint16_t>(layout_->Columns * layout_->Rows * 2);
+    SetFarSegment(layout_->Segment);
+    for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(page + i)));
+    return sum;
+  }
+  if (layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350)) {
+    const uint16_t bytes = static_cast<uint16_t>(layout_->BytesPerRow * layout_->Height);
+    SetFarSegment(layout_->Segment);
+    for (uint8_t plane = 0; plane < PlaneCount(*layout_); ++plane) {
+      OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+      for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(i));
+    }
+    return sum;
+  }
+  if (layout_->Kind == Layout::CgaOneBit || layout_->Kind == Layout::CgaTwoBits || layout_->Kind == Layout::Hercules) {
+    for (uint16_t y = 0; y < layout_->Height; ++y) {
+      SetFarSegment(layout_->Segment);
+      const uint16_t row = RowOffset(y);
+      for (uint16_t i = 0; i < layout_->BytesPerRow; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
+    }
+    return sum;
+  }
+  for (uint16_t y = 0; y < layout_->Height; ++y)
+    for (uint16_t x = 0; x < layout_->Width; ++x) sum = Mix(sum, ReadPixel(x, y));
+  return sum;
+}
+
+}  // namespace beeldorama::dos

@@ -1,0 +1,65 @@
+// The display memory of the video mode in force, reached directly: text cells, the CGA's
+// interleaved pixel memory, the EGA's and VGA's four planes through their graphics controller,
+// and the Hercules page, which no BIOS knows. Modes whose memory is laid out otherwise (the mono
+// EGA mode, 640 x 350 on a 64 KB EGA) go through the BIOS pixel calls.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/Machine.h"
+
+namespace beeldorama::dos {
+
+enum class Layout : uint8_t { Text, CgaTwoBits, CgaOneBit, Planes, BiosPixels, Hercules };
+
+struct VideoLayout {
+  PcVideoMode Mode;
+  Layout Kind;
+  uint16_t Width;  // pixels; 0 in the text modes
+  uint16_t Height;
+  uint8_t Columns;
+  uint8_t Rows;
+  uint16_t Segment;
+  uint16_t BytesPerRow;  // of pixels, or of one plane
+};
+
+// The layout of a BIOS mode; null for one the table does not know.
+const VideoLayout* FindVideoLayout(PcVideoMode mode);
+extern const VideoLayout kHerculesPage;
+
+class VideoMemory {
+public:
+  // The mode in force: a BIOS mode, or the Hercules page.
+  void Select(const VideoLayout* layout, bool ega64k);
+  const VideoLayout* Current() const { return layout_; }
+
+  // Puts the graphics controller back as the BIOS expects it; before every video BIOS call.
+  void Release();
+
+  void WritePixel(uint16_t x, uint16_t y, uint8_t colour);
+  uint8_t ReadPixel(uint16_t x, uint16_t y);
+  void FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour);
+  // The row's pixel values, Width of them.
+  void ReadRow(uint16_t y, uint8_t* values);
+
+  void WriteCell(uint8_t row, uint8_t column, CharacterCell cell);
+  CharacterCell ReadCell(uint8_t row, uint8_t column);
+
+  // The Hercules page: a nine-dot glyph of 14 lines, and rows of cells moving up.
+  void DrawHerculesGlyph(uint8_t row, uint8_t column, uint8_t character, uint8_t ink);
+  void ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t blank);
+
+  // A checksum of everything the mode shows, to tell a changed screen.
+  uint32_t Checksum();
+
+private:
+  uint16_t RowOffset(uint16_t y) const;
+  void ArmPlanes(uint8_t colour);
+
+  const VideoLayout* layout_ = nullptr;
+  bool ega64k_ = false;
+  bool armed_ = false;
+  uint8_t armedColour_ = 0;
+};
+
+}  // namespace beeldorama::dos
