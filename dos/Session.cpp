@@ -122,6 +122,7 @@ bool Session::ScreenChanged() {
   sum = (sum ^ cursorShape) * 16777619u;
   sum = (sum ^ r.Dx) * 16777619u;
   const bool changed = !haveLast_ || sum != lastChecksum_;
+  haveLast_ = true;
   lastChecksum_ = sum;
   return changed;
 }

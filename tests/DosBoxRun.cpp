@@ -1,0 +1,67 @@
+#include "tests/DosBoxRun.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace beeldorama::testing {
+namespace {
+
+// DOSBox has no %ERRORLEVEL%: a chain of "if errorlevel" from the highest status down finds it.
+constexpr int kKnownStatuses[] = {131, 130, 129, 4, 3, 2, 1, 0};
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::stringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<DosRun>& runs,
+                         const DosSessionOptions& options) {
+  DosSession session;
+  const std::filesystem::path drive = folder / "drive";
+  std::filesystem::remove_all(drive);
+  std::filesystem::create_directories(drive);
+  std::filesystem::copy_file(BEELDORAMA_DOS_PROGRAM, drive / "BEELD.COM");
+  session.Drive = drive;
+
+  std::ofstream conf(folder / "dosbox.conf");
+  conf << "[sdl]\nusescancodes=false\n[dosbox]\nmachine=" << options.Machine << "\nmemsize=4\n";
+  conf << "[cpu]\ncore=normal\ncycles=" << options.Cycles << "\n[mixer]\nnosound=true\n[speaker]\npcspeaker=true\n";
+  for (const std::string& line : options.Configuration) conf << line << "\n";
+  conf << "[autoexec]\nmount c \"" << drive.string() << "\"\nc:\n";
+  for (size_t i = 0; i < runs.size(); ++i) {
+    for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=" << value << "\n";
+    for (const std::string& line : runs[i].Before) conf << line << "\n";
+    conf << "BEELD.COM > OUT" << i << ".TXT\n";
+    for (int status : kKnownStatuses) conf << "if errorlevel " << status << " goto s" << i << "_" << status << "\n";
+    for (int status : kKnownStatuses)
+      conf << ":s" << i << "_" << status << "\necho " << status << " > RC" << i << ".TXT\ngoto n" << i << "\n";
+    conf << ":n" << i << "\n";
+    for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=\n";
+  }
+  if (!options.Afterwards.empty()) conf << options.Afterwards << " > AFTER.TXT\necho done > AFTERRC.TXT\n";
+  conf << "exit\n";
+  conf.close();
+
+  const std::string command = "cd \"" + folder.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
+                              std::to_string(options.TimeoutSeconds) + " dosbox -conf dosbox.conf -noconsole " +
+                              ">dosbox.log 2>&1 </dev/null";
+  (void)std::system(command.c_str());
+
+  for (size_t i = 0; i < runs.size(); ++i) {
+    DosRunResult result;
+    const std::filesystem::path status = drive / ("RC" + std::to_string(i) + ".TXT");
+    if (std::filesystem::exists(status)) result.Status = std::atoi(ReadWhole(status).c_str());
+    result.Output = ReadWhole(drive / ("OUT" + std::to_string(i) + ".TXT"));
+    session.Runs.push_back(result);
+  }
+  session.AfterwardsRan = std::filesystem::exists(drive / "AFTERRC.TXT");
+  session.Afterwards = ReadWhole(drive / "AFTER.TXT");
+  return session;
+}
+
+}  // namespace beeldorama::testing

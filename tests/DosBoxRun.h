@@ -1,0 +1,53 @@
+// BEELD.COM in Debian's DOSBox, headless: one session that runs the program once or more, each
+// time with its own DOS environment, and reports each run's exit status and output.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace beeldorama::testing {
+
+// DOSBox's machine types that carry one of our adapters.
+struct DosBoxMachine {
+  std::string Name;     // DOSBox's machine=
+  std::string Adapter;  // BEELDORAMA_ADAPTER of the emulated PC to compare with
+};
+
+struct DosRun {
+  std::vector<std::pair<std::string, std::string>> Environment;
+  // Lines run before the program (after the environment is set), in DOS's shell.
+  std::vector<std::string> Before;
+};
+
+struct DosRunResult {
+  int Status = -1;     // -1: the run never ended (DOSBox timed out or the session broke)
+  std::string Output;  // what the program wrote to standard output
+};
+
+struct DosSession {
+  std::vector<DosRunResult> Runs;
+  bool AfterwardsRan = false;  // the program run after the last one ended normally
+  std::string Afterwards;      // its output
+  std::filesystem::path Drive;  // the folder mounted as C:
+};
+
+struct DosSessionOptions {
+  std::string Machine = "vgaonly";
+  std::string Cycles = "max";
+  int TimeoutSeconds = 120;
+  // A DOS program run after the last run (an ordinary one, which needs a working timer).
+  std::string Afterwards;
+  // Extra lines for the configuration file.
+  std::vector<std::string> Configuration;
+};
+
+// Runs the session in a fresh folder below the given one; BEELD.COM is copied there.
+DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<DosRun>& runs,
+                         const DosSessionOptions& options = {});
+
+// The statuses the session can tell apart; any other reads as 255 at most, 4 at least.
+inline constexpr int kOtherStatus = 4;
+
+}  // namespace beeldorama::testing
