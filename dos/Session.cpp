@@ -76,7 +76,7 @@ void Session::ReadSettings() {
     DosFile log;
     const uint16_t error = log.Create(path_.Text());
     if (error != 0) {
-      TextBuffer<48> problem;
+      TextBuffer<96> problem;
       problem.Add("map is niet te beschrijven (");
       AddReason(problem, error);
       problem.Add(")");

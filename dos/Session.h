@@ -69,7 +69,7 @@ private:
   ToneNote toneStart_ = {};
 
   TextBuffer<160> info_;
-  TextBuffer<200> message_;
+  TextBuffer<280> message_;
 };
 
 }  // namespace beeldorama::dos

@@ -27,6 +27,15 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
   std::filesystem::create_directories(drive);
   std::filesystem::copy_file(BEELDORAMA_DOS_PROGRAM, drive / "BEELD.COM");
   session.Drive = drive;
+  if (options.PrepareDrive) options.PrepareDrive(drive);
+
+  // The autoexec has little room: each run's status is found by a batch file of its own.
+  std::ofstream batch(drive / "RUN.BAT");
+  batch << "@echo off\r\nBEELD.COM > %1\r\n";
+  for (int status : kKnownStatuses) batch << "if errorlevel " << status << " goto s" << status << "\r\n";
+  for (int status : kKnownStatuses) batch << ":s" << status << "\r\necho " << status << " > %2\r\ngoto end\r\n";
+  batch << ":end\r\n";
+  batch.close();
 
   std::ofstream conf(folder / "dosbox.conf");
   conf << "[sdl]\nusescancodes=false\n[dosbox]\nmachine=" << options.Machine << "\nmemsize=4\n";
@@ -36,11 +45,7 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
   for (size_t i = 0; i < runs.size(); ++i) {
     for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=" << value << "\n";
     for (const std::string& line : runs[i].Before) conf << line << "\n";
-    conf << "BEELD.COM > OUT" << i << ".TXT\n";
-    for (int status : kKnownStatuses) conf << "if errorlevel " << status << " goto s" << i << "_" << status << "\n";
-    for (int status : kKnownStatuses)
-      conf << ":s" << i << "_" << status << "\necho " << status << " > RC" << i << ".TXT\ngoto n" << i << "\n";
-    conf << ":n" << i << "\n";
+    conf << "call RUN.BAT OUT" << i << ".TXT RC" << i << ".TXT\n";
     for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=\n";
   }
   if (!options.Afterwards.empty()) conf << options.Afterwards << " > AFTER.TXT\necho done > AFTERRC.TXT\n";

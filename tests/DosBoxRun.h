@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,8 @@ struct DosSessionOptions {
   std::string Afterwards;
   // Extra lines for the configuration file.
   std::vector<std::string> Configuration;
+  // Called with the folder that becomes C: once BEELD.COM is there, before DOSBox starts.
+  std::function<void(const std::filesystem::path&)> PrepareDrive;
 };
 
 // Runs the session in a fresh folder below the given one; BEELD.COM is copied there.
