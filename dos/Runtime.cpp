@@ -40,6 +40,24 @@ int memcmp(const void* a, const void* b, size_t count) {
   return 0;
 }
 
+// 64-bit division, which the processor cannot do in one instruction: one quotient bit at a time.
+int64_t __divmoddi4(int64_t dividend, int64_t divisor, int64_t* remainder) {
+  const bool negativeQuotient = (dividend < 0) != (divisor < 0);
+  uint64_t rest = dividend < 0 ? 0 - static_cast<uint64_t>(dividend) : static_cast<uint64_t>(dividend);
+  const uint64_t by = divisor < 0 ? 0 - static_cast<uint64_t>(divisor) : static_cast<uint64_t>(divisor);
+  uint64_t quotient = 0;
+  if (by != 0) {
+    for (int bit = 63; bit >= 0; --bit) {
+      if ((rest >> bit) >= by) {
+        rest -= by << bit;
+        quotient |= uint64_t{1} << bit;
+      }
+    }
+  }
+  if (remainder != nullptr) *remainder = dividend < 0 ? -static_cast<int64_t>(rest) : static_cast<int64_t>(rest);
+  return negativeQuotient ? -static_cast<int64_t>(quotient) : static_cast<int64_t>(quotient);
+}
+
 // A pure virtual call cannot happen in a finished object; should one, the program stops.
 void __cxa_pure_virtual() {
   asm volatile("movw $0x4C01, %%ax\n\tint $0x21" : : : "ax");

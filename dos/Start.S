@@ -24,6 +24,8 @@ _start:
         popw    %ax
         testw   $0xF000, %ax
         jz      no386
+        .globl  processorChecked
+processorChecked:
 
         movb    $0x30, %ah              /* DOS 3.3 or later */
         int     $0x21
