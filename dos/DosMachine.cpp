@@ -217,6 +217,11 @@ void DosMachine::FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colo
   video_.FillRun(y, x0, x1, colour);
 }
 
+void DosMachine::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
+  StopOnBreak();
+  video_.MatchRow(y, colour, matches);
+}
+
 uint8_t DosMachine::InPort(Port port) { return InByte(static_cast<uint16_t>(port)); }
 
 void DosMachine::OutPort(Port port, uint8_t value) {

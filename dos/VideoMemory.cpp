@@ -11,9 +11,14 @@ constexpr uint16_t kGraphicsIndex = 0x3CE;
 enum GraphicsRegister : uint8_t {
   kSetReset = 0,
   kEnableSetReset = 1,
+  kColourCompare = 2,
   kReadMapSelect = 4,
+  kGraphicsMode = 5,
+  kColourDontCare = 7,
   kBitMask = 8,
 };
+// Read mode 1: a byte read gives a set bit for each of its pixels that has the compare colour.
+constexpr uint8_t kReadModeCompare = 0x08;
 
 constexpr uint16_t kTextColourSegment = 0xB800;
 constexpr uint16_t kMonoSegment = 0xB000;
@@ -224,6 +229,28 @@ void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) 
   if (last > first + 1)
     FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), colour & 1 ? 0xFF : 0x00,
             static_cast<uint16_t>(last - first - 1));
+}
+
+void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
+  const uint16_t bytes = static_cast<uint16_t>((layout_->Width + 7) / 8);
+  const bool planes = layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350);
+  const bool oneBit = layout_->Kind == Layout::CgaOneBit || layout_->Kind == Layout::Hercules;
+  if (planes || oneBit) {
+    SetFarSegment(layout_->Segment);
+    const uint16_t row = RowOffset(y);
+    if (planes) {
+      OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kColourCompare));
+      OutWord(kGraphicsIndex, 0x0F00 | kColourDontCare);
+      OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
+    }
+    const uint8_t flip = planes || (colour & 1) != 0 ? 0x00 : 0xFF;
+    for (uint16_t i = 0; i < bytes; ++i) matches[i] = static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + i)) ^ flip);
+    if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
+    return;
+  }
+  for (uint16_t i = 0; i < bytes; ++i) matches[i] = 0;
+  for (uint16_t x = 0; x < layout_->Width; ++x)
+    if (ReadPixel(x, y) == colour) matches[x >> 3] = static_cast<uint8_t>(matches[x >> 3] | (0x80 >> (x & 7)));
 }
 
 void VideoMemory::ReadRow(uint16_t y, uint8_t* values) {

@@ -162,6 +162,15 @@ void EmulatedPc::FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colo
   ++screenVersion_;
 }
 
+void EmulatedPc::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
+  const int width = geometry_.Width;
+  std::memset(matches, 0, static_cast<size_t>(width + 7) / 8);
+  if (!geometry_.Graphics || y >= geometry_.Height) return;
+  const uint8_t* row = &PixelMemory()[static_cast<size_t>(y) * width];
+  for (int x = 0; x < width; ++x)
+    if (row[x] == colour) matches[x >> 3] = static_cast<uint8_t>(matches[x >> 3] | (0x80u >> (x & 7)));
+}
+
 uint8_t EmulatedPc::InPort(Port port) {
   switch (port) {
     case Port::MonoStatus:

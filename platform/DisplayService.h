@@ -69,8 +69,8 @@ private:
   uint8_t PixelColour(int16_t colour) const;
   void PlotLine(PixelPoint from, PixelPoint to, uint8_t colour);
   void PlotFill(PixelPoint seed, uint8_t fill, uint8_t border);
-  bool Fillable(int32_t x, int32_t y, uint8_t border);
-  void PaintRun(int32_t y, int32_t left, int32_t right, uint8_t fill);
+  uint8_t* BlockedRow(int32_t y, uint8_t border);
+  void PaintRun(int32_t y, int32_t left, int32_t right, uint8_t fill, uint8_t border);
 
   Machine& machine_;
   FailureReporter& failures_;
@@ -83,10 +83,14 @@ private:
   uint8_t drawingColour_ = 15;
   Window window_;
   int16_t fillStackCapacity_ = kFillStackRuns;
-  // Which pixels the fill in progress has painted: a fill colour already on the screen then
-  // neither stops it nor makes it go round for ever.
-  static constexpr int32_t kLargestScreenPixels = 640 * 480;
-  uint8_t filled_[kLargestScreenPixels / 8] = {};
+  // Where the fill in progress may not go, a bit a pixel: the border, read a row at a time when the
+  // fill first reaches the row, and every pixel the fill has painted. A fill colour already on
+  // the screen then neither stops it nor makes it go round for ever. Only the fill changes the
+  // screen while it runs, so a row read once stays true.
+  static constexpr int32_t kLargestScreenBytes = 640 / 8 * 480;
+  static constexpr int32_t kMostRows = 480;
+  uint8_t blocked_[kLargestScreenBytes] = {};
+  uint8_t rowRead_[kMostRows / 8] = {};
   struct PendingRun {
     int16_t Y, Left, Right;
   };

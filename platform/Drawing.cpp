@@ -101,11 +101,21 @@ void DisplayService::PlotLine(PixelPoint from, PixelPoint to, uint8_t colour) {
   int32_t x = from.X;
   int32_t y = from.Y;
   int32_t error = 2 * minor - major;
-  // Pixels off the screen are left out: the line is cut at the edges.
+  // Pixels off the screen are left out: the line is cut at the edges. A flatter line's pixels on
+  // one row go out as one run.
+  int32_t runStart = x;
   for (int32_t step = 0;; ++step) {
-    if (x >= 0 && x < width && y >= 0 && y < height)
+    if (!xMajor && x >= 0 && x < width && y >= 0 && y < height)
       machine_.WritePixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), colour);
-    if (step == major) break;
+    const bool last = step == major;
+    const bool rowEnds = xMajor && (last || error >= 0);
+    if (rowEnds && y >= 0 && y < height) {
+      const int32_t first = runStart < 0 ? 0 : runStart;
+      const int32_t end = x >= width ? width - 1 : x;
+      if (first <= end)
+        machine_.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(end), colour);
+    }
+    if (last) break;
     if (error >= 0) {
       if (xMajor) y += stepY;
       else ++x;
@@ -115,6 +125,7 @@ void DisplayService::PlotLine(PixelPoint from, PixelPoint to, uint8_t colour) {
     }
     if (xMajor) ++x;
     else y += stepY;
+    if (rowEnds) runStart = x;
   }
 }
 
@@ -132,16 +143,63 @@ void DisplayService::FloodFill(LogicalPoint seed, int16_t fillColour, int16_t bo
   PlotFill(pixel, PixelColour(fillColour), PixelColour(borderColour));
 }
 
-bool DisplayService::Fillable(int32_t x, int32_t y, uint8_t border) {
-  const int32_t index = y * mode_->Width + x;
-  if ((filled_[index >> 3] & (1u << (index & 7))) != 0) return false;
-  return machine_.ReadPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)) != border;
+namespace {
+
+bool Blocked(const uint8_t* row, int32_t x) { return (row[x >> 3] & (0x80u >> (x & 7))) != 0; }
+
+// The run of free pixels through x, from its first to its last: whole bytes at a time where they
+// are free, as most of a fill's rows are.
+int32_t FreeLeft(const uint8_t* row, int32_t x) {
+  while (x > 0) {
+    if ((x & 7) == 0 && x >= 8 && row[(x >> 3) - 1] == 0) {
+      x -= 8;
+    } else if (!Blocked(row, x - 1)) {
+      --x;
+    } else {
+      break;
+    }
+  }
+  return x;
 }
 
-void DisplayService::PaintRun(int32_t y, int32_t left, int32_t right, uint8_t fill) {
+int32_t FreeRight(const uint8_t* row, int32_t x, int32_t width) {
+  while (x + 1 < width) {
+    if (((x + 1) & 7) == 0 && x + 8 < width && row[(x + 1) >> 3] == 0) {
+      x += 8;
+    } else if (!Blocked(row, x + 1)) {
+      ++x;
+    } else {
+      break;
+    }
+  }
+  return x;
+}
+
+}  // namespace
+
+uint8_t* DisplayService::BlockedRow(int32_t y, uint8_t border) {
+  const int32_t bytes = (mode_->Width + 7) >> 3;
+  uint8_t* row = blocked_ + y * bytes;
+  const uint8_t bit = static_cast<uint8_t>(1u << (y & 7));
+  if ((rowRead_[y >> 3] & bit) == 0) {
+    machine_.MatchPixelRow(static_cast<uint16_t>(y), border, row);
+    rowRead_[y >> 3] = static_cast<uint8_t>(rowRead_[y >> 3] | bit);
+  }
+  return row;
+}
+
+void DisplayService::PaintRun(int32_t y, int32_t left, int32_t right, uint8_t fill, uint8_t border) {
   machine_.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(left), static_cast<uint16_t>(right), fill);
-  for (int32_t index = y * mode_->Width + left, last = y * mode_->Width + right; index <= last; ++index)
-    filled_[index >> 3] = static_cast<uint8_t>(filled_[index >> 3] | (1u << (index & 7)));
+  uint8_t* row = BlockedRow(y, border);
+  for (int32_t x = left; x <= right;) {
+    if ((x & 7) == 0 && x + 7 <= right) {
+      row[x >> 3] = 0xFF;
+      x += 8;
+    } else {
+      row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+      ++x;
+    }
+  }
 }
 
 void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
@@ -154,11 +212,10 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
   int16_t pending = 0;
   bool full = false;
 
-  int32_t left = seed.X;
-  int32_t right = seed.X;
-  while (left > 0 && Fillable(left - 1, seed.Y, border)) --left;
-  while (right + 1 < width && Fillable(right + 1, seed.Y, border)) ++right;
-  PaintRun(seed.Y, left, right, fill);
+  const uint8_t* seedRow = BlockedRow(seed.Y, border);
+  const int32_t left = FreeLeft(seedRow, seed.X);
+  const int32_t right = FreeRight(seedRow, seed.X, width);
+  PaintRun(seed.Y, left, right, fill, border);
   fillStack_[pending++] = {static_cast<int16_t>(seed.Y), static_cast<int16_t>(left), static_cast<int16_t>(right)};
 
   while (pending > 0 && !full) {
@@ -166,15 +223,19 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
     for (int32_t rowStep = -1; rowStep <= 1 && !full; rowStep += 2) {
       const int32_t y = run.Y + rowStep;
       if (y < 0 || y >= height) continue;
+      if (y < top) top = y;
+      if (y > bottom) bottom = y;
+      const uint8_t* row = BlockedRow(y, border);
       for (int32_t x = run.Left; x <= run.Right && !full; ++x) {
-        if (!Fillable(x, y, border)) continue;
-        int32_t runLeft = x;
-        int32_t runRight = x;
-        while (runLeft > 0 && Fillable(runLeft - 1, y, border)) --runLeft;
-        while (runRight + 1 < width && Fillable(runRight + 1, y, border)) ++runRight;
-        PaintRun(y, runLeft, runRight, fill);
-        if (y < top) top = y;
-        if (y > bottom) bottom = y;
+        // Whole blocked bytes are passed over at once.
+        if ((x & 7) == 0 && x + 7 <= run.Right && row[x >> 3] == 0xFF) {
+          x += 7;
+          continue;
+        }
+        if (Blocked(row, x)) continue;
+        const int32_t runLeft = FreeLeft(row, x);
+        const int32_t runRight = FreeRight(row, x, width);
+        PaintRun(y, runLeft, runRight, fill, border);
         if (pending >= fillStackCapacity_) {
           full = true;
         } else {
@@ -185,9 +246,8 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
     }
   }
 
-  // Forget this fill's pixels, row by row, for the next one.
-  for (int32_t index = (top * width) >> 3, last = ((bottom + 1) * width - 1) >> 3; index <= last; ++index)
-    filled_[index] = 0;
+  // The next fill reads its rows afresh.
+  for (int32_t y = top; y <= bottom; ++y) rowRead_[y >> 3] = static_cast<uint8_t>(rowRead_[y >> 3] & ~(1u << (y & 7)));
   if (full) failures_.Report("FloodFill", kFillStackFull);
 }
 

@@ -108,6 +108,9 @@ public:
   virtual uint8_t ReadPixel(uint16_t x, uint16_t y) = 0;                // AH=0Dh
   // Pixels x0..x1 of row y, as a string move to video memory would set them.
   virtual void FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) = 0;
+  // Row y as one bit a pixel, set where the pixel has the colour given: pixel x in bit 7 - x % 8 of
+  // matches[x / 8], the width rounded up to whole bytes. An EGA's colour compare reads eight a time.
+  virtual void MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) = 0;
 
   virtual uint8_t InPort(Port port) = 0;
   virtual void OutPort(Port port, uint8_t value) = 0;
