@@ -153,6 +153,7 @@ std::string SnapshotInfo(const pc::EmulatedPc& pc) {
     info.append(text, static_cast<size_t>(length));
   }
   if (pc.HerculesGraphicsShown()) info += "hercules=graphics\n";
+  info += "ticks=" + std::to_string(pc.BiosTicks()) + "\n";
   return info;
 }
 

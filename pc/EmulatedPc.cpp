@@ -225,6 +225,10 @@ Keystroke EmulatedPc::ReadKeystroke() {
 uint32_t EmulatedPc::TimerTicks() {
   RunDueInterrupts();
   if (host_ != nullptr) host_->TimerPolled(*this);
+  return BiosTicks();
+}
+
+uint32_t EmulatedPc::BiosTicks() const {
   const double seconds = static_cast<double>(clock_.Now().count()) / 1e9;
   return static_cast<uint32_t>(seconds * kTimerClockHz / kCountsPerTick);
 }

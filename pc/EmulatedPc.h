@@ -96,6 +96,8 @@ public:
   uint8_t CursorRow() const { return cursorRow_; }
   uint8_t CursorColumn() const { return cursorColumn_; }
   const FontSet* Fonts() const { return fonts_; }
+  // The BIOS tick count now, as the program would read it.
+  uint32_t BiosTicks() const;
   // Counts every change to what the screen shows.
   uint64_t ScreenVersion() const { return screenVersion_; }
 

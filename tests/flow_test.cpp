@@ -37,7 +37,8 @@ TEST(FlowTest, EscEndsInAClearedTextScreenWithTheStartModeBack) {
   const auto run = RunHeadless("vga", "x Esc");
   EXPECT_EQ(run.Status, 0);
   // DOS gets its own mode and cursor back.
-  EXPECT_EQ(run.Read("003.info"), "pc_mode=03\ncolumns=80\nrows=25\ncursor=1,1\n");
+  const std::string info = run.Read("003.info");
+  EXPECT_EQ(info.substr(0, info.find("ticks=")), "pc_mode=03\ncolumns=80\nrows=25\ncursor=1,1\n");
   std::string blank;
   for (int row = 0; row < 25; ++row) blank += std::string(80, ' ') + "\n";
   EXPECT_EQ(run.Read("003.txt"), blank);
