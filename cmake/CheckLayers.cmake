@@ -6,9 +6,11 @@ set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
 set(allowed_platform "platform")
 set(allowed_pc "pc|platform/Machine\\.h|platform/Types\\.h")
+# dos is the real PC under the program: the machine interface, and the program it starts.
+set(allowed_dos "dos|app|catalogue|testscreens|platform")
 
 set(failures "")
-foreach(layer app catalogue testscreens platform pc)
+foreach(layer app catalogue testscreens platform pc dos)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")
@@ -18,7 +20,7 @@ foreach(layer app catalogue testscreens platform pc)
         string(APPEND failures "${file}: ${header}\n")
       endif()
     endforeach()
-    # The program's folders also build for DOS: no hosted library headers.
+    # The program's folders and dos also build for DOS: no hosted library headers.
     if(NOT layer STREQUAL "pc")
       file(STRINGS ${file} system_includes REGEX "^#include <")
       foreach(line ${system_includes})

@@ -31,7 +31,7 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
 
   // The autoexec has little room: each run's status is found by a batch file of its own.
   std::ofstream batch(drive / "RUN.BAT");
-  batch << "@echo off\r\nBEELD.COM > %1\r\n";
+  batch << "@echo off\r\n%3 %4 %5 %6 > %1\r\n";
   for (int status : kKnownStatuses) batch << "if errorlevel " << status << " goto s" << status << "\r\n";
   for (int status : kKnownStatuses) batch << ":s" << status << "\r\necho " << status << " > %2\r\ngoto end\r\n";
   batch << ":end\r\n";
@@ -45,7 +45,7 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
   for (size_t i = 0; i < runs.size(); ++i) {
     for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=" << value << "\n";
     for (const std::string& line : runs[i].Before) conf << line << "\n";
-    conf << "call RUN.BAT OUT" << i << ".TXT RC" << i << ".TXT\n";
+    conf << "call RUN.BAT OUT" << i << ".TXT RC" << i << ".TXT " << runs[i].Command << "\n";
     for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=\n";
   }
   if (!options.Afterwards.empty()) conf << options.Afterwards << " > AFTER.TXT\necho done > AFTERRC.TXT\n";

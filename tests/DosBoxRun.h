@@ -10,16 +10,12 @@
 
 namespace beeldorama::testing {
 
-// DOSBox's machine types that carry one of our adapters.
-struct DosBoxMachine {
-  std::string Name;     // DOSBox's machine=
-  std::string Adapter;  // BEELDORAMA_ADAPTER of the emulated PC to compare with
-};
-
 struct DosRun {
   std::vector<std::pair<std::string, std::string>> Environment;
   // Lines run before the program (after the environment is set), in DOS's shell.
   std::vector<std::string> Before;
+  // How the program is started: BEELD.COM, or through another program (LOADFIX -500 BEELD.COM).
+  std::string Command = "BEELD.COM";
 };
 
 struct DosRunResult {
@@ -50,7 +46,7 @@ struct DosSessionOptions {
 DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<DosRun>& runs,
                          const DosSessionOptions& options = {});
 
-// The statuses the session can tell apart; any other reads as 255 at most, 4 at least.
+// The statuses the session tells apart: 0 to 3, 129 to 131; 4 stands for any other.
 inline constexpr int kOtherStatus = 4;
 
 }  // namespace beeldorama::testing

@@ -81,6 +81,19 @@ private:
   bool mounted_ = false;
 };
 
+TEST(DosExitTest, TooLittleMemoryGivesOneLine) {
+  // LOADFIX takes the memory given before it starts the program; its own status is always 0.
+  DosRun cramped = Scripted("a Esc");
+  cramped.Command = "LOADFIX -560 BEELD.COM";
+  testing::DosSessionOptions options;
+  options.Afterwards = "MEM";
+  const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), {cramped, Scripted("a Esc")}, options);
+  EXPECT_NE(session.Runs[0].Output.find("\nbeeldorama: te weinig vrij geheugen\r\n"), std::string::npos)
+      << session.Runs[0].Output;
+  EXPECT_EQ(session.Runs[1].Status, 0);
+  EXPECT_TRUE(session.AfterwardsRan);
+}
+
 TEST(DosExitTest, AFullDiskEndsTheRunWithOnlyWholeSnapshots) {
   std::unique_ptr<SmallDisk> disk;
   testing::DosSessionOptions options;

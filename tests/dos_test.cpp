@@ -183,13 +183,19 @@ struct Comparison {
   // Title, list, instructions with a refused key, a refused key and modes that do not work on the
   // list, then every test screen that works, and Esc.
   const char* Keys;
+  // Settings given to both.
+  std::vector<std::pair<std::string, std::string>> Settings;
+  const char* Name;
 };
 
-constexpr Comparison kComparisons[] = {
-    {"hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc"},
-    {"cga", "cga", "a F1 x Esc z 3 4 0 a 1 a 2 a Esc"},
-    {"ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc"},
-    {"vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc"},
+const Comparison kComparisons[] = {
+    {"hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "hercules"},
+    {"hercules", "hercules", "a 3 a 2 a Esc", {{"HERC", "Y"}}, "hercules_herc_yes"},
+    {"cga", "cga", "a F1 x Esc z 3 4 0 a 1 a 2 a Esc", {}, "cga"},
+    {"cga", "cga", "a F1 x Esc 0 a 1 a Esc", {{"CGASNOWCHK", "Y"}}, "cga_snow_check"},
+    {"ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "ega"},
+    {"vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "vga"},
+    {"vgaonly", "vga", "a 8 9 6 a Esc", {{"VGA", "N"}}, "vga_asked_not"},
 };
 
 class DosComparison : public ::testing::TestWithParam<Comparison> {};
@@ -199,18 +205,21 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
   const fs::path folder = testing::TemporaryFolder("dosbox");
   testing::DosSessionOptions options;
   options.Machine = comparison.Machine;
-  const auto session = RunDosSession(folder, {DosRun{{{"BEELDORAMA_KEYS", comparison.Keys},
-                                                       {"BEELDORAMA_SNAPSHOTS", "SNAP"}},
-                                                      {"mkdir SNAP"}}},
-                                     options);
+  DosRun run{{{"BEELDORAMA_KEYS", comparison.Keys}, {"BEELDORAMA_SNAPSHOTS", "SNAP"}}, {"mkdir SNAP"}};
+  host::EnvironmentLookup hostSettings;
+  for (const auto& [name, value] : comparison.Settings) {
+    run.Environment.push_back({name, value});
+    hostSettings[name] = value;
+  }
+  const auto session = RunDosSession(folder, {run}, options);
   ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
-  const testing::HeadlessRun host = testing::RunHeadless(comparison.Adapter, comparison.Keys);
+  const testing::HeadlessRun host = testing::RunHeadless(comparison.Adapter, comparison.Keys, hostSettings);
   ASSERT_EQ(host.Status, 0);
   ExpectSameSnapshots(comparison.Machine, session.Drive / "SNAP", host.Folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosComparison, ::testing::ValuesIn(kComparisons),
-                         [](const ::testing::TestParamInfo<Comparison>& param) { return std::string(param.param.Machine); });
+                         [](const ::testing::TestParamInfo<Comparison>& param) { return std::string(param.param.Name); });
 
 }  // namespace
 }  // namespace beeldorama
