@@ -61,6 +61,16 @@ std::vector<float> AwkwardFloats() {
   return all;
 }
 
+// A random significand under a's sign and exponent: the two are as alike in size as can be.
+double WithExponentOf(double a, uint64_t bits) {
+  constexpr uint64_t kSignAndExponent = 0xFFF0000000000000u;
+  return std::bit_cast<double>((Bits(a) & kSignAndExponent) | (bits & ~kSignAndExponent));
+}
+float WithExponentOf(float a, uint32_t bits) {
+  constexpr uint32_t kSignAndExponent = 0xFF800000u;
+  return std::bit_cast<float>((Bits(a) & kSignAndExponent) | (bits & ~kSignAndExponent));
+}
+
 // Random bit patterns cover every exponent; numbers near each other test cancellation and rounding.
 template <typename T, typename Bitsof>
 std::vector<std::pair<T, T>> Operands(std::mt19937_64& random, Bitsof bitsOf, const std::vector<T>& awkward) {
@@ -71,7 +81,7 @@ std::vector<std::pair<T, T>> Operands(std::mt19937_64& random, Bitsof bitsOf, co
     const T a = std::bit_cast<T>(bitsOf(random()));
     pairs.push_back({a, std::bit_cast<T>(bitsOf(random()))});
     pairs.push_back({a, std::nextafter(a, T(0)) * (i % 2 ? T(1) : T(-1))});
-    pairs.push_back({a, std::ldexp(std::bit_cast<T>(bitsOf(random())), -std::ilogb(a))});
+    pairs.push_back({a, WithExponentOf(a, bitsOf(random()))});
   }
   return pairs;
 }
