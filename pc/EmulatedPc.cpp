@@ -1,5 +1,7 @@
 #include "pc/EmulatedPc.h"
 
+#include "pc/BiosGraphicsGlyphs.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -103,6 +105,7 @@ void EmulatedPc::DrawGlyph(uint8_t row, uint8_t column, CharacterCell cell) {
   else if (cellHeight == 14) kind = FontKind::Ega8x14;
   else if (cellHeight == 16) kind = FontKind::Vga8x16;
   const Font& font = fonts_->Get(kind);
+  const auto biosGlyph = kind == FontKind::Cga8x8 ? BiosGraphicsGlyph(cell.Character) : std::nullopt;
   const uint8_t ink = StoredPixel(cell.Attribute);
   std::vector<uint8_t>& memory = PixelMemory();
   for (int y = 0; y < cellHeight; ++y) {
@@ -110,7 +113,8 @@ void EmulatedPc::DrawGlyph(uint8_t row, uint8_t column, CharacterCell cell) {
     if (py >= geometry_.Height) break;
     for (int x = 0; x < cellWidth; ++x) {
       const int px = column * cellWidth + x;
-      const bool dot = x < font.Width && y < font.Height && font.Dot(cell.Character, x, y);
+      const bool dot = biosGlyph ? ((*biosGlyph)[y] >> (7 - x) & 1) != 0
+                                 : x < font.Width && y < font.Height && font.Dot(cell.Character, x, y);
       memory[py * geometry_.Width + px] = dot ? ink : 0;
     }
   }

@@ -74,12 +74,9 @@ struct KnownDifference {
 
 // Differences that are DOSBox's, not the emulator's.
 const std::vector<KnownDifference> kKnownDifferences = {
-    {{"cga", "ega", "vgaonly"}, {0x05, 0x06, 0x0D, 0x0E}, 8, 16,
-     "in the 8 x 8 graphics modes DOSBox draws the title from its own copy of the BIOS's graphics font, whose "
-     "'2' has a dot more in its sixth line than the CGA character ROM that fonts-pc holds"},
     {{"vgaonly"}, {0x11, 0x12}, 16, 32,
-     "DOSBox's VGA ROM font differs from fonts-pc's copy of IBM's VGA font in the glyphs 0, m, x, w, V, T, M "
-     "and v"},
+     "DOSBox's 8 x 16 font is not IBM's: it differs from the VGA ROM's, which fonts-pc holds, in the glyphs 0, "
+     "m, x, w, V, T, M and v"},
 };
 
 bool MayDiffer(const std::string& machine, int pcMode, int y) {
