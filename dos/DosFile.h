@@ -7,7 +7,10 @@ namespace beeldorama::dos {
 
 // DOS error codes the messages name.
 inline constexpr uint16_t kDosPathNotFound = 3;
+inline constexpr uint16_t kDosTooManyOpenFiles = 4;
 inline constexpr uint16_t kDosAccessDenied = 5;
+inline constexpr uint16_t kDosWriteProtected = 0x13;  // critical errors, failed by the INT 24h handler
+inline constexpr uint16_t kDosDriveNotReady = 0x15;
 // Not DOS's own: a write that DOS cut short, as it does when the disk is full.
 inline constexpr uint16_t kDiskFull = 0xFFFF;
 

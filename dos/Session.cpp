@@ -21,22 +21,29 @@ constexpr PaletteColour kColours[16] = {
 // Two-colour screens: black and white.
 constexpr PaletteColour kMonochrome[16] = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}};
 
-const char* DosReason(uint16_t error) {
-  switch (error) {
-    case kDiskFull: return "de schijf is vol";
-    case kDosPathNotFound: return "de map bestaat niet";
-    case 4: return "te veel open bestanden";
-    case kDosAccessDenied: return "geen toegang";
-    case 0x13: return "de schijf is beveiligd tegen schrijven";
-    case 0x15: return "het station is niet klaar";
-    default: return nullptr;
-  }
-}
+// DOS's error codes (and the short write of a full disk) in words.
+struct DosReason {
+  uint16_t Error;
+  const char* Text;
+};
+constexpr DosReason kDosReasons[] = {
+    {kDiskFull, "de schijf is vol"},
+    {kDosPathNotFound, "de map bestaat niet"},
+    {kDosTooManyOpenFiles, "te veel open bestanden"},
+    {kDosAccessDenied, "geen toegang"},
+    {kDosWriteProtected, "de schijf is beveiligd tegen schrijven"},
+    {kDosDriveNotReady, "het station is niet klaar"},
+};
 
 template <uint16_t N>
 void AddReason(TextBuffer<N>& text, uint16_t error) {
-  if (const char* reason = DosReason(error)) text.Add(reason);
-  else text.Add("DOS-fout ").AddNumber(error);
+  for (const DosReason& reason : kDosReasons) {
+    if (reason.Error == error) {
+      text.Add(reason.Text);
+      return;
+    }
+  }
+  text.Add("DOS-fout ").AddNumber(error);
 }
 
 }  // namespace
