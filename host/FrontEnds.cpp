@@ -1,8 +1,8 @@
 #include "host/FrontEnds.h"
 
-#include "host/HeadlessFrontEnd.h"
-#include "host/TerminalFrontEnd.h"
-#include "host/WindowFrontEnd.h"
+#include "host/headless/HeadlessFrontEnd.h"
+#include "host/terminal/TerminalFrontEnd.h"
+#include "host/window/WindowFrontEnd.h"
 
 namespace beeldorama::host {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/FontLoader.h"
-#include "host/KeyScript.h"
-#include "host/Picture.h"
+#include "host/screen/FontLoader.h"
+#include "host/script/KeyScript.h"
+#include "host/screen/Picture.h"
 #include "pc/Adapters.h"
 
 namespace beeldorama::host {

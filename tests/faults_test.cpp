@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "host/Application.h"
-#include "host/FontLoader.h"
-#include "host/HeadlessFrontEnd.h"
+#include "host/screen/FontLoader.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "host/Session.h"
-#include "host/Snapshots.h"
+#include "host/script/Snapshots.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {

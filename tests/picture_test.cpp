@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/MonitorPalette.h"
-#include "host/Picture.h"
-#include "host/Png.h"
-#include "host/Snapshots.h"
+#include "host/screen/MonitorPalette.h"
+#include "host/screen/Picture.h"
+#include "host/screen/Png.h"
+#include "host/script/Snapshots.h"
 #include "tests/PngReader.h"
 #include "tests/TestMachine.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/SdlAudio.h"
-#include "host/SpeakerStream.h"
-#include "host/SquareWave.h"
+#include "host/sound/SdlAudio.h"
+#include "host/sound/SpeakerStream.h"
+#include "host/sound/SquareWave.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/KeyDecoder.h"
-#include "host/PcKeys.h"
-#include "host/Terminfo.h"
+#include "host/terminal/KeyDecoder.h"
+#include "host/script/PcKeys.h"
+#include "host/terminal/Terminfo.h"
 
 namespace beeldorama {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/MonitorPalette.h"
-#include "host/PictureRenderer.h"
-#include "host/TerminalColours.h"
-#include "host/TextLooks.h"
-#include "host/TextRenderer.h"
+#include "host/screen/MonitorPalette.h"
+#include "host/terminal/PictureRenderer.h"
+#include "host/terminal/TerminalColours.h"
+#include "host/terminal/TextLooks.h"
+#include "host/terminal/TextRenderer.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {

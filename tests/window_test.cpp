@@ -19,9 +19,9 @@
 #include "host/Session.h"
 #include "host/Settings.h"
 #include "host/Typematic.h"
-#include "host/WindowFrontEnd.h"
-#include "host/WindowKeys.h"
-#include "host/WindowPicture.h"
+#include "host/window/WindowFrontEnd.h"
+#include "host/window/WindowKeys.h"
+#include "host/window/WindowPicture.h"
 #include "tests/PngReader.h"
 #include "tests/TestMachine.h"
 
