@@ -16,10 +16,12 @@ set(shared_wings "${machine}|host/script|host/screen|host/sound|${host_run}")
 set(allowed_host/headless "${shared_wings}|host/headless")
 set(allowed_host/terminal "${shared_wings}|host/terminal")
 set(allowed_host/window "${shared_wings}|host/window")
+set(allowed_host/fontgen "${machine}|host/screen|host/fontgen")
+set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform pc
-        host/screen host/sound host/script host/headless host/terminal host/window)
+        host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/web)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")
