@@ -169,8 +169,18 @@
     else document.documentElement.requestFullscreen();
   }
 
+  // A key's code as a C string. Not through ccall: called while the program sleeps, ccall would
+  // take the sleep for its own and the run's end would never be reported.
+  let codeBuffer = 0;
+  function code(event) {
+    if (!codeBuffer) codeBuffer = Module._malloc(64);
+    Module.stringToUTF8(event.code, codeBuffer, 64);
+    return codeBuffer;
+  }
+
   function keyDown(event) {
-    startAudio();
+    // Opening the audio takes a while: after the key has reached the program.
+    if (!audio) setTimeout(startAudio);
     if (event.code === 'Enter' && event.altKey) {
       event.preventDefault();
       toggleFullScreen();
@@ -178,10 +188,8 @@
       return;
     }
     // The PC's own keyboard repeats at its own rate; the browser's repeats are not used.
-    const known = event.repeat ? true : Module.ccall('WebKeyDown', 'number',
-      ['string', 'number', 'number', 'number', 'number', 'number'],
-      [event.code, event.shiftKey, event.ctrlKey, event.altKey,
-        event.getModifierState('CapsLock'), event.getModifierState('NumLock')]);
+    const known = event.repeat ? true : Module._WebKeyDown(code(event), event.shiftKey, event.ctrlKey,
+      event.altKey, event.getModifierState('CapsLock'), event.getModifierState('NumLock'));
     // Tab, F1, Esc, Backspace and the rest go to the PC, not to the browser.
     if (known) event.preventDefault();
     wakeProgram();
@@ -234,7 +242,7 @@
 
   canvas.addEventListener('keydown', keyDown);
   canvas.addEventListener('keyup', (event) => {
-    Module.ccall('WebKeyUp', null, ['string'], [event.code]);
+    Module._WebKeyUp(code(event));
     if (!event.altKey || event.code !== 'Enter') event.preventDefault();
   });
   canvas.addEventListener('blur', () => Module._WebFocusLost());
