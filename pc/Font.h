@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "pc/Adapters.h"
@@ -21,10 +24,24 @@ struct Font {
   }
 };
 
-struct FontSet {
-  std::array<Font, 4> Fonts;  // by FontKind
-  const Font& Get(FontKind kind) const { return Fonts[static_cast<size_t>(kind)]; }
-  Font& Get(FontKind kind) { return Fonts[static_cast<size_t>(kind)]; }
+// The four character generators, each drawn the first time it is asked for: a run pays only for
+// the fonts it shows. Without a way to draw them all four are empty. One thread at a time.
+class FontSet {
+public:
+  using Draw = std::function<Font(FontKind kind)>;
+  FontSet() = default;
+  explicit FontSet(Draw draw) : draw_(std::move(draw)) {}
+
+  const Font& Get(FontKind kind) const {
+    std::optional<Font>& font = fonts_[static_cast<size_t>(kind)];
+    if (!font) font = draw_ ? draw_(kind) : Font{};
+    return *font;
+  }
+  bool Drawn(FontKind kind) const { return fonts_[static_cast<size_t>(kind)].has_value(); }
+
+private:
+  Draw draw_;
+  mutable std::array<std::optional<Font>, 4> fonts_;  // by FontKind
 };
 
 }  // namespace beeldorama::pc

@@ -4,11 +4,15 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "host/screen/Cp437.h"
+#include "host/screen/TrueTypeCheck.h"
+#include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
 namespace {
@@ -61,6 +65,15 @@ private:
   FT_Face face_ = nullptr;
   bool ok_ = false;
 };
+
+const FontFile& FileOf(pc::FontKind kind) {
+  return *std::find_if(std::begin(kFontFiles), std::end(kFontFiles),
+                       [kind](const FontFile& file) { return file.Kind == kind; });
+}
+
+std::string DamagedMessage(const std::string& path, const std::string& why) {
+  return "beeldorama: lettertype " + path + " is beschadigd (" + why + "); installeer het Debian-pakket fonts-pc opnieuw";
+}
 
 }  // namespace
 
@@ -123,7 +136,8 @@ std::optional<pc::Font> RenderFont(std::span<const uint8_t> file, int width, int
 }
 
 std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::string& folder) {
-  pc::FontSet fonts;
+  // The files are read and checked now; their glyphs are drawn when first shown.
+  auto files = std::make_shared<std::array<std::vector<uint8_t>, std::size(kFontFiles)>>();
   for (const FontFile& fontFile : kFontFiles) {
     const std::string path = folder + "/" + fontFile.Name;
     std::ifstream stream(path, std::ios::binary);
@@ -142,15 +156,21 @@ std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::strin
       error = "beeldorama: lettertype " + path + " ontbreekt; installeer het Debian-pakket fonts-pc";
       return std::nullopt;
     }
-    std::string why;
-    std::optional<pc::Font> font = RenderFont(bytes, fontFile.Width, fontFile.Height, why);
-    if (!font) {
-      error = "beeldorama: lettertype " + path + " is beschadigd (" + why + "); installeer het Debian-pakket fonts-pc opnieuw";
+    if (const std::optional<std::string> why = TrueTypeDamage(bytes)) {
+      error = DamagedMessage(path, *why);
       return std::nullopt;
     }
-    fonts.Get(fontFile.Kind) = std::move(*font);
+    (*files)[static_cast<size_t>(&fontFile - kFontFiles)] = std::move(bytes);
   }
-  return fonts;
+  return pc::FontSet([files, folder](pc::FontKind kind) {
+    const FontFile& fontFile = FileOf(kind);
+    const std::vector<uint8_t>& bytes = (*files)[static_cast<size_t>(&fontFile - kFontFiles)];
+    std::string why;
+    std::optional<pc::Font> font = RenderFont(bytes, fontFile.Width, fontFile.Height, why);
+    // Damage the table check cannot see ends the run as a missing font does at the start.
+    if (!font) throw pc::MachineStopped{kFontDamagedStatus, DamagedMessage(folder + "/" + fontFile.Name, why)};
+    return std::move(*font);
+  });
 }
 
 }  // namespace beeldorama::host
