@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "host/terminal/SextantPicture.h"
+
 namespace beeldorama::host {
 namespace {
 
@@ -26,16 +28,6 @@ void AppendMove(std::string& out, int row, int column) {
 
 // Deletes every picture kitty shows.
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
-
-ChafaCanvasMode SymbolCanvasMode(ColourDepth depth) {
-  switch (depth) {
-    case ColourDepth::Direct: return CHAFA_CANVAS_MODE_TRUECOLOR;
-    // The palette's first sixteen vary from terminal to terminal: keep to the rest.
-    case ColourDepth::Indexed256: return CHAFA_CANVAS_MODE_INDEXED_240;
-    case ColourDepth::Ansi16: return CHAFA_CANVAS_MODE_INDEXED_16;
-  }
-  return CHAFA_CANVAS_MODE_INDEXED_16;
-}
 
 bool HasParameter(std::string_view parameters, std::string_view wanted) {
   while (true) {
@@ -117,23 +109,30 @@ void PictureRenderer::Render(const Picture& picture, TerminalSize size, std::str
     return;
   }
 
+  if (protocol_ == PictureProtocol::Symbols) {
+    // Each row starts from plain attributes: rows can be sent on their own.
+    std::vector<std::string> rows = SextantRows(picture, placement.Columns, placement.Rows, depth_);
+    for (size_t row = 0; row < rows.size(); ++row) {
+      if (row < lastRows_.size() && lastRows_[row] == rows[row]) continue;
+      AppendMove(out, placement.Top + static_cast<int>(row), placement.Left);
+      out += rows[row];
+    }
+    lastRows_ = std::move(rows);
+    lastPixels_ = picture.Pixels;
+    lastPalette_ = picture.Palette;
+    return;
+  }
+
   if (!canvas_) {
+    // chafa's workers live for one picture each: with one, no thread is made for a frame.
+    chafa_set_n_threads(1);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, placement.Columns, placement.Rows);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    if (protocol_ == PictureProtocol::Symbols) {
-      ChafaSymbolMap* symbols = chafa_symbol_map_new();
-      chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                                                          CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT));
-      chafa_canvas_config_set_symbol_map(config, symbols);
-      chafa_symbol_map_unref(symbols);
-      chafa_canvas_config_set_canvas_mode(config, SymbolCanvasMode(depth_));
-    } else {
-      chafa_canvas_config_set_cell_geometry(config, placement.CellWidth, placement.CellHeight);
-      chafa_canvas_config_set_pixel_mode(
-          config, protocol_ == PictureProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_KITTY);
-      chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    }
+    chafa_canvas_config_set_cell_geometry(config, placement.CellWidth, placement.CellHeight);
+    chafa_canvas_config_set_pixel_mode(
+        config, protocol_ == PictureProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_KITTY);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     canvas_ = std::make_unique<Canvas>();
     canvas_->Handle = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
@@ -153,28 +152,9 @@ void PictureRenderer::Render(const Picture& picture, TerminalSize size, std::str
   chafa_canvas_draw_all_pixels(canvas_->Handle, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), picture.Width,
                                picture.Height, picture.Width * 4);
   GString* printed = chafa_canvas_print(canvas_->Handle, canvas_->Info);
-  const std::string_view text(printed->str, printed->len);
-
-  if (protocol_ == PictureProtocol::Symbols) {
-    // One row a line, each starting from plain attributes: rows can be sent on their own.
-    std::vector<std::string> rows;
-    size_t start = 0;
-    while (start <= text.size()) {
-      const size_t end = std::min(text.find('\n', start), text.size());
-      rows.emplace_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    for (size_t row = 0; row < rows.size(); ++row) {
-      if (row < lastRows_.size() && lastRows_[row] == rows[row]) continue;
-      AppendMove(out, placement.Top + static_cast<int>(row), placement.Left);
-      out += rows[row];
-    }
-    lastRows_ = std::move(rows);
-  } else {
-    if (protocol_ == PictureProtocol::Kitty) out += kKittyDeleteAll;
-    AppendMove(out, placement.Top, placement.Left);
-    out += text;
-  }
+  if (protocol_ == PictureProtocol::Kitty) out += kKittyDeleteAll;
+  AppendMove(out, placement.Top, placement.Left);
+  out.append(printed->str, printed->len);
   g_string_free(printed, TRUE);
   lastPixels_ = picture.Pixels;
   lastPalette_ = picture.Palette;

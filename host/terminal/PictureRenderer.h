@@ -1,5 +1,5 @@
-// The picture of a graphics screen on a terminal, through libchafa: sixel or kitty graphics where
-// the terminal has them, else Unicode block and sextant symbols. Scaled to fit with the 4:3
+// The picture of a graphics screen on a terminal: sixel or kitty graphics through libchafa where
+// the terminal has them, else Unicode block and sextant symbols of its own. Scaled to fit with the 4:3
 // shape of a monitor, centred.
 #pragma once
 
