@@ -41,6 +41,8 @@ public:
   // The exit status; 1000 and the signal for a death by signal, -1 while still running after ten
   // seconds. Reads on meanwhile so that the program never blocks on a full terminal.
   int ExitStatus();
+  // Whether the program has written the bytes so far.
+  bool Wrote(std::string_view bytes) const { return output_.find(bytes) != std::string::npos; }
   // After the end: the main screen back after the program's last drawing, and the modes as before.
   void ExpectTerminalGivenBack();
 

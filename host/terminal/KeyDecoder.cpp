@@ -62,6 +62,57 @@ std::optional<Keystroke> ControlKey(unsigned char c) {
   return std::nullopt;
 }
 
+// The progressive keyboard protocol's keypad keys, by their code in CSI code u.
+struct KeypadCode {
+  int Code;
+  char Character;
+};
+constexpr KeypadCode kKeypadCodes[] = {
+    {57399, '0'}, {57400, '1'}, {57401, '2'}, {57402, '3'}, {57403, '4'}, {57404, '5'}, {57405, '6'},
+    {57406, '7'}, {57407, '8'}, {57408, '9'}, {57409, '.'}, {57410, '/'}, {57411, '*'}, {57412, '-'},
+    {57413, '+'}, {57415, '='},
+};
+constexpr int kKeypadEnter = 57414;
+constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kLockBits = 64 | 128;
+
+// CSI code ; modifiers u, from a terminal that speaks the progressive keyboard protocol: Esc on
+// its own, and the keys with Ctrl or Alt that would otherwise be ambiguous.
+std::optional<Keystroke> ProgressiveKey(std::string_view parameters) {
+  int code = 0, modifiers = 1;
+  const size_t separator = parameters.find(';');
+  const std::string_view codeText = parameters.substr(0, separator);
+  // Alternate keys after a colon are not asked for; their absence is all this reads.
+  if (codeText.empty() || codeText.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  for (char digit : codeText) code = code * 10 + (digit - '0');
+  if (separator != std::string_view::npos) {
+    modifiers = 0;
+    for (char digit : parameters.substr(separator + 1)) {
+      if (digit < '0' || digit > '9') break;
+      modifiers = modifiers * 10 + (digit - '0');
+    }
+  }
+  // Caps and Num Lock are states, not keys held; Super, Hyper and Meta have no PC key.
+  const int held = std::max(modifiers - 1, 0) & ~kLockBits;
+  if ((held & ~(kShiftBit | kAltBit | kCtrlBit)) != 0) return std::nullopt;
+  if (code == 27) return KeyByName("Esc");
+  if (code == 13 || code == kKeypadEnter) return KeyByName("Enter");
+  if (code == 9) return KeyByName("Tab");
+  if (code == 127) return KeyByName("Backspace");
+  for (const KeypadCode& keypad : kKeypadCodes)
+    if (keypad.Code == code) return CharacterKey(keypad.Character);
+  if (code >= 'a' && code <= 'z') {
+    const char letter = static_cast<char>(code);
+    if (held == kCtrlBit || held == (kCtrlBit | kShiftBit)) return CtrlLetter(letter);
+    if (held == kAltBit) return AltLetter(letter);
+    if (held == (kAltBit | kShiftBit)) return AltLetter(static_cast<char>(letter - 'a' + 'A'));
+    if (held == kShiftBit) return CharacterKey(static_cast<char>(letter - 'a' + 'A'));
+    if (held == 0) return CharacterKey(letter);
+    return std::nullopt;
+  }
+  if (code >= 0x20 && code < 0x7F && (held & ~kShiftBit) == 0) return CharacterKey(static_cast<char>(code));
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<KeySequence>& BuiltInKeySequences() {
@@ -111,6 +162,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool settled) 
     }
     while (at < bytes.size() && IsParameterOrIntermediate(static_cast<unsigned char>(bytes[at]))) ++at;
     if (at == bytes.size()) return {settled ? at : 0, std::nullopt};
+    if (bytes[at] == 'u') return {at + 1, ProgressiveKey(bytes.substr(2, at - 2))};
     // A byte that cannot be part of the sequence cuts it off; that byte starts the next key.
     return {IsFinalByte(static_cast<unsigned char>(bytes[at])) ? at + 1 : at, std::nullopt};
   }

@@ -1,4 +1,5 @@
-// Turns the bytes a terminal sends for its keys into the keystrokes a PC keyboard gives. Pure:
+// Turns the bytes a terminal sends for its keys into the keystrokes a PC keyboard gives, the CSI u
+// sequences of the progressive keyboard protocol included. Pure:
 // bytes and the time they arrived in, keystrokes out; nothing here touches a terminal.
 #pragma once
 

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <string>
 
 namespace beeldorama::host {
 namespace {
@@ -20,6 +22,11 @@ constexpr int kOutput = STDOUT_FILENO;
 // The alternate screen (which also saves the cursor), no cursor, no wrap at the right edge.
 constexpr std::string_view kTakeScreen = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr std::string_view kGiveBackScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The progressive keyboard protocol: ask for its flags; push "disambiguate" on the stack of the
+// screen in use, and pop it before that screen is left.
+constexpr std::string_view kAskKeyboardFlags = "\x1b[?u";
+constexpr std::string_view kPushDisambiguate = "\x1b[>1u";
+constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 
 // What the signal handlers see. Only one terminal is taken at a time.
 struct HandlerState {
@@ -105,8 +112,9 @@ constexpr HandledSignal kHandledSignals[] = {
 
 struct sigaction previousActions[std::size(kHandledSignals)];
 
-void SetRestoreBytes(std::string_view extra) {
+void SetRestoreBytes(std::string_view extra, bool progressiveKeys) {
   std::string bytes(extra);
+  if (progressiveKeys) bytes += kPopKeyboardFlags;
   bytes += kGiveBackScreen;
   const size_t length = std::min(bytes.size(), sizeof handlerState.Restore);
   handlerState.RestoreLength = 0;
@@ -123,6 +131,18 @@ termios RawMode(termios mode) {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   return mode;
+}
+
+// Takes the first answer ESC [ ? parameters `final` out of the bytes and returns its parameters.
+std::optional<std::string> TakeAnswer(std::string& bytes, char final) {
+  for (size_t start = bytes.find("\x1b[?"); start != std::string::npos; start = bytes.find("\x1b[?", start + 1)) {
+    const size_t end = bytes.find_first_not_of("0123456789;", start + 3);
+    if (end == std::string::npos || bytes[end] != final) continue;
+    std::string parameters = bytes.substr(start + 3, end - start - 3);
+    bytes.erase(start, end + 1 - start);
+    return parameters;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -143,7 +163,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string& error) {
   }
   handlerState.WakeRead = wake[0];
   handlerState.WakeWrite = wake[1];
-  SetRestoreBytes({});
+  SetRestoreBytes({}, false);
   return std::unique_ptr<TerminalDevice>(new TerminalDevice());
 }
 
@@ -184,6 +204,7 @@ void TerminalDevice::Enter() {
   handlerState.Entered = 1;
   entered_ = true;
   Write(kTakeScreen);
+  if (progressiveKeys_) Write(kPushDisambiguate);
 }
 
 void TerminalDevice::Leave() {
@@ -192,7 +213,21 @@ void TerminalDevice::Leave() {
   entered_ = false;
 }
 
-void TerminalDevice::SetExtraRestore(std::string_view bytes) { SetRestoreBytes(bytes); }
+void TerminalDevice::SetExtraRestore(std::string_view bytes) {
+  extraRestore_ = bytes;
+  UpdateRestore();
+}
+
+void TerminalDevice::UpdateRestore() { SetRestoreBytes(extraRestore_, progressiveKeys_); }
+
+void TerminalDevice::UseProgressiveKeys() {
+  if (progressiveKeys_) return;
+  progressiveKeys_ = true;
+  // The restore knows of the push before it is made: a signal in between pops an empty stack,
+  // which the terminal ignores.
+  UpdateRestore();
+  Write(kPushDisambiguate);
+}
 
 TerminalSize TerminalDevice::Size() const {
   winsize size{};
@@ -201,20 +236,15 @@ TerminalSize TerminalDevice::Size() const {
 }
 
 std::optional<std::string> TerminalDevice::PrimaryAttributes(pc::Nanoseconds timeout, std::string& typed) {
-  if (!Write("\x1b[c")) return std::nullopt;
+  if (!Write(std::string(kAskKeyboardFlags) + "\x1b[c")) return std::nullopt;
   pc::SteadyClock timer;
   std::string bytes;
   while (true) {
-    // The answer: ESC [ ? parameters c.
-    const size_t start = bytes.find("\x1b[?");
-    if (start != std::string::npos) {
-      const size_t end = bytes.find_first_not_of("0123456789;", start + 3);
-      if (end != std::string::npos && bytes[end] == 'c') {
-        std::string parameters = bytes.substr(start + 3, end - start - 3);
-        bytes.erase(start, end + 1 - start);
-        typed += bytes;
-        return parameters;
-      }
+    // The keyboard's answer, if any, comes before the attributes'.
+    if (TakeAnswer(bytes, 'u')) progressiveKeysAnswered_ = true;
+    if (std::optional<std::string> parameters = TakeAnswer(bytes, 'c')) {
+      typed += bytes;
+      return parameters;
     }
     const pc::Nanoseconds left = timeout - timer.Now();
     if (left <= pc::Nanoseconds(0)) break;

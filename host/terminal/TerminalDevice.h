@@ -37,9 +37,16 @@ public:
   void SetExtraRestore(std::string_view bytes);
 
   TerminalSize Size() const;
-  // Asks for the primary device attributes and returns the answer's parameters ("62;4;22"), or
-  // nothing when none comes in time. Bytes that arrive beside the answer are added to `typed`.
+  // Asks for the progressive keyboard's flags and the primary device attributes and returns the
+  // attributes' parameters ("62;4;22"), or nothing when none comes in time. Every terminal answers
+  // the attributes, so the keyboard's answer, which comes first, is not waited for on its own.
+  // Bytes that arrive beside the answers are added to `typed`.
   std::optional<std::string> PrimaryAttributes(pc::Nanoseconds timeout, std::string& typed);
+  // The terminal answered the keyboard query: it speaks the progressive keyboard protocol.
+  bool HasProgressiveKeys() const { return progressiveKeysAnswered_; }
+  // Esc, and keys with Ctrl or Alt, as unambiguous CSI u sequences from now on, and again after a
+  // suspension; the terminal's own mode back on every way out.
+  void UseProgressiveKeys();
 
   // Sleeps until input or a signal arrives, or the time-out passes (none: no limit).
   void Wait(std::optional<pc::Nanoseconds> timeout);
@@ -57,8 +64,12 @@ private:
   TerminalDevice() = default;
   void InstallHandlers();
   void RemoveHandlers();
+  void UpdateRestore();
   bool handlersInstalled_ = false;
   bool entered_ = false;
+  bool progressiveKeysAnswered_ = false;
+  bool progressiveKeys_ = false;
+  std::string extraRestore_;
 };
 
 }  // namespace beeldorama::host

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "host/screen/Picture.h"
+#include "host/script/PcKeys.h"
 #include "host/terminal/TextLooks.h"
 #include "host/terminal/Terminfo.h"
 #include "host/TimerWait.h"
@@ -30,6 +32,28 @@ std::vector<std::string> MergedEnvironment(const EnvironmentLookup& run) {
   }
   for (const auto& [name, value] : run) merged.push_back(name + "=" + value);
   return merged;
+}
+
+int SignalOfKey(const Keystroke& stroke) {
+  const struct {
+    char Letter;
+    int Signal;
+  } kSignalKeys[] = {{'c', SIGINT}, {'z', SIGTSTP}};
+  for (const auto& key : kSignalKeys) {
+    const Keystroke ctrl = *CtrlLetter(key.Letter);
+    if (stroke.Character == ctrl.Character && stroke.ScanCode == ctrl.ScanCode) return key.Signal;
+  }
+  return 0;
+}
+
+// With the progressive keyboard the terminal sends Ctrl+C and Ctrl+Z as keys; they raise the
+// signals the terminal's line discipline would otherwise have raised.
+void RaiseSignalKeys(std::vector<Keystroke>& keys) {
+  std::erase_if(keys, [](const Keystroke& stroke) {
+    const int signal = SignalOfKey(stroke);
+    if (signal != 0) raise(signal);
+    return signal != 0;
+  });
 }
 
 }  // namespace
@@ -66,10 +90,13 @@ void TerminalFrontEnd::Start(pc::EmulatedPc& pc) {
   device_->Enter();
   std::string typed;
   const std::optional<std::string> attributes = device_->PrimaryAttributes(kAttributesTimeout, typed);
+  // Esc then comes as CSI 27 u and counts at once, without the wait for a sequence's rest.
+  if (device_->HasProgressiveKeys()) device_->UseProgressiveKeys();
   pictures_ = std::make_unique<PictureRenderer>(ChoosePictureProtocol(environment_, attributes), depth_);
   device_->SetExtraRestore(pictures_->Farewell());
   size_ = device_->Size();
   decoder_.Feed(typed, pc.Time().Now(), typedEarly_);
+  RaiseSignalKeys(typedEarly_);
 }
 
 void TerminalFrontEnd::TerminalGone() {
@@ -147,6 +174,8 @@ void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   while (true) {
     const pc::Nanoseconds now = pc.Time().Now();
     decoder_.Expire(now, keys);
+    RaiseSignalKeys(keys);
+    TakeSignals();
     if (Type(pc, keys)) return;
     const std::optional<pc::Nanoseconds> timer = pc.NextTimerDeadline();
     if (timer && now >= *timer) return;
@@ -165,6 +194,7 @@ void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
     std::string bytes;
     if (!device_->ReadAvailable(bytes)) TerminalGone();
     if (!bytes.empty()) decoder_.Feed(bytes, pc.Time().Now(), keys);
+    RaiseSignalKeys(keys);
   }
 }
 
