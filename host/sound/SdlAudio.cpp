@@ -77,9 +77,12 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::Start(Source source) {
+  SDL_LockAudioDevice(device_);
   source_ = std::move(source);
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_UnlockAudioDevice(device_);
 }
+
+void SdlAudioDevice::Pause(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
 
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
   auto* self = static_cast<SdlAudioDevice*>(user);

@@ -21,9 +21,11 @@ public:
 
   int SampleRate() const { return sampleRate_; }
   int BufferSamples() const { return bufferSamples_; }
-  // The device plays silence until this; the source then runs on the audio thread until the
-  // device is closed.
+  // The device stays paused until this; the source then runs on the audio thread while the
+  // device plays, until it is closed.
   void Start(Source source);
+  // Paused, the audio thread sleeps: for the long silences between tones. Any thread.
+  void Pause(bool paused);
 
 private:
   SdlAudioDevice(uint32_t device, int sampleRate, int bufferSamples)

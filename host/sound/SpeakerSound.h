@@ -8,7 +8,13 @@
 // and, while it waits for input, wakes by pc.NextTimerDeadline() so the changes arrive in time.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "pc/EmulatedPc.h"
 
@@ -29,10 +35,22 @@ public:
   // Returns once what has sounded until now has been heard; a tone still sounding ends at now.
   void PlayOut(pc::Nanoseconds now);
   bool Audible() const { return device_ != nullptr; }
+  // The device sleeps once a sound has been heard, and plays again from the next tone.
+  bool Paused() const;
 
 private:
+  void PauseWhenHeard();
+
   std::unique_ptr<SpeakerStream> stream_;
   std::unique_ptr<SdlAudioDevice> device_;
+  // Pausing waits on a thread of its own, asleep while nothing is due: the front-ends sleep too.
+  mutable std::mutex mutex_;
+  std::condition_variable due_;
+  bool paused_ = true;
+  bool closing_ = false;
+  std::optional<int64_t> pauseAfter_;  // the sample after which the last sound has been heard
+  std::optional<std::chrono::steady_clock::time_point> pauseAt_;
+  std::thread pauser_;
 };
 
 }  // namespace beeldorama::host
