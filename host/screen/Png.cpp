@@ -34,6 +34,8 @@ std::optional<std::string> Encode(const Picture& picture, std::FILE* file) {
   image.height = static_cast<png_uint_32>(picture.Height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = static_cast<png_uint_32>(picture.Palette.size());
+  // Speed over size: a walk with snapshots writes one a screen, and a lossless picture either way.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   const int written = png_image_write_to_stdio(&image, file, 0, picture.Pixels.data(), picture.Width, colourMap.data());
   std::optional<std::string> failure;
   if (written == 0) failure = std::string("libpng: ") + image.message;
