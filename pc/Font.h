@@ -28,9 +28,14 @@ struct Font {
 // the fonts it shows. Without a way to draw them all four are empty. One thread at a time.
 class FontSet {
 public:
+  static constexpr size_t kKinds = 4;
   using Draw = std::function<Font(FontKind kind)>;
   FontSet() = default;
   explicit FontSet(Draw draw) : draw_(std::move(draw)) {}
+  // Fonts drawn already, by FontKind.
+  explicit FontSet(std::array<Font, kKinds> fonts) {
+    for (size_t kind = 0; kind < kKinds; ++kind) fonts_[kind] = std::move(fonts[kind]);
+  }
 
   const Font& Get(FontKind kind) const {
     std::optional<Font>& font = fonts_[static_cast<size_t>(kind)];
@@ -41,7 +46,7 @@ public:
 
 private:
   Draw draw_;
-  mutable std::array<std::optional<Font>, 4> fonts_;  // by FontKind
+  mutable std::array<std::optional<Font>, kKinds> fonts_;  // by FontKind
 };
 
 }  // namespace beeldorama::pc

@@ -8,8 +8,8 @@ std::string FontSource(const pc::FontSet& fonts) {
   std::string source =
       "// Drawn from fonts-pc (CC BY-SA 4.0) by beeldorama_fontgen; do not edit.\n"
       "#include \"host/fontgen/FontBitmaps.h\"\n\nnamespace beeldorama::fontgen {\nnamespace {\n\n";
-  for (size_t kind = 0; kind < fonts.Fonts.size(); ++kind) {
-    const pc::Font& font = fonts.Fonts[kind];
+  for (size_t kind = 0; kind < pc::FontSet::kKinds; ++kind) {
+    const pc::Font& font = fonts.Get(static_cast<pc::FontKind>(kind));
     source += "const uint16_t kRows" + std::to_string(kind) + "[] = {";
     for (size_t i = 0; i < font.Rows.size(); ++i) {
       char number[16];
@@ -19,8 +19,8 @@ std::string FontSource(const pc::FontSet& fonts) {
     source += "\n};\n\n";
   }
   source += "}  // namespace\n\nconst FontBitmap kFontBitmaps[4] = {\n";
-  for (size_t kind = 0; kind < fonts.Fonts.size(); ++kind) {
-    const pc::Font& font = fonts.Fonts[kind];
+  for (size_t kind = 0; kind < pc::FontSet::kKinds; ++kind) {
+    const pc::Font& font = fonts.Get(static_cast<pc::FontKind>(kind));
     source += "    {" + std::to_string(font.Width) + ", " + std::to_string(font.Height) + ", kRows" +
               std::to_string(kind) + "},\n";
   }

@@ -1,6 +1,7 @@
 // The program on a web page: what the page's script calls, and the page calls it makes back.
 #include <emscripten.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -40,15 +41,15 @@ int audioRate = 0;
 
 const pc::FontSet& Fonts() {
   static const pc::FontSet fonts = [] {
-    pc::FontSet set;
-    for (size_t kind = 0; kind < set.Fonts.size(); ++kind) {
+    std::array<pc::Font, pc::FontSet::kKinds> drawn;
+    for (size_t kind = 0; kind < drawn.size(); ++kind) {
       const fontgen::FontBitmap& bitmap = fontgen::kFontBitmaps[kind];
-      pc::Font& font = set.Fonts[kind];
+      pc::Font& font = drawn[kind];
       font.Width = bitmap.Width;
       font.Height = bitmap.Height;
       font.Rows.assign(bitmap.Rows, bitmap.Rows + 256 * bitmap.Height);
     }
-    return set;
+    return pc::FontSet(std::move(drawn));
   }();
   return fonts;
 }
