@@ -25,6 +25,16 @@ struct ProcessCost {
   double PeakKilobytes = 0;
 };
 
+constexpr const char* kTime = "/usr/bin/time";
+
+std::string PeakFile() { return (std::filesystem::temp_directory_path() / "beeldorama-bench-peak").string(); }
+
+// The command under GNU time, which writes its peak memory in kilobytes to PeakFile().
+std::vector<std::string> Measured(std::vector<std::string> command) {
+  command.insert(command.begin(), {kTime, "-f", "%M", "-o", PeakFile()});
+  return command;
+}
+
 // Runs the command with the variables added to the environment, its output thrown away.
 ProcessCost Run(const std::vector<std::string>& command, const std::vector<std::string>& variables) {
   std::vector<std::string> environment(variables);
@@ -48,6 +58,11 @@ ProcessCost Run(const std::vector<std::string>& command, const std::vector<std::
     wait4(pid, &status, 0, &usage);
     cost.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cost.PeakKilobytes = static_cast<double>(usage.ru_maxrss);
+    // The spawned process shares this one's memory until it execs, which its peak counts: the
+    // peak is taken from GNU time, a small process of its own, where one runs in between.
+    std::ifstream measured(PeakFile());
+    double kilobytes = 0;
+    if (command[0] == kTime && measured >> kilobytes) cost.PeakKilobytes = kilobytes;
   }
   posix_spawn_file_actions_destroy(&actions);
   return cost;
@@ -69,7 +84,7 @@ const ProcessCost& DosboxStartingATrivialProgram() {
     std::ofstream(folder / "EXIT.COM", std::ios::binary) << "\xB8\x00\x4C\xCD\x21";
     std::ofstream(folder / "dosbox.conf") << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c "
                                           << folder.string() << "\nc:\nEXIT.COM\nexit\n";
-    return Median({"dosbox", "-conf", (folder / "dosbox.conf").string(), "-noconsole"},
+    return Median(Measured({"dosbox", "-conf", (folder / "dosbox.conf").string(), "-noconsole"}),
                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, 3);
   }();
   return cost;
@@ -93,7 +108,7 @@ BENCHMARK(BM_HeadlessStartToExitAgainstDosbox)->Unit(benchmark::kMillisecond)->I
 void BM_HeadlessPeakMemoryAgainstDosbox(benchmark::State& state) {
   const ProcessCost& peer = DosboxStartingATrivialProgram();
   double peak = 0;
-  for (auto _ : state) peak = std::max(peak, Run({BEELDORAMA_EXECUTABLE}, kHeadless).PeakKilobytes);
+  for (auto _ : state) peak = std::max(peak, Run(Measured({BEELDORAMA_EXECUTABLE}), kHeadless).PeakKilobytes);
   state.counters["peak_mb"] = peak / 1024;
   state.counters["dosbox_mb"] = peer.PeakKilobytes / 1024;
   state.counters["dosbox_times"] = peak > 0 ? peer.PeakKilobytes / peak : 0;
