@@ -202,6 +202,7 @@ void EmulatedPc::OutPort(Port port, uint8_t value) {
 
 bool EmulatedPc::KeystrokeWaiting() {
   RunDueInterrupts();
+  if (host_ != nullptr) host_->KeysArrived(*this);
   if (!keyboard_.Empty()) return true;
   if (host_ != nullptr) host_->KeyboardEmpty(*this);
   return false;

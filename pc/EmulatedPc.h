@@ -35,6 +35,9 @@ struct SpeakerEvent {
 class PcHost {
 public:
   virtual ~PcHost() = default;
+  // The program looks at the keyboard buffer: keys a person pressed since go into it now, as the
+  // keyboard interrupt puts them there whatever the program is doing.
+  virtual void KeysArrived(EmulatedPc& /*pc*/) {}
   // The program found the keyboard empty: present the screen, type keys, or wait for input.
   // Keys typed here are seen by the program's next read.
   virtual void KeyboardEmpty(EmulatedPc& pc) = 0;

@@ -31,6 +31,9 @@ public:
   // A picture of a graphics screen, in block or sextant symbols.
   bool WaitForPicture() { return WaitFor({"\xe2\x96", "\xf0\x9f\xac"}); }
 
+  // Reads for the given time, without a test failure: true when the text came after the last one found.
+  bool WritesWithin(std::string_view text, std::chrono::milliseconds within);
+
   void Type(std::string_view bytes);
   void Signal(int signal);
   // The kernel tells the program with SIGWINCH, as a terminal window does when it is resized.

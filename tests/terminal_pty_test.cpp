@@ -76,6 +76,20 @@ TEST(TerminalPty, TheProgressiveKeyboardWhereTheTerminalAnswersForIt) {
   }
 }
 
+// A key typed while the program starts is in the keyboard buffer before the title is complete,
+// so the title's flush discards it and the title waits for the next one.
+TEST(TerminalPty, AKeyTypedWhileTheProgramStartsDoesNotEndTheTitle) {
+  PtyRun run({}, kNotControlling);
+  ASSERT_TRUE(run.WaitFor("\x1b[c"));
+  run.Type("x");
+  ASSERT_TRUE(run.WaitFor("willekeurige toets"));
+  EXPECT_FALSE(run.WritesWithin("Omschrijving", 500ms));
+  run.Type("y");
+  ASSERT_TRUE(run.WaitFor("Omschrijving"));
+  run.Type("\x1b");
+  EXPECT_EQ(run.ExitStatus(), 0);
+}
+
 // A digit of a mode that does not work: the refusal beep, as the bell; the program goes on and
 // ends once the tone has played.
 TEST(TerminalPty, TheRefusalBeepRingsTheBell) {

@@ -95,8 +95,8 @@ void TerminalFrontEnd::Start(pc::EmulatedPc& pc) {
   pictures_ = std::make_unique<PictureRenderer>(ChoosePictureProtocol(environment_, attributes), depth_);
   device_->SetExtraRestore(pictures_->Farewell());
   size_ = device_->Size();
-  decoder_.Feed(typed, pc.Time().Now(), typedEarly_);
-  RaiseSignalKeys(typedEarly_);
+  decoder_.Feed(typed, pc.Time().Now(), arrived_);
+  RaiseSignalKeys(arrived_);
 }
 
 void TerminalFrontEnd::TerminalGone() {
@@ -156,10 +156,22 @@ void TerminalFrontEnd::Present(pc::EmulatedPc& pc) {
   redraw_ = false;
 }
 
+void TerminalFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
+  // The terminal's keys wait for the end of the key script.
+  if (nextGroup_ < keys_.Groups.size()) return;
+  std::string bytes;
+  if (!device_->ReadAvailable(bytes)) TerminalGone();
+  const pc::Nanoseconds now = pc.Time().Now();
+  if (!bytes.empty()) decoder_.Feed(bytes, now, arrived_);
+  decoder_.Expire(now, arrived_);
+  RaiseSignalKeys(arrived_);
+  TakeSignals();
+  Type(pc, arrived_);
+}
+
 void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   if (snapshots_ != nullptr && snapshots_->DiffersFromLast(pc)) snapshots_->Write(pc);
   TakeSignals();
-  if (Type(pc, typedEarly_)) return;
 
   // The key script comes first; the terminal's keys after it.
   if (nextGroup_ < keys_.Groups.size()) {

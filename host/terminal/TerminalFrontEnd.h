@@ -29,6 +29,7 @@ public:
   static std::unique_ptr<TerminalFrontEnd> Open(const FrontEndContext& context, std::string& error);
 
   void Start(pc::EmulatedPc& pc) override;
+  void KeysArrived(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
@@ -63,7 +64,7 @@ private:
   ToneLog tones_;
 
   TerminalSize size_;
-  std::vector<Keystroke> typedEarly_;
+  std::vector<Keystroke> arrived_;  // decoded, for the keyboard buffer
   bool showingGraphics_ = false;
   bool redraw_ = true;
   std::optional<uint64_t> presentedVersion_;

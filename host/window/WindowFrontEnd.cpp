@@ -53,6 +53,13 @@ void WindowFrontEnd::Present(pc::EmulatedPc& pc) {
   window_->Show(shown_);
 }
 
+void WindowFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
+  // The person's keys count once the key script is used up.
+  if (nextGroup_ < keys_.Groups.size()) return;
+  HandlePending(pc, true);
+  Repeat(pc);
+}
+
 void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   if (snapshots_ != nullptr && snapshots_->DiffersFromLast(pc)) snapshots_->Write(pc);
   Present(pc);
@@ -115,7 +122,7 @@ bool WindowFrontEnd::Handle(const SDL_Event& event, pc::EmulatedPc& pc, bool tak
   }
   if (key == SDL_SCANCODE_PRINTSCREEN) {
     typematic_.Stop();
-    SavePicture(pc);
+    SavePicture();
     return false;
   }
   if (!takeKeys) return false;
@@ -137,14 +144,16 @@ bool WindowFrontEnd::Repeat(pc::EmulatedPc& pc) {
   return true;
 }
 
-void WindowFrontEnd::SavePicture(pc::EmulatedPc& pc) {
+void WindowFrontEnd::SavePicture() {
+  // Keys are taken while the program runs too: what it has drawn since is not on the screen yet.
+  if (shown_.Pixels.empty()) return;
   constexpr int kMostPictures = 999;
   for (int number = 1; number <= kMostPictures; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "beeldorama-%03d.png", number);
     std::error_code code;
     if (std::filesystem::exists(name, code)) continue;
-    if (const std::optional<PngError> error = WritePng(MakePicture(pc, tint_), name))
+    if (const std::optional<PngError> error = WritePng(shown_, name))
       std::fprintf(stderr, "beeldorama: kan %s niet schrijven: %s\n", error->Path.c_str(), error->Reason.c_str());
     return;
   }

@@ -29,6 +29,7 @@ public:
   // Null with a message when no window opens here.
   static std::unique_ptr<WindowFrontEnd> Open(const FrontEndContext& context, std::string& error);
 
+  void KeysArrived(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
@@ -41,7 +42,8 @@ private:
   bool Handle(const SDL_Event& event, pc::EmulatedPc& pc, bool takeKeys);
   bool HandlePending(pc::EmulatedPc& pc, bool takeKeys);
   bool Repeat(pc::EmulatedPc& pc);
-  void SavePicture(pc::EmulatedPc& pc);
+  // The picture on the screen, as beeldorama-NNN.png.
+  void SavePicture();
 
   std::unique_ptr<SdlWindow> window_;
   SpeakerSound sound_;  // after the window: SDL's signal handling comes with the video
