@@ -2,12 +2,8 @@
 
 namespace beeldorama::host {
 
-HeadlessFrontEnd::HeadlessFrontEnd(std::optional<KeyScript> keys, SnapshotWriter* snapshots)
-    : keys_(keys.value_or(KeyScript{})),
-      snapshots_(snapshots),
-      tones_([this](int mark, int frequency, double ticks) {
-        if (snapshots_ != nullptr) snapshots_->LogTone(mark, frequency, ticks);
-      }) {}
+HeadlessFrontEnd::HeadlessFrontEnd(const std::optional<KeyScript>& keys, SnapshotWriter* snapshots)
+    : run_(keys, snapshots) {}
 
 void HeadlessFrontEnd::Start(pc::EmulatedPc& /*pc*/) { signals_.emplace(); }
 
@@ -19,23 +15,19 @@ void HeadlessFrontEnd::StopWhenSignalled() const {
 
 void HeadlessFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   StopWhenSignalled();
-  if (snapshots_ != nullptr && snapshots_->DiffersFromLast(pc)) snapshots_->Write(pc);
-  if (nextGroup_ == keys_.Groups.size())
+  if (!run_.OnKeyboardEmpty(pc))
     throw pc::MachineStopped{kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op, de run stopt"};
-  // A group beyond the fifteen-key buffer loses its tail, as on a PC.
-  for (const Keystroke& stroke : keys_.Groups[nextGroup_]) pc.TypeKey(stroke);
-  ++nextGroup_;
 }
 
 void HeadlessFrontEnd::SpeakerChanged(pc::EmulatedPc& /*pc*/, const pc::SpeakerEvent& event) {
-  tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);
+  run_.OnSpeaker(event);
   // The end of the program waits here for its beeps.
   StopWhenSignalled();
 }
 
 void HeadlessFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
   signals_.reset();
-  WriteLastSnapshot(snapshots_, pc, result);
+  run_.OnFinish(pc, result);
 }
 
 }  // namespace beeldorama::host

@@ -1,14 +1,14 @@
 // A run with no screen and no person: keys come from the script, the screen goes to snapshots.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "host/FrontEnd.h"
-#include "host/script/KeyScript.h"
-#include "host/script/Snapshots.h"
 #include "host/StopSignals.h"
-#include "host/script/ToneLog.h"
+#include "host/script/KeyScript.h"
+#include "host/script/ScriptedRun.h"
+#include "host/script/Snapshots.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
@@ -18,7 +18,7 @@ inline constexpr uint8_t kScriptUsedUpStatus = 3;
 
 class HeadlessFrontEnd final : public FrontEnd {
 public:
-  HeadlessFrontEnd(std::optional<KeyScript> keys, SnapshotWriter* snapshots);
+  HeadlessFrontEnd(const std::optional<KeyScript>& keys, SnapshotWriter* snapshots);
 
   // From here to Finish, SIGINT, SIGTERM and SIGHUP end the run at the next key wait or tone change.
   void Start(pc::EmulatedPc& pc) override;
@@ -31,10 +31,7 @@ private:
   void StopWhenSignalled() const;
 
   std::optional<StopSignals> signals_;
-  KeyScript keys_;
-  size_t nextGroup_ = 0;
-  SnapshotWriter* snapshots_;
-  ToneLog tones_;
+  ScriptedRun run_;
 };
 
 }  // namespace beeldorama::host

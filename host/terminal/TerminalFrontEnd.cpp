@@ -80,11 +80,7 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, const
       decoder_(keySequences),
       sound_(context.Options.Sound),
       bell_(context.Options.Sound && !sound_.Audible()),
-      keys_(context.Options.Keys.value_or(KeyScript{})),
-      snapshots_(context.Snapshots),
-      tones_([this](int mark, int frequency, double ticks) {
-        if (snapshots_ != nullptr) snapshots_->LogTone(mark, frequency, ticks);
-      }) {}
+      run_(context.Options.Keys, context.Snapshots) {}
 
 void TerminalFrontEnd::Start(pc::EmulatedPc& pc) {
   device_->Enter();
@@ -158,7 +154,7 @@ void TerminalFrontEnd::Present(pc::EmulatedPc& pc) {
 
 void TerminalFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   // The terminal's keys wait for the end of the key script.
-  if (nextGroup_ < keys_.Groups.size()) return;
+  if (run_.Typing()) return;
   std::string bytes;
   if (!device_->ReadAvailable(bytes)) TerminalGone();
   const pc::Nanoseconds now = pc.Time().Now();
@@ -170,15 +166,12 @@ void TerminalFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
 }
 
 void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
-  if (snapshots_ != nullptr && snapshots_->DiffersFromLast(pc)) snapshots_->Write(pc);
-  TakeSignals();
-
   // The key script comes first; the terminal's keys after it.
-  if (nextGroup_ < keys_.Groups.size()) {
+  const bool scripted = run_.OnKeyboardEmpty(pc);
+  TakeSignals();
+  if (scripted) {
     const pc::Nanoseconds now = pc.Time().Now();
     if (ScreenOutdated(pc) && (!lastPresent_ || now - *lastPresent_ >= kFrameInterval)) Present(pc);
-    std::vector<Keystroke> group = keys_.Groups[nextGroup_++];
-    Type(pc, group);
     return;
   }
 
@@ -213,7 +206,7 @@ void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
 void TerminalFrontEnd::TimerPolled(pc::EmulatedPc& pc) { SleepUntilTimerDue(pc); }
 
 void TerminalFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
-  tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);
+  run_.OnSpeaker(event);
   sound_.SpeakerChanged(event, pc.Time().Now());
   if (bell_ && event.On) device_->Write("\a");
   // The end of the program waits for its beeps without asking for keys: signals are taken here.
@@ -223,7 +216,7 @@ void TerminalFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent
 void TerminalFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
   sound_.PlayOut(pc.Time().Now());
   device_->Leave();
-  WriteLastSnapshot(snapshots_, pc, result);
+  run_.OnFinish(pc, result);
 }
 
 }  // namespace beeldorama::host

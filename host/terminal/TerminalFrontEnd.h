@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "host/FrontEnd.h"
-#include "host/terminal/KeyDecoder.h"
-#include "host/script/KeyScript.h"
-#include "host/terminal/PictureRenderer.h"
-#include "host/script/Snapshots.h"
+#include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
+#include "host/terminal/KeyDecoder.h"
+#include "host/terminal/PictureRenderer.h"
 #include "host/terminal/TerminalColours.h"
 #include "host/terminal/TerminalDevice.h"
 #include "host/terminal/TextRenderer.h"
-#include "host/script/ToneLog.h"
 
 namespace beeldorama::host {
 
@@ -58,10 +56,7 @@ private:
   // Where no audio device opens, each tone rings the terminal's bell instead; off with the sound.
   bool bell_;
 
-  KeyScript keys_;
-  size_t nextGroup_ = 0;
-  SnapshotWriter* snapshots_;
-  ToneLog tones_;
+  ScriptedRun run_;
 
   TerminalSize size_;
   std::vector<Keystroke> arrived_;  // decoded, for the keyboard buffer

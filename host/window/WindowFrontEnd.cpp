@@ -37,11 +37,7 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<SdlWindow> window, const FrontEnd
     : window_(std::move(window)),
       sound_(context.Options.Sound),
       tint_(context.Options.Monitor),
-      keys_(context.Options.Keys.value_or(KeyScript{})),
-      snapshots_(context.Snapshots),
-      tones_([this](int mark, int frequency, double ticks) {
-        if (snapshots_ != nullptr) snapshots_->LogTone(mark, frequency, ticks);
-      }) {}
+      run_(context.Options.Keys, context.Snapshots) {}
 
 void WindowFrontEnd::Present(pc::EmulatedPc& pc) {
   if (shownVersion_ == pc.ScreenVersion()) return;
@@ -55,20 +51,17 @@ void WindowFrontEnd::Present(pc::EmulatedPc& pc) {
 
 void WindowFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   // The person's keys count once the key script is used up.
-  if (nextGroup_ < keys_.Groups.size()) return;
+  if (run_.Typing()) return;
   HandlePending(pc, true);
   Repeat(pc);
 }
 
 void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
-  if (snapshots_ != nullptr && snapshots_->DiffersFromLast(pc)) snapshots_->Write(pc);
-  Present(pc);
-
   // The key script comes first, each of its screens shown; the person's keys after it.
-  if (nextGroup_ < keys_.Groups.size()) {
+  const bool scripted = run_.OnKeyboardEmpty(pc);
+  Present(pc);
+  if (scripted) {
     HandlePending(pc, false);
-    // A group beyond the fifteen-key buffer loses its tail, as on a PC.
-    for (const Keystroke& stroke : keys_.Groups[nextGroup_++]) pc.TypeKey(stroke);
     return;
   }
 
@@ -163,7 +156,7 @@ void WindowFrontEnd::SavePicture() {
 void WindowFrontEnd::TimerPolled(pc::EmulatedPc& pc) { SleepUntilTimerDue(pc); }
 
 void WindowFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
-  tones_.SpeakerChanged(event, snapshots_ != nullptr ? snapshots_->LastNumber() : 0);
+  run_.OnSpeaker(event);
   sound_.SpeakerChanged(event, pc.Time().Now());
   // The end of the program waits for its beeps without asking for keys: a quit is taken here,
   // and only that, so no key is lost.
@@ -173,7 +166,7 @@ void WindowFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& 
 }
 
 void WindowFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
-  WriteLastSnapshot(snapshots_, pc, result);
+  run_.OnFinish(pc, result);
   sound_.PlayOut(pc.Time().Now());
 }
 

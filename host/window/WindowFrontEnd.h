@@ -11,13 +11,11 @@
 #include <string>
 
 #include "host/FrontEnd.h"
-#include "host/script/KeyScript.h"
-#include "host/screen/Picture.h"
-#include "host/window/SdlWindow.h"
-#include "host/script/Snapshots.h"
-#include "host/sound/SpeakerSound.h"
-#include "host/script/ToneLog.h"
 #include "host/Typematic.h"
+#include "host/screen/Picture.h"
+#include "host/script/ScriptedRun.h"
+#include "host/sound/SpeakerSound.h"
+#include "host/window/SdlWindow.h"
 
 namespace beeldorama::host {
 
@@ -49,10 +47,7 @@ private:
   SpeakerSound sound_;  // after the window: SDL's signal handling comes with the video
   MonitorTint tint_;
 
-  KeyScript keys_;
-  size_t nextGroup_ = 0;
-  SnapshotWriter* snapshots_;
-  ToneLog tones_;
+  ScriptedRun run_;
 
   Typematic typematic_;
   std::optional<uint64_t> shownVersion_;
