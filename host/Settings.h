@@ -14,8 +14,6 @@
 namespace beeldorama::host {
 
 enum class FrontEndKind { Headless, Terminal, Window };
-// How a window shapes the picture: as a 4:3 monitor shows it, or with square pixels.
-enum class Aspect { Monitor, Square };
 
 struct Settings {
   pc::AdapterModel Adapter = *pc::FindAdapter("vga");

@@ -6,9 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/screen/Picture.h"
+#include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
+
+struct Rgb {
+  uint8_t Red, Green, Blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The phosphor of a monochrome monitor.
+enum class MonitorTint { White, Green, Amber };
 
 // The sixteen colours of an RGBI monitor (and what EGA, MCGA and VGA load for them), with
 // colour 6 brown rather than dark yellow, as the IBM colour displays show it.

@@ -2,21 +2,16 @@
 // code for the PNG snapshots, the window and the terminal's graphics alike.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "host/screen/MonitorPalette.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
 
-struct Rgb {
-  uint8_t Red, Green, Blue;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// The phosphor of a monochrome monitor.
-enum class MonitorTint { White, Green, Amber };
+// How a window shapes the picture: as a 4:3 monitor shows it, or with square pixels.
+enum class Aspect { Monitor, Square };
 
 struct Picture {
   int Width = 0;

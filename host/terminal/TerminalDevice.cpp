@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -96,21 +95,16 @@ void OnCrashSignal(int signal) {
   raise(signal);
 }
 
-struct HandledSignal {
-  int Number;
-  void (*Handler)(int);
-  bool KeepIgnored;  // left alone when the process was started with it ignored (nohup)
-};
-
+constexpr unsigned kCrashFlags = SA_RESETHAND | SA_NODEFER;
 constexpr HandledSignal kHandledSignals[] = {
-    {SIGINT, OnStopSignal, true},     {SIGTERM, OnStopSignal, false},   {SIGHUP, OnStopSignal, true},
-    {SIGQUIT, OnStopSignal, true},    {SIGTSTP, OnNoticeSignal, true},  {SIGCONT, OnNoticeSignal, false},
-    {SIGWINCH, OnNoticeSignal, false}, {SIGSEGV, OnCrashSignal, false}, {SIGBUS, OnCrashSignal, false},
-    {SIGFPE, OnCrashSignal, false},   {SIGILL, OnCrashSignal, false},   {SIGABRT, OnCrashSignal, false},
-    {SIGTRAP, OnCrashSignal, false},  {SIGSYS, OnCrashSignal, false},
+    {SIGINT, OnStopSignal, SA_RESTART, true},       {SIGTERM, OnStopSignal, SA_RESTART, false},
+    {SIGHUP, OnStopSignal, SA_RESTART, true},       {SIGQUIT, OnStopSignal, SA_RESTART, true},
+    {SIGTSTP, OnNoticeSignal, SA_RESTART, true},    {SIGCONT, OnNoticeSignal, SA_RESTART, false},
+    {SIGWINCH, OnNoticeSignal, SA_RESTART, false},  {SIGSEGV, OnCrashSignal, kCrashFlags, false},
+    {SIGBUS, OnCrashSignal, kCrashFlags, false},    {SIGFPE, OnCrashSignal, kCrashFlags, false},
+    {SIGILL, OnCrashSignal, kCrashFlags, false},    {SIGABRT, OnCrashSignal, kCrashFlags, false},
+    {SIGTRAP, OnCrashSignal, kCrashFlags, false},   {SIGSYS, OnCrashSignal, kCrashFlags, false},
 };
-
-struct sigaction previousActions[std::size(kHandledSignals)];
 
 void SetRestoreBytes(std::string_view extra, bool progressiveKeys) {
   std::string bytes(extra);
@@ -176,26 +170,10 @@ TerminalDevice::~TerminalDevice() {
 }
 
 void TerminalDevice::InstallHandlers() {
-  if (handlersInstalled_) return;
-  for (size_t index = 0; index < std::size(kHandledSignals); ++index) {
-    const HandledSignal& handled = kHandledSignals[index];
-    sigaction(handled.Number, nullptr, &previousActions[index]);
-    if (handled.KeepIgnored && previousActions[index].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = handled.Handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = handled.Handler == OnCrashSignal ? SA_RESETHAND | SA_NODEFER : SA_RESTART;
-    sigaction(handled.Number, &action, nullptr);
-  }
-  handlersInstalled_ = true;
+  if (!handlers_) handlers_.emplace(kHandledSignals);
 }
 
-void TerminalDevice::RemoveHandlers() {
-  if (!handlersInstalled_) return;
-  for (size_t index = 0; index < std::size(kHandledSignals); ++index)
-    sigaction(kHandledSignals[index].Number, &previousActions[index], nullptr);
-  handlersInstalled_ = false;
-}
+void TerminalDevice::RemoveHandlers() { handlers_.reset(); }
 
 void TerminalDevice::Enter() {
   InstallHandlers();

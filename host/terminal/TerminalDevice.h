@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/SignalHandlers.h"
 #include "host/terminal/TerminalSize.h"
 #include "pc/Clock.h"
 
@@ -65,7 +66,7 @@ private:
   void InstallHandlers();
   void RemoveHandlers();
   void UpdateRestore();
-  bool handlersInstalled_ = false;
+  std::optional<SignalHandlers> handlers_;
   bool entered_ = false;
   bool progressiveKeysAnswered_ = false;
   bool progressiveKeys_ = false;

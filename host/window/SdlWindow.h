@@ -7,7 +7,6 @@
 #include <string>
 
 #include "host/screen/Picture.h"
-#include "host/Settings.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

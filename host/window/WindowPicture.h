@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "host/screen/Picture.h"
-#include "host/Settings.h"
 
 namespace beeldorama::host {
 
