@@ -12,9 +12,9 @@ void OnStopSignal(int signal) { taken = signal; }
 
 // Reset to the default at once: a second signal ends a run that does not stop by itself.
 constexpr HandledSignal kHandledSignals[] = {
-    {SIGINT, OnStopSignal, SA_RESETHAND, true},
+    { SIGINT, OnStopSignal, SA_RESETHAND,  true},
     {SIGTERM, OnStopSignal, SA_RESETHAND, false},
-    {SIGHUP, OnStopSignal, SA_RESETHAND, true},
+    { SIGHUP, OnStopSignal, SA_RESETHAND,  true},
 };
 
 struct SignalName {
@@ -22,7 +22,11 @@ struct SignalName {
   const char* Name;
 };
 
-constexpr SignalName kSignalNames[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+constexpr SignalName kSignalNames[] = {
+    { SIGINT,  "SIGINT"},
+    {SIGTERM, "SIGTERM"},
+    { SIGHUP,  "SIGHUP"}
+};
 
 }  // namespace
 

@@ -139,7 +139,7 @@ TEST(CatalogueTest, BuildFromFortyColumnsEndsInEighty) {
   ASSERT_EQ(rig.Services->Display.Columns(), 40);
   rig.Rebuild();
   EXPECT_EQ(rig.Services->Display.Columns(), 80);
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Text80);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Text80);
 }
 
 }  // namespace

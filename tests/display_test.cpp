@@ -103,7 +103,7 @@ TEST(DisplayTest, AcceptedSwitchClearsAndResetsButTheModeInForceStaysAsItIs) {
   TestPlatform rig("ega64");
   DisplayService& display = rig.Services->Display;
   display.SetScreenMode(9);
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Ega640x350);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Ega640x350);
   EXPECT_EQ(display.DrawingColour(), 3);  // 64 KB: four colours
   rig.Pc.WritePixel(10, 10, 2);
   display.SetTextColours(4, 2);
@@ -133,14 +133,14 @@ TEST(DisplayTest, TextModeKeepsFortyColumnsAfterAFortyColumnGrid) {
                            Step{12, PcVideoMode::Text80}}) {
     display.SetScreenMode(step.From);
     display.SetScreenMode(0);
-    EXPECT_EQ(rig.Pc.CurrentVideoMode(), step.Expected) << "after mode " << step.From;
+    EXPECT_EQ(rig.Pc.VideoMode(), step.Expected) << "after mode " << step.From;
     EXPECT_EQ(display.Columns(), step.Expected == PcVideoMode::Text40 ? 40 : 80);
   }
   // Mode 0 in 40 columns is the mode in force: the switch keeps it.
   display.SetScreenMode(1);
   display.SetScreenMode(0);
   display.SetScreenMode(0);
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Text40);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Text40);
 }
 
 TEST(DisplayTest, StartsFromTheTextModeFoundAndUsesModeSevenOnMono) {
@@ -148,12 +148,12 @@ TEST(DisplayTest, StartsFromTheTextModeFoundAndUsesModeSevenOnMono) {
   colour.Pc.SetStartMode(PcVideoMode::Text40Colour);
   Platform platform(colour.Pc);
   platform.Display.SetScreenMode(0);
-  EXPECT_EQ(colour.Pc.CurrentVideoMode(), PcVideoMode::Text40Colour);  // nothing switched
+  EXPECT_EQ(colour.Pc.VideoMode(), PcVideoMode::Text40Colour);  // nothing switched
   EXPECT_EQ(platform.Display.Columns(), 40);
 
   TestPlatform mono("mda");
   mono.Services->Display.SetScreenMode(0);
-  EXPECT_EQ(mono.Pc.CurrentVideoMode(), PcVideoMode::Mono80);
+  EXPECT_EQ(mono.Pc.VideoMode(), PcVideoMode::Mono80);
 }
 
 TEST(DisplayTest, HerculesScreenComesFromTextOrItselfOnly) {
@@ -170,7 +170,7 @@ TEST(DisplayTest, HerculesScreenComesFromTextOrItselfOnly) {
   EXPECT_EQ(rig.Pc.ReadPixel(719, 347), 0);
   display.SetScreenMode(0);
   EXPECT_FALSE(rig.Pc.HerculesGraphicsShown());
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Mono80);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Mono80);
 }
 
 TEST(DisplayTest, MdaIsToldFromHerculesByTheStatusPort) {

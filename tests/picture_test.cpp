@@ -76,7 +76,7 @@ TEST_P(PictureSizeTest, IsTheAdaptersOwnResolutionWithEveryValueInThePalette) {
   const SizeCase& test = GetParam();
   TestPc rig(test.Adapter);
   rig.Pc.SetVideoMode(test.Mode);
-  ASSERT_EQ(rig.Pc.CurrentVideoMode(), test.Mode);
+  ASSERT_EQ(rig.Pc.VideoMode(), test.Mode);
   if (test.Hercules) ShowHerculesPage(rig.Pc);
   if (!rig.Pc.Geometry().Graphics) rig.Pc.WriteCell(0, 0, {0xDB, 0xFF});
   const Picture picture = MakePicture(rig.Pc);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"ega-mono", PcVideoMode::EgaMono640x350, false, 640, 350},
                       SizeCase{"mcga", PcVideoMode::Vga640x480Mono, false, 640, 480},
                       SizeCase{"vga", PcVideoMode::Vga640x480, false, 640, 480},
-                      SizeCase{"vga", PcVideoMode::Mcga320x256, false, 320, 200}));
+                      SizeCase{"vga", PcVideoMode::Mcga320x200x256, false, 320, 200}));
 
 struct GlyphCase {
   const char* Adapter;
@@ -214,7 +214,7 @@ TEST_P(MonoAttributeTest, FollowTheMdaRules) {
       {0xF8, 8, 7, false},  {0x10, 7, 0, false},  {0x77, 7, 0, false},  {0x4E, 15, 0, false},
   };
   TestPc rig(GetParam());
-  ASSERT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Mono80);
+  ASSERT_EQ(rig.Pc.VideoMode(), PcVideoMode::Mono80);
   rig.Pc.SetCursorShape(kCursorOffStartLine, 0);
   // Per case a blank cell (background, and the underline) and a full block (foreground).
   for (int i = 0; i < 20; ++i) {
@@ -305,7 +305,7 @@ TEST_P(GraphicsPaletteTest, IsWhatTheBiosLoadsForTheMode) {
   const PaletteCase& test = GetParam();
   TestPc rig(test.Adapter);
   rig.Pc.SetVideoMode(test.Mode);
-  ASSERT_EQ(rig.Pc.CurrentVideoMode(), test.Mode);
+  ASSERT_EQ(rig.Pc.VideoMode(), test.Mode);
   if (test.Hercules) ShowHerculesPage(rig.Pc);
   EXPECT_EQ(MakePicture(rig.Pc, test.Tint).Palette, test.Palette);
 }
@@ -343,7 +343,7 @@ TEST(Palettes, MonoTextShadesFollowTheTint) {
 
 TEST(Palettes, Mode13hHasTheDefaultDac) {
   TestPc rig("vga");
-  rig.Pc.SetVideoMode(PcVideoMode::Mcga320x256);
+  rig.Pc.SetVideoMode(PcVideoMode::Mcga320x200x256);
   const std::vector<Rgb> palette = MakePicture(rig.Pc).Palette;
   ASSERT_EQ(palette.size(), 256u);
   EXPECT_EQ(palette[6], Hex(0xAA5500));

@@ -114,7 +114,7 @@ constexpr ModePalette kModePalettes[] = {
     {PcVideoMode::Ega320, Sixteen},        {PcVideoMode::Ega640x200, Sixteen},
     {PcVideoMode::EgaMono640x350, EgaMono}, {PcVideoMode::Ega640x350, Sixteen},
     {PcVideoMode::Vga640x480Mono, TwoColour}, {PcVideoMode::Vga640x480, Sixteen},
-    {PcVideoMode::Mcga320x256, Vga256},
+    {PcVideoMode::Mcga320x200x256, Vga256},
 };
 
 }  // namespace
@@ -130,7 +130,7 @@ std::vector<Rgb> ScreenPalette(const pc::EmulatedPc& pc, MonitorTint tint) {
   // The Hercules page drives only the video line: black and normal.
   if (pc.HerculesGraphicsShown()) return {MonoShade(tint, 0), MonoShade(tint, 2)};
   const auto row = std::find_if(std::begin(kModePalettes), std::end(kModePalettes),
-                                [&](const ModePalette& entry) { return entry.Mode == pc.CurrentVideoMode(); });
+                                [&](const ModePalette& entry) { return entry.Mode == pc.VideoMode(); });
   if (row == std::end(kModePalettes)) return Sixteen(adapter, tint);
   return row->Make(adapter, tint);
 }
@@ -163,6 +163,8 @@ CellColours MonoCell(uint8_t attribute) {
 }
 
 }  // namespace
+
+bool ShowsMonoText(const pc::EmulatedPc& pc) { return pc.VideoMode() == PcVideoMode::Mono80; }
 
 CellColours TextCellColours(uint8_t attribute, bool mono) { return mono ? MonoCell(attribute) : ColourCell(attribute); }
 

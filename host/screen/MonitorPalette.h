@@ -42,6 +42,8 @@ struct CellColours {
   bool Underline;
 };
 CellColours TextCellColours(uint8_t attribute, bool mono);
+// Text in mode 7: its attributes read as the MDA's (underline, intense, reverse video).
+bool ShowsMonoText(const pc::EmulatedPc& pc);
 
 // The shade of a mono display: 0 off, 1 dim, 2 normal, 3 intense.
 Rgb MonoShade(MonitorTint tint, int level);

@@ -85,7 +85,7 @@ void DrawText(const pc::EmulatedPc& pc, const TextLayout& layout, Picture& pictu
   static const pc::Font kNoFont{};
   const pc::Font& font = layout.Font != nullptr ? *layout.Font : kNoFont;
   const pc::VideoGeometry& geometry = pc.Geometry();
-  const bool mono = pc.CurrentVideoMode() == PcVideoMode::Mono80;
+  const bool mono = ShowsMonoText(pc);
   const int cellSpan = layout.CellWidth * layout.DotWidth;
   for (int row = 0; row < geometry.Rows; ++row) {
     for (int column = 0; column < geometry.Columns; ++column) {
@@ -108,7 +108,7 @@ void DrawCursor(const pc::EmulatedPc& pc, const TextLayout& layout, Picture& pic
   const pc::VideoGeometry& geometry = pc.Geometry();
   const int row = pc.CursorRow(), column = pc.CursorColumn();
   if (!pc.CursorVisible() || row >= geometry.Rows || column >= geometry.Columns) return;
-  const bool mono = pc.CurrentVideoMode() == PcVideoMode::Mono80;
+  const bool mono = ShowsMonoText(pc);
   const uint8_t attribute = pc.Cell(row, column).Attribute;
   uint8_t colour = TextCellColours(attribute, mono).Foreground;
   if (mono && colour != kShadeIntense) colour = kShadeNormal;

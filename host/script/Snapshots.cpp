@@ -139,7 +139,7 @@ std::string SnapshotInfo(const pc::EmulatedPc& pc) {
   const pc::VideoGeometry& geometry = pc.Geometry();
   char text[160];
   int length = std::snprintf(text, sizeof text, "pc_mode=%02X\ncolumns=%d\nrows=%d\n",
-                             static_cast<unsigned>(pc.CurrentVideoMode()),
+                             static_cast<unsigned>(pc.VideoMode()),
                              geometry.Columns, geometry.Rows);
   std::string info(text, static_cast<size_t>(length));
   if (IsCursorVisibleInText(pc)) {

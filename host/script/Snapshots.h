@@ -26,7 +26,6 @@ public:
   // One line of speaker.log: the snapshot shown when the tone began, its frequency and length.
   void LogTone(int snapshot, int frequency, double duration);
 
-  const std::string& Folder() const { return folder_; }
   // The phosphor the pictures of a mono display are drawn in.
   void SetTint(MonitorTint tint) { tint_ = tint; }
 

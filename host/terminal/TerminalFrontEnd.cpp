@@ -127,9 +127,9 @@ bool TerminalFrontEnd::ScreenOutdated(pc::EmulatedPc& pc) {
 void TerminalFrontEnd::Present(pc::EmulatedPc& pc) {
   const bool graphics = pc.Geometry().Graphics;
   // Mono and colour text look different: each text mode gets its own renderer.
-  if (!graphics && (!text_ || textMode_ != pc.CurrentVideoMode())) {
+  if (!graphics && (!text_ || textMode_ != pc.VideoMode())) {
     text_ = std::make_unique<TextRenderer>(TextLooks(pc, tint_), depth_);
-    textMode_ = pc.CurrentVideoMode();
+    textMode_ = pc.VideoMode();
   }
   if (redraw_ || graphics != showingGraphics_) {
     if (text_) text_->Invalidate();

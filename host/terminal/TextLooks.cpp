@@ -11,7 +11,7 @@ constexpr uint8_t kBlink = 0x80;
 
 LookTable TextLooks(const pc::EmulatedPc& pc, MonitorTint tint) {
   const std::vector<Rgb> palette = ScreenPalette(pc, tint);
-  const bool mono = pc.CurrentVideoMode() == PcVideoMode::Mono80;
+  const bool mono = ShowsMonoText(pc);
   LookTable looks;
   for (size_t index = 0; index < looks.size(); ++index) {
     const uint8_t attribute = static_cast<uint8_t>(index);
