@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/CaseNames.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptanceCase{"vga", {{"VGA", "n"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
         AcceptanceCase{"mcga", {{"VGA", "no"}}, DisplayClass::Cga, "0 1 2 "},
         AcceptanceCase{"cga", {{"VGA", "yes"}}, DisplayClass::Cga, "0 1 2 "},
-        AcceptanceCase{"ega-mono", {{"VGA", "yes"}}, DisplayClass::VgaMono, "0 10 "}));
+        AcceptanceCase{"ega-mono", {{"VGA", "yes"}}, DisplayClass::VgaMono, "0 10 "}),
+    [](const ::testing::TestParamInfo<AcceptanceCase>& test) { return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)}); });
 
 TEST(DisplayTest, RefusedModesAreUnknownNumbersAndChangeNothing) {
   TestPlatform rig("vga");
