@@ -51,6 +51,11 @@ void WebFrontEnd::StopWhenRestarted() const {
   if (restart_) throw pc::MachineStopped{kRestartStatus, ""};
 }
 
+void WebFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
+  TypePending(pc);
+  Repeat(pc);
+}
+
 void WebFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   Present(pc);
   while (true) {

@@ -23,6 +23,7 @@ class WebFrontEnd final : public FrontEnd {
 public:
   WebFrontEnd(MonitorTint tint, bool sound);
 
+  void KeysArrived(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
