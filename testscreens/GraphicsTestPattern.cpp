@@ -48,9 +48,12 @@ void DrawPatternLines(Platform& platform, const ModeCatalogue& catalogue, int16_
 }
 
 LogicalPoint FillSeed(int16_t fill) {
-  const FillPass& pass = kFillPasses[fill / kFillsAPass];
   const int16_t i = static_cast<int16_t>(-950 + 200 * (fill % kFillsAPass));
-  return Point(pass.XFromI * i + pass.XOffset, pass.YFromI * i + pass.YOffset);
+  // Walked rather than indexed: a computed offset into this table does not assemble for 16 bits.
+  int16_t side = static_cast<int16_t>(fill / kFillsAPass);
+  for (const FillPass& pass : kFillPasses)
+    if (side-- == 0) return Point(pass.XFromI * i + pass.XOffset, pass.YFromI * i + pass.YOffset);
+  return Point(0, 0);
 }
 
 void GraphicsTestPattern(Platform& platform, ModeCatalogue& catalogue, int16_t mode) {
