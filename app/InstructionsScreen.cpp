@@ -29,7 +29,7 @@ constexpr TextLine kInstructions[] = {
 }  // namespace
 
 void InstructionsScreen(ProgramState& state) {
-  Platform& platform = state.Services;
+  Platform& platform = state.Platform;
   DisplayService& display = platform.Display;
   display.SetScreenMode(0);
   display.SetTextColours(7, 0);

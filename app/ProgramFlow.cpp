@@ -10,21 +10,21 @@
 namespace beeldorama {
 
 void RunProgram(ProgramState& state) {
-  state.Services.Display.SetScreenMode(0);
-  TitleScreen(state.Services);
+  state.Platform.Display.SetScreenMode(0);
+  TitleScreen(state.Platform);
   MainCycle(state);
 }
 
 void MainCycle(ProgramState& state) {
   for (;;) {
-    RebuildCatalogue(state.Services, state.Catalogue, state.Trap);
-    MainScreen(state.Services, state.Catalogue);
+    RebuildCatalogue(state.Platform, state.Catalogue, state.Trap);
+    MainScreen(state.Platform, state.Catalogue);
     MainKeyLoop(state);
   }
 }
 
 void MainKeyLoop(ProgramState& state) {
-  Platform& platform = state.Services;
+  Platform& platform = state.Platform;
   for (;;) {
     const PendingKey key = platform.Keyboard.ReadPendingKey();
     if (CompareText(key, "0") >= 0 && CompareText(key, "9") <= 0) {
@@ -48,7 +48,7 @@ void MainKeyLoop(ProgramState& state) {
 }
 
 void SelectionDispatch(ProgramState& state) {
-  if (state.Selection >= 0) TestScreen(state.Services, state.Catalogue, state.Selection);
+  if (state.Selection >= 0) TestScreen(state.Platform, state.Catalogue, state.Selection);
 }
 
 void RefusalBeep(Platform& platform) { platform.Speaker.SoundTone(200, 1.0); }

@@ -8,9 +8,10 @@
 namespace beeldorama {
 
 struct ProgramState {
-  explicit ProgramState(Platform& platform) : Services(platform), Catalogue(platform.Failures), Trap(Catalogue) {}
+  explicit ProgramState(beeldorama::Platform& platform)
+      : Platform(platform), Catalogue(platform.Failures), Trap(Catalogue) {}
 
-  Platform& Services;
+  beeldorama::Platform& Platform;
   ModeCatalogue Catalogue;
   ErrorTrap Trap;
   // The list number chosen on the main screen, or -1 when no test screen is to be shown.

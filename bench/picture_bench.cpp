@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/FontLoader.h"
-#include "host/Picture.h"
+#include "host/screen/FontLoader.h"
+#include "host/screen/Picture.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/MonitorPalette.h"
-#include "host/PictureRenderer.h"
-#include "host/TextRenderer.h"
+#include "host/screen/MonitorPalette.h"
+#include "host/terminal/PictureRenderer.h"
+#include "host/terminal/TextRenderer.h"
 
 namespace beeldorama {
 namespace {

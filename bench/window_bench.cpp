@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/SpeakerStream.h"
-#include "host/SquareWave.h"
-#include "host/WindowPicture.h"
+#include "host/sound/SpeakerStream.h"
+#include "host/sound/SquareWave.h"
+#include "host/window/WindowPicture.h"
 
 namespace beeldorama {
 namespace {

@@ -1,16 +1,29 @@
 # Fails when a folder includes a project header from a layer it must not see.
 # The program sees itself and platform; platform sees only itself; pc sees only the machine
-# interface of platform; host sees everything.
+# interface of platform; host's wings see pc, the machine interface and the wings below them; the
+# front-ends see the shared wings and host's own run, never one another; host's top sees everything.
 set(allowed_app "app|catalogue|testscreens|platform")
 set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
 set(allowed_platform "platform")
 set(allowed_pc "pc|platform/Machine\\.h|platform/Types\\.h")
+set(machine "pc|platform/Machine\\.h|platform/Types\\.h")
+set(host_run "host/(FrontEnd|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic)\\.h")
+set(allowed_host/screen "${machine}|host/screen")
+set(allowed_host/sound "${machine}|host/sound")
+set(allowed_host/script "${machine}|host/script|host/screen|host/Session\\.h")
+set(shared_wings "${machine}|host/script|host/screen|host/sound|${host_run}")
+set(allowed_host/headless "${shared_wings}|host/headless")
+set(allowed_host/terminal "${shared_wings}|host/terminal")
+set(allowed_host/window "${shared_wings}|host/window")
+set(allowed_host/fontgen "${machine}|host/screen|host/fontgen")
+set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
 # dos is the real PC under the program: the machine interface, and the program it starts.
 set(allowed_dos "dos|app|catalogue|testscreens|platform")
 
 set(failures "")
-foreach(layer app catalogue testscreens platform pc dos)
+foreach(layer app catalogue testscreens platform pc
+        host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/web dos)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")
@@ -21,7 +34,7 @@ foreach(layer app catalogue testscreens platform pc dos)
       endif()
     endforeach()
     # The program's folders and dos also build for DOS: no hosted library headers.
-    if(NOT layer STREQUAL "pc")
+    if(layer MATCHES "^(app|catalogue|testscreens|platform|dos)$")
       file(STRINGS ${file} system_includes REGEX "^#include <")
       foreach(line ${system_includes})
         if(NOT line MATCHES "^#include <(stddef|stdint)\\.h>")

@@ -10,7 +10,7 @@ find_program(BEELDORAMA_LD NAMES ld REQUIRED)
 find_program(BEELDORAMA_OBJCOPY NAMES objcopy REQUIRED)
 
 set(dos_generated ${CMAKE_BINARY_DIR}/generated)
-beeldorama_font_header(${dos_generated}/dos/Mda9x14Font.h Px_IBM_MDA.ttf 9 14 kMda9x14 .text.font)
+beeldorama_font_header(${dos_generated}/dos/Mda9x14Font.h mda kMda9x14 .text.font)
 
 file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp

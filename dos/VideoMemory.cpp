@@ -44,7 +44,7 @@ constexpr VideoLayout kLayouts[] = {
     {PcVideoMode::Ega640x350,      Layout::Planes,     640, 350, 80, 25, kPlaneSegment,      80},
     {PcVideoMode::Vga640x480Mono,  Layout::Planes,     640, 480, 80, 30, kPlaneSegment,      80},
     {PcVideoMode::Vga640x480,      Layout::Planes,     640, 480, 80, 30, kPlaneSegment,      80},
-    {PcVideoMode::Mcga320x256,     Layout::BiosPixels, 320, 200, 40, 25, kPlaneSegment,      320},
+    {PcVideoMode::Mcga320x200x256,     Layout::BiosPixels, 320, 200, 40, 25, kPlaneSegment,      320},
 };
 
 uint8_t PlaneCount(const VideoLayout& layout) { return layout.Mode == PcVideoMode::Vga640x480Mono ? 1 : 4; }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "host/KeyScript.h"
+#include "host/script/KeyScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace beeldorama::host;

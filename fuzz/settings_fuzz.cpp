@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "host/HeadlessFrontEnd.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "host/Session.h"
 #include "host/Settings.h"
 #include "pc/EmulatedPc.h"

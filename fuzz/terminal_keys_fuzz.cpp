@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "host/KeyDecoder.h"
+#include "host/terminal/KeyDecoder.h"
 
 namespace beeldorama::fuzz {
 namespace {

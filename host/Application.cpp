@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/FontLoader.h"
+#include "host/screen/FontLoader.h"
 #include "host/FrontEnds.h"
 #include "host/Session.h"
-#include "host/Snapshots.h"
+#include "host/script/Snapshots.h"
 
 namespace beeldorama::host {
 

@@ -1,8 +1,7 @@
 #include "host/FrontEnds.h"
 
-#include "host/HeadlessFrontEnd.h"
-#include "host/TerminalFrontEnd.h"
-#include "host/WindowFrontEnd.h"
+#include "host/FrontEndModules.h"
+#include "host/headless/HeadlessFrontEnd.h"
 
 namespace beeldorama::host {
 namespace {
@@ -12,7 +11,7 @@ std::unique_ptr<FrontEnd> MakeHeadless(const FrontEndContext& context, std::stri
 }
 
 std::unique_ptr<FrontEnd> MakeTerminal(const FrontEndContext& context, std::string& error) {
-  return TerminalFrontEnd::Open(context, error);
+  return OpenTerminalFrontEnd(context, error);
 }
 
 std::unique_ptr<FrontEnd> MakeWindow(const FrontEndContext& context, std::string& error) {
@@ -22,7 +21,7 @@ std::unique_ptr<FrontEnd> MakeWindow(const FrontEndContext& context, std::string
     error = "beeldorama: geen bureaublad voor een venster";
     return nullptr;
   }
-  return WindowFrontEnd::Open(context, error);
+  return OpenWindowFrontEnd(context, error);
 }
 
 struct FrontEndEntry {

@@ -12,31 +12,11 @@ constexpr const char* kHostVariables[] = {
     "TERM",               "DISPLAY",             "WAYLAND_DISPLAY",    "BEELDORAMA_FONTS",
 };
 
-struct FrontEndName {
-  const char* Name;
-  FrontEndKind Kind;
-};
-
-constexpr FrontEndName kFrontEnds[] = {
-    {"headless", FrontEndKind::Headless},
-    {"terminal", FrontEndKind::Terminal},
-    {"window", FrontEndKind::Window},
-};
-
 std::string AdapterChoices() {
   std::string choices;
   for (const pc::AdapterModel& adapter : pc::Adapters()) {
     if (!choices.empty()) choices += ", ";
     choices += adapter.Name;
-  }
-  return choices;
-}
-
-std::string FrontEndChoices() {
-  std::string choices;
-  for (const FrontEndName& frontEnd : kFrontEnds) {
-    if (!choices.empty()) choices += ", ";
-    choices += frontEnd.Name;
   }
   return choices;
 }
@@ -52,6 +32,8 @@ struct Choice {
   T Value;
 };
 
+constexpr Choice<std::optional<FrontEndKind>> kFrontEnds[] = {
+    {"headless", FrontEndKind::Headless}, {"terminal", FrontEndKind::Terminal}, {"window", FrontEndKind::Window}};
 constexpr Choice<MonitorTint> kMonitors[] = {
     {"white", MonitorTint::White}, {"green", MonitorTint::Green}, {"amber", MonitorTint::Amber}};
 constexpr Choice<Aspect> kAspects[] = {{"4:3", Aspect::Monitor}, {"square", Aspect::Square}};
@@ -96,19 +78,8 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
     settings.Adapter = *adapter;
   }
 
-  if (const std::string* name = Find(environment, "BEELDORAMA_FRONTEND")) {
-    bool known = false;
-    for (const FrontEndName& frontEnd : kFrontEnds) {
-      if (*name == frontEnd.Name) {
-        settings.FrontEnd = frontEnd.Kind;
-        known = true;
-      }
-    }
-    if (!known) {
-      error = {"BEELDORAMA_FRONTEND", *name, "onbekende weergave", FrontEndChoices()};
-      return std::nullopt;
-    }
-  }
+  if (!ReadChoice(environment, "BEELDORAMA_FRONTEND", kFrontEnds, "onbekende weergave", settings.FrontEnd, error))
+    return std::nullopt;
 
   if (const std::string* keys = Find(environment, "BEELDORAMA_KEYS")) {
     KeyScriptError scriptError;

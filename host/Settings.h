@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "host/FontLoader.h"
-#include "host/KeyScript.h"
-#include "host/Picture.h"
+#include "host/screen/FontLoader.h"
+#include "host/script/KeyScript.h"
+#include "host/screen/Picture.h"
 #include "pc/Adapters.h"
 
 namespace beeldorama::host {
 
 enum class FrontEndKind { Headless, Terminal, Window };
-// How a window shapes the picture: as a 4:3 monitor shows it, or with square pixels.
-enum class Aspect { Monitor, Square };
 
 struct Settings {
   pc::AdapterModel Adapter = *pc::FindAdapter("vga");

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "host/SignalHandlers.h"
 
 namespace beeldorama::host {
 
@@ -12,12 +15,14 @@ public:
   // Installs the handlers, one set at a time; those found are put back on destruction. A signal
   // the process was started with ignored (nohup) stays ignored.
   StopSignals();
-  ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
   // The signal that has arrived, 0 for none. A second one ends the process the default way.
   int Taken() const;
+
+private:
+  std::optional<SignalHandlers> handlers_;
 };
 
 // The exit status of a run ended by a signal, as a shell reports it: 130 for SIGINT, 143 for SIGTERM.

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "catalogue/RebuildCatalogue.h"
-#include "host/FontLoader.h"
-#include "host/PcKeys.h"
+#include "host/screen/FontLoader.h"
+#include "host/script/PcKeys.h"
 #include "host/Session.h"
 #include "pc/EmulatedPc.h"
 #include "platform/Platform.h"

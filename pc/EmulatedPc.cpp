@@ -44,7 +44,6 @@ void EmulatedPc::SetVideoMode(PcVideoMode mode) {
   mode_ = mode;
   geometry_ = *FindGeometry(mode);
   herculesGraphics_ = false;
-  herculesModeControl_ = 0;
   cursorRow_ = cursorColumn_ = 0;
   // The BIOS loads the mode's usual underline cursor.
   cursorShape_ = mode == PcVideoMode::Mono80 ? kMonoCursorShape : kColourCursorShape;
@@ -196,7 +195,6 @@ void EmulatedPc::OutPort(Port port, uint8_t value) {
       herculesConfig_ = value;
       break;
     case Port::MonoModeControl: {
-      herculesModeControl_ = value;
       const bool graphics = (value & kHerculesModeGraphics) != 0 && (herculesConfig_ & kHerculesConfigAllowGraphics) != 0;
       if (graphics != herculesGraphics_) {
         herculesGraphics_ = graphics;
@@ -205,9 +203,6 @@ void EmulatedPc::OutPort(Port port, uint8_t value) {
       }
       break;
     }
-    case Port::MonoCrtcIndex:
-      crtcIndex_ = value;
-      break;
     default:
       break;
   }
@@ -215,6 +210,7 @@ void EmulatedPc::OutPort(Port port, uint8_t value) {
 
 bool EmulatedPc::KeystrokeWaiting() {
   RunDueInterrupts();
+  if (host_ != nullptr) host_->KeysArrived(*this);
   if (!keyboard_.Empty()) return true;
   if (host_ != nullptr) host_->KeyboardEmpty(*this);
   return false;

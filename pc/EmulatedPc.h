@@ -35,6 +35,9 @@ struct SpeakerEvent {
 class PcHost {
 public:
   virtual ~PcHost() = default;
+  // The program looks at the keyboard buffer: keys a person pressed since go into it now, as the
+  // keyboard interrupt puts them there whatever the program is doing.
+  virtual void KeysArrived(EmulatedPc& /*pc*/) {}
   // The program found the keyboard empty: present the screen, type keys, or wait for input.
   // Keys typed here are seen by the program's next read.
   virtual void KeyboardEmpty(EmulatedPc& pc) = 0;
@@ -85,7 +88,7 @@ public:
 
   // For front-ends.
   const AdapterModel& Adapter() const { return adapter_; }
-  PcVideoMode CurrentVideoMode() const { return mode_; }
+  PcVideoMode VideoMode() const { return mode_; }
   const VideoGeometry& Geometry() const { return geometry_; }
   bool HerculesGraphicsShown() const { return herculesGraphics_; }
   CharacterCell Cell(int row, int column) const { return cells_[row * geometry_.Columns + column]; }
@@ -103,9 +106,7 @@ public:
 
   // False when the fifteen-key buffer is full and the key is dropped.
   bool TypeKey(Keystroke stroke) { return keyboard_.Push(stroke); }
-  const Keyboard& KeyBuffer() const { return keyboard_; }
   bool SpeakerOn() const { return speakerOn_; }
-  uint16_t SpeakerDivisor() const { return speakerDivisor_; }
   // When the timer handler next runs while the speaker sounds; a front-end wakes for it.
   std::optional<Nanoseconds> NextTimerDeadline() const;
   Clock& Time() { return clock_; }
@@ -132,8 +133,6 @@ private:
   std::vector<uint8_t> herculesPage_;
   bool herculesGraphics_ = false;
   uint8_t herculesConfig_ = 0;
-  uint8_t herculesModeControl_ = 0;
-  uint8_t crtcIndex_ = 0;
   uint32_t statusReads_ = 0;
   uint16_t cursorShape_;
   uint8_t cursorRow_ = 0;

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "pc/Adapters.h"
@@ -21,10 +24,29 @@ struct Font {
   }
 };
 
-struct FontSet {
-  std::array<Font, 4> Fonts;  // by FontKind
-  const Font& Get(FontKind kind) const { return Fonts[static_cast<size_t>(kind)]; }
-  Font& Get(FontKind kind) { return Fonts[static_cast<size_t>(kind)]; }
+// The four character generators, each drawn the first time it is asked for: a run pays only for
+// the fonts it shows. Without a way to draw them all four are empty. One thread at a time.
+class FontSet {
+public:
+  static constexpr size_t kKinds = 4;
+  using Draw = std::function<Font(FontKind kind)>;
+  FontSet() = default;
+  explicit FontSet(Draw draw) : draw_(std::move(draw)) {}
+  // Fonts drawn already, by FontKind.
+  explicit FontSet(std::array<Font, kKinds> fonts) {
+    for (size_t kind = 0; kind < kKinds; ++kind) fonts_[kind] = std::move(fonts[kind]);
+  }
+
+  const Font& Get(FontKind kind) const {
+    std::optional<Font>& font = fonts_[static_cast<size_t>(kind)];
+    if (!font) font = draw_ ? draw_(kind) : Font{};
+    return *font;
+  }
+  bool Drawn(FontKind kind) const { return fonts_[static_cast<size_t>(kind)].has_value(); }
+
+private:
+  Draw draw_;
+  mutable std::array<std::optional<Font>, kKinds> fonts_;  // by FontKind
 };
 
 }  // namespace beeldorama::pc

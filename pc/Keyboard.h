@@ -19,14 +19,12 @@ public:
     return true;
   }
   bool Empty() const { return count_ == 0; }
-  size_t Count() const { return count_; }
   Keystroke Pop() {
     const Keystroke stroke = buffer_[head_];
     head_ = (head_ + 1) % kCapacity;
     --count_;
     return stroke;
   }
-  void Clear() { head_ = count_ = 0; }
 
 private:
   std::array<Keystroke, kCapacity> buffer_{};

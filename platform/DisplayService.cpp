@@ -11,6 +11,8 @@ constexpr uint16_t kHerculesHeight = 348;
 // The CGA shows snow when text memory is written outside a retrace; a bounded wait is enough.
 constexpr int16_t kRetraceWaitReads = 256;
 
+bool ShownOnHerculesPage(const ScreenMode& mode) { return mode.Number == kHerculesMode || mode.Number == kCga640Mode; }
+
 bool IsTextMode(PcVideoMode mode) {
   return mode == PcVideoMode::Text40 || mode == PcVideoMode::Text40Colour || mode == PcVideoMode::Text80 ||
          mode == PcVideoMode::Text80Colour || mode == PcVideoMode::Mono80;
@@ -25,14 +27,10 @@ DisplayService::DisplayService(Machine& machine, FailureReporter& failures, cons
   columns_ = (start == PcVideoMode::Text40 || start == PcVideoMode::Text40Colour) ? 40 : 80;
 }
 
-uint8_t DisplayService::HighestColour() const {
-  if (mode_->PcMode == PcVideoMode::Ega640x350 && display_.Ega64k) return 3;
-  return mode_->HighestColour;
-}
+uint8_t DisplayService::ColourMask() const { return ColourMaskOn(*mode_, display_.Ega64k); }
 
 bool DisplayService::Accepts(const ScreenMode& mode) const {
-  const bool herculesMode = mode.Number == kHerculesMode || mode.Number == 2;
-  if (herculesMode && IsMono(display_.Class))
+  if (ShownOnHerculesPage(mode) && IsMono(display_.Class))
     return display_.Class == DisplayClass::Hercules && (mode_->Number == 0 || herculesScreen_);
   return (mode.AcceptedOn & ClassBit(display_.Class)) != 0;
 }
@@ -49,7 +47,7 @@ void DisplayService::SetScreenMode(int16_t mode) {
 
 void DisplayService::SwitchTo(const ScreenMode& mode) {
   const bool toHercules = mode.Number != 0 && IsMono(display_.Class) && display_.Class == DisplayClass::Hercules &&
-                          (mode.Number == 2 || mode.Number == kHerculesMode);
+                          ShownOnHerculesPage(mode);
   if (toHercules) {
     SwitchToHercules();
     columns_ = mode.Columns;
@@ -70,7 +68,7 @@ void DisplayService::SwitchTo(const ScreenMode& mode) {
   row_ = 1;
   column_ = 1;
   window_ = Window{};
-  drawingColour_ = HighestColour();
+  drawingColour_ = ColourMask();
   machine_.SetCursorPosition(0, 0);
   HideCursor();
 }

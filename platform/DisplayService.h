@@ -42,7 +42,8 @@ public:
   int16_t CursorColumn() const { return column_; }
   uint8_t TextAttribute() const { return attribute_; }
   uint8_t DrawingColour() const { return drawingColour_; }
-  uint8_t HighestColour() const;
+  // Drawing colours are ANDed with it.
+  uint8_t ColourMask() const;
 
   // The fill's pending runs: enough for every fill of the test pattern in every resolution.
   static constexpr int16_t kFillStackRuns = 1024;

@@ -65,7 +65,7 @@ bool DisplayService::MapPoint(LogicalPoint point, PixelPoint& pixel) const {
 }
 
 uint8_t DisplayService::PixelColour(int16_t colour) const {
-  const uint8_t reduced = static_cast<uint8_t>(colour & HighestColour());
+  const uint8_t reduced = static_cast<uint8_t>(colour & ColourMask());
   if (HasTwoBitPixels(*mode_, display_.Ega64k) && reduced >= 4) return 3;
   return reduced;
 }

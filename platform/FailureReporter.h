@@ -23,7 +23,6 @@ public:
   explicit FailureReporter(Machine& machine) : machine_(machine) {}
 
   void Install(FailureHook* hook) { hook_ = hook; }
-  bool Installed() const { return hook_ != nullptr; }
 
   // The caller goes on with its next step when this returns.
   void Report(const char* operation, ErrorCode code);

@@ -22,7 +22,7 @@ enum class PcVideoMode : uint8_t {
   Ega640x350 = 0x10,
   Vga640x480Mono = 0x11,
   Vga640x480 = 0x12,
-  Mcga320x256 = 0x13,
+  Mcga320x200x256 = 0x13,
 };
 
 // I/O ports of the monochrome adapters.

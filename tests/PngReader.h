@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Picture.h"
+#include "host/screen/Picture.h"
 
 namespace beeldorama::testing {
 

@@ -73,6 +73,12 @@ bool PtyRun::WaitFor(std::initializer_list<std::string_view> texts) {
   return false;
 }
 
+bool PtyRun::WritesWithin(std::string_view text, std::chrono::milliseconds within) {
+  for (auto end = std::chrono::steady_clock::now() + within; std::chrono::steady_clock::now() < end;)
+    if (!ReadSome(10ms)) break;
+  return output_.find(text, searched_) != std::string::npos;
+}
+
 void PtyRun::Type(std::string_view bytes) {
   ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
 }

@@ -31,6 +31,9 @@ public:
   // A picture of a graphics screen, in block or sextant symbols.
   bool WaitForPicture() { return WaitFor({"\xe2\x96", "\xf0\x9f\xac"}); }
 
+  // Reads for the given time, without a test failure: true when the text came after the last one found.
+  bool WritesWithin(std::string_view text, std::chrono::milliseconds within);
+
   void Type(std::string_view bytes);
   void Signal(int signal);
   // The kernel tells the program with SIGWINCH, as a terminal window does when it is resized.
@@ -41,6 +44,8 @@ public:
   // The exit status; 1000 and the signal for a death by signal, -1 while still running after ten
   // seconds. Reads on meanwhile so that the program never blocks on a full terminal.
   int ExitStatus();
+  // Whether the program has written the bytes so far.
+  bool Wrote(std::string_view bytes) const { return output_.find(bytes) != std::string::npos; }
   // After the end: the main screen back after the program's last drawing, and the modes as before.
   void ExpectTerminalGivenBack();
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "host/Application.h"
-#include "host/FontLoader.h"
-#include "host/HeadlessFrontEnd.h"
+#include "host/screen/FontLoader.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "host/Session.h"
-#include "host/Snapshots.h"
+#include "host/script/Snapshots.h"
 
 namespace beeldorama::testing {
 

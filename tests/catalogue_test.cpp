@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/RebuildCatalogue.h"
+#include "tests/CaseNames.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"ega64", {}, "0 1 2 7 8 9 "}, VerdictCase{"mcga", {}, "0 1 2 11 "},
                       VerdictCase{"vga", {}, "0 1 2 7 8 9 11 12 "},
                       VerdictCase{"mda", {{"HERC", "Yes"}}, "0 3 "},
-                      VerdictCase{"ega", {{"VGA", "true"}}, "0 1 2 7 8 9 11 12 "}));
+                      VerdictCase{"ega", {{"VGA", "true"}}, "0 1 2 7 8 9 11 12 "}),
+    [](const ::testing::TestParamInfo<VerdictCase>& test) { return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)}); });
 
 TEST(CatalogueTest, RowsOffersAndDescriptions) {
   CatalogueRig rig("vga");
@@ -139,7 +141,7 @@ TEST(CatalogueTest, BuildFromFortyColumnsEndsInEighty) {
   ASSERT_EQ(rig.Services->Display.Columns(), 40);
   rig.Rebuild();
   EXPECT_EQ(rig.Services->Display.Columns(), 80);
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Text80);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Text80);
 }
 
 }  // namespace

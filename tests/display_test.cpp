@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/CaseNames.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptanceCase{"vga", {{"VGA", "n"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
         AcceptanceCase{"mcga", {{"VGA", "no"}}, DisplayClass::Cga, "0 1 2 "},
         AcceptanceCase{"cga", {{"VGA", "yes"}}, DisplayClass::Cga, "0 1 2 "},
-        AcceptanceCase{"ega-mono", {{"VGA", "yes"}}, DisplayClass::VgaMono, "0 10 "}));
+        AcceptanceCase{"ega-mono", {{"VGA", "yes"}}, DisplayClass::VgaMono, "0 10 "}),
+    [](const ::testing::TestParamInfo<AcceptanceCase>& test) { return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)}); });
 
 TEST(DisplayTest, RefusedModesAreUnknownNumbersAndChangeNothing) {
   TestPlatform rig("vga");
@@ -103,7 +105,7 @@ TEST(DisplayTest, AcceptedSwitchClearsAndResetsButTheModeInForceStaysAsItIs) {
   TestPlatform rig("ega64");
   DisplayService& display = rig.Services->Display;
   display.SetScreenMode(9);
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Ega640x350);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Ega640x350);
   EXPECT_EQ(display.DrawingColour(), 3);  // 64 KB: four colours
   rig.Pc.WritePixel(10, 10, 2);
   display.SetTextColours(4, 2);
@@ -133,14 +135,14 @@ TEST(DisplayTest, TextModeKeepsFortyColumnsAfterAFortyColumnGrid) {
                            Step{12, PcVideoMode::Text80}}) {
     display.SetScreenMode(step.From);
     display.SetScreenMode(0);
-    EXPECT_EQ(rig.Pc.CurrentVideoMode(), step.Expected) << "after mode " << step.From;
+    EXPECT_EQ(rig.Pc.VideoMode(), step.Expected) << "after mode " << step.From;
     EXPECT_EQ(display.Columns(), step.Expected == PcVideoMode::Text40 ? 40 : 80);
   }
   // Mode 0 in 40 columns is the mode in force: the switch keeps it.
   display.SetScreenMode(1);
   display.SetScreenMode(0);
   display.SetScreenMode(0);
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Text40);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Text40);
 }
 
 TEST(DisplayTest, StartsFromTheTextModeFoundAndUsesModeSevenOnMono) {
@@ -148,12 +150,12 @@ TEST(DisplayTest, StartsFromTheTextModeFoundAndUsesModeSevenOnMono) {
   colour.Pc.SetStartMode(PcVideoMode::Text40Colour);
   Platform platform(colour.Pc);
   platform.Display.SetScreenMode(0);
-  EXPECT_EQ(colour.Pc.CurrentVideoMode(), PcVideoMode::Text40Colour);  // nothing switched
+  EXPECT_EQ(colour.Pc.VideoMode(), PcVideoMode::Text40Colour);  // nothing switched
   EXPECT_EQ(platform.Display.Columns(), 40);
 
   TestPlatform mono("mda");
   mono.Services->Display.SetScreenMode(0);
-  EXPECT_EQ(mono.Pc.CurrentVideoMode(), PcVideoMode::Mono80);
+  EXPECT_EQ(mono.Pc.VideoMode(), PcVideoMode::Mono80);
 }
 
 TEST(DisplayTest, HerculesScreenComesFromTextOrItselfOnly) {
@@ -170,7 +172,7 @@ TEST(DisplayTest, HerculesScreenComesFromTextOrItselfOnly) {
   EXPECT_EQ(rig.Pc.ReadPixel(719, 347), 0);
   display.SetScreenMode(0);
   EXPECT_FALSE(rig.Pc.HerculesGraphicsShown());
-  EXPECT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Mono80);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Mono80);
 }
 
 TEST(DisplayTest, MdaIsToldFromHerculesByTheStatusPort) {

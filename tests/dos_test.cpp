@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Cp437.h"
+#include "host/screen/Cp437.h"
 #include "tests/DosBoxRun.h"
 #include "tests/PngReader.h"
 #include "tests/TestMachine.h"

@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "catalogue/RebuildCatalogue.h"
 #include "testscreens/GraphicsTestPattern.h"
+#include "tests/CaseNames.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -241,22 +243,8 @@ TEST_P(PatternTest, FortyTrianglesFilledBetweenFortyBlackOnesAndTheTitleUntouche
 
   // The same title and lines with no fills.
   testing::TestPlatform lines(test.Adapter);
-  DisplayService& display = lines.Services->Display;
-  display.SetScreenMode(test.Mode);
-  display.SetLogicalWindow(P(1000, 1300), P(-1000, -1000));
-  display.PlaceCursor(2, 1);
-  display.WriteText(test.Mode == 1 ? TextView("CGA grafisch kleur 320 x 200 punten")
-                    : test.Mode == 7 ? TextView("EGA grafisch kleur 320 x 200 punten")
-                                     : TextView(catalogue.ModeTable[test.Mode].Description));
-  for (float f : {-1000.f, 1000.f}) {
-    display.DrawLine(P(-1000, f), P(1000, f));
-    display.DrawLine(P(f, -1000), P(f, 1000));
-  }
-  for (int i = -1000; i <= 1000; i += 100) {
-    const float fi = static_cast<float>(i);
-    display.DrawLine(P(1000, fi), P(-1000, -fi));
-    display.DrawLine(P(fi, -1000), P(-fi, 1000));
-  }
+  lines.Services->Display.SetScreenMode(test.Mode);
+  DrawPatternLines(*lines.Services, catalogue, test.Mode);
 
   int regionCount = 0;
   const std::vector<int> region = Regions(lines.Pc, test.LineColour, regionCount);
@@ -266,20 +254,17 @@ TEST_P(PatternTest, FortyTrianglesFilledBetweenFortyBlackOnesAndTheTitleUntouche
   std::vector<int> seedRegions;
   const float sx = static_cast<float>(width - 1) / 2000.0f;
   const float sy = static_cast<float>(lines.Pc.Geometry().Height - 1) / 2300.0f;
-  auto seedIndex = [&](int x, int y) {
+  auto seedIndex = [&](float x, float y) {
     const int px = static_cast<int>(std::nearbyint((static_cast<double>(x) + 1000.0) * sx));
     const int py = static_cast<int>(std::nearbyint((lines.Pc.Geometry().Height - 1) - (static_cast<double>(y) + 1000.0) * sy));
     return py * width + px;
   };
-  for (int pass = 0; pass < 4; ++pass) {
-    for (int i = -950; i <= 950; i += 200) {
-      const int x[] = {-980, i + 100, 980, -i - 100};
-      const int y[] = {i + 100, 980, -i - 100, -980};
-      seedRegions.push_back(region[static_cast<size_t>(seedIndex(x[pass], y[pass]))]);
-    }
+  for (int16_t fill = 0; fill < kPatternFills; ++fill) {
+    const LogicalPoint seed = FillSeed(fill);
+    seedRegions.push_back(region[static_cast<size_t>(seedIndex(seed.X, seed.Y))]);
   }
   for (int seed : seedRegions) EXPECT_GE(seed, 0) << "a seed on a line";
-  EXPECT_EQ(std::set<int>(seedRegions.begin(), seedRegions.end()).size(), 40u);
+  EXPECT_EQ(std::set<int>(seedRegions.begin(), seedRegions.end()).size(), size_t{kPatternFills});
 
   // Every region of the lines alone is, in the pattern, one colour: its fill's, or black.
   std::vector<int> expected(static_cast<size_t>(regionCount), 0);
@@ -301,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"hercules", 3, 1, Cycle(1, 1, false)}, PatternCase{"vga", 7, 15, Cycle(15, 15, false)},
                       PatternCase{"vga", 8, 15, Cycle(15, 15, false)}, PatternCase{"vga", 9, 15, Cycle(15, 15, false)},
                       PatternCase{"ega64", 9, 3, Cycle(15, 3, false)}, PatternCase{"ega-mono", 10, 3, Cycle(3, 15, true)},
-                      PatternCase{"mcga", 11, 1, Cycle(1, 1, false)}, PatternCase{"vga", 12, 15, Cycle(15, 15, false)}));
+                      PatternCase{"mcga", 11, 1, Cycle(1, 1, false)}, PatternCase{"vga", 12, 15, Cycle(15, 15, false)}),
+    [](const ::testing::TestParamInfo<PatternCase>& test) { return testing::CaseName({test.param.Adapter, "mode", std::to_string(test.param.Mode)}); });
 
 TEST(PatternTest, FillColoursFollowTheCycle) {
   EXPECT_EQ(Cycle(3, 3, false)[39], 2);
@@ -315,26 +301,35 @@ TEST(PatternTest, FillColoursFollowTheCycle) {
   EXPECT_EQ(black, (std::vector<int>{3, 7, 11, 18, 22, 26, 33, 37}));
 }
 
+// The 40-column modes have a shorter title of their own; the others show their description.
 TEST(PatternTest, InTextModeOnlyTheTitleIsWritten) {
-  testing::TestPlatform rig("vga");
-  ModeCatalogue catalogue(rig.Services->Failures);
-  ErrorTrap trap(catalogue);
-  RebuildCatalogue(*rig.Services, catalogue, trap);
-  struct Counter final : FailureHook {
-    int Count = 0;
-    void OnFailure(ErrorCode code) override {
-      EXPECT_EQ(code, kRefused);
-      ++Count;
-    }
-  } counter;
-  rig.Services->Failures.Install(&counter);
-  const auto before = testing::ScreenText(rig.Pc);
-  GraphicsTestPattern(*rig.Services, catalogue, 12);
-  EXPECT_EQ(counter.Count, 1 + 4 + 42 + 40);
-  auto after = testing::ScreenText(rig.Pc);
-  EXPECT_EQ(after[1].substr(0, 45), "VGA grafisch kleur resolutie 640 x 480 punten");
-  after[1] = before[1];
-  EXPECT_EQ(after, before);
+  const std::pair<int16_t, std::string> kTitles[] = {
+      {1, "CGA grafisch kleur 320 x 200 punten"},
+      {7, "EGA grafisch kleur 320 x 200 punten"},
+      {12, "VGA grafisch kleur resolutie 640 x 480 punten"},
+  };
+  for (const auto& [mode, title] : kTitles) {
+    SCOPED_TRACE(mode);
+    testing::TestPlatform rig("vga");
+    ModeCatalogue catalogue(rig.Services->Failures);
+    ErrorTrap trap(catalogue);
+    RebuildCatalogue(*rig.Services, catalogue, trap);
+    struct Counter final : FailureHook {
+      int Count = 0;
+      void OnFailure(ErrorCode code) override {
+        EXPECT_EQ(code, kRefused);
+        ++Count;
+      }
+    } counter;
+    rig.Services->Failures.Install(&counter);
+    const auto before = testing::ScreenText(rig.Pc);
+    GraphicsTestPattern(*rig.Services, catalogue, mode);
+    EXPECT_EQ(counter.Count, 1 + 4 + 42 + kPatternFills);
+    auto after = testing::ScreenText(rig.Pc);
+    EXPECT_EQ(after[1].substr(0, title.size() + 1), title + " ");
+    after[1] = before[1];
+    EXPECT_EQ(after, before);
+  }
 }
 
 }  // namespace

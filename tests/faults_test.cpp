@@ -23,10 +23,11 @@
 #include <vector>
 
 #include "host/Application.h"
-#include "host/FontLoader.h"
-#include "host/HeadlessFrontEnd.h"
+#include "host/screen/FontLoader.h"
+#include "host/screen/Picture.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "host/Session.h"
-#include "host/Snapshots.h"
+#include "host/script/Snapshots.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -106,6 +107,13 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
          stream.write("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12);
        },
        "is beschadigd"},
+      {"one byte of its glyphs changed", "Px_IBM_VGA8.ttf",
+       [](const fs::path& file) {
+         std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+         stream.seekp(static_cast<std::streamoff>(fs::file_size(file) / 3));
+         stream.write("\x5a", 1);
+       },
+       "is beschadigd"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Damage);
@@ -126,6 +134,24 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
     EXPECT_EQ(status, 2);
     EXPECT_TRUE(fs::is_empty(snapshots));
   }
+}
+
+TEST(FaultsTest, AFontIsDrawnOnlyWhenARunFirstShowsIt) {
+  std::string error;
+  const std::optional<pc::FontSet> fonts = host::LoadAdapterFonts(error);
+  ASSERT_TRUE(fonts) << error;
+  constexpr pc::FontKind kKinds[] = {pc::FontKind::Cga8x8, pc::FontKind::Ega8x14, pc::FontKind::Vga8x16,
+                                     pc::FontKind::Mda9x14};
+  for (pc::FontKind kind : kKinds) EXPECT_FALSE(fonts->Drawn(kind));
+  pc::ManualClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter("mda"), {}, clock, &*fonts);
+  pc.WriteCell(0, 0, {'A', 0x07});
+  const host::Picture picture = host::MakePicture(pc);
+  for (pc::FontKind kind : kKinds) EXPECT_EQ(fonts->Drawn(kind), kind == pc::FontKind::Mda9x14);
+  int lit = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 9; ++x) lit += picture.At(x, y) != picture.At(20, 0);
+  EXPECT_GT(lit, 8) << "the letter is drawn from the font";
 }
 
 // Signals.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dos/KeyScript.h"
-#include "host/KeyScript.h"
-#include "host/PcKeys.h"
+#include "host/script/KeyScript.h"
+#include "host/script/PcKeys.h"
 
 namespace beeldorama {
 namespace {

@@ -1,7 +1,7 @@
 // Reading keys: the BIOS buffer, the pending-key codes, and the headless key script.
 #include <gtest/gtest.h>
 
-#include "host/KeyScript.h"
+#include "host/script/KeyScript.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {

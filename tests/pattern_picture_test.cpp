@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "tests/CaseNames.h"
 #include "tests/PngReader.h"
 #include "tests/TestMachine.h"
 
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"mcga", "8", 640, 480, 62, 1, Range(0, 1)},
                       ScreenCase{"vga", "1", 320, 200, 26, 3, Range(0, 3)},
                       ScreenCase{"vga", "8", 640, 480, 62, 1, Range(0, 1)},
-                      ScreenCase{"vga", "9", 640, 480, 62, 15, Range(0, 15)}));
+                      ScreenCase{"vga", "9", 640, 480, 62, 15, Range(0, 15)}),
+    [](const ::testing::TestParamInfo<ScreenCase>& test) { return testing::CaseName({test.param.Adapter, "key", test.param.Key}); });
 
 }  // namespace
 }  // namespace beeldorama

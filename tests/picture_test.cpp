@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/MonitorPalette.h"
-#include "host/Picture.h"
-#include "host/Png.h"
-#include "host/Snapshots.h"
+#include "host/screen/MonitorPalette.h"
+#include "host/screen/Picture.h"
+#include "host/screen/Png.h"
+#include "host/script/Snapshots.h"
+#include "tests/CaseNames.h"
 #include "tests/PngReader.h"
 #include "tests/TestMachine.h"
 
@@ -76,7 +77,7 @@ TEST_P(PictureSizeTest, IsTheAdaptersOwnResolutionWithEveryValueInThePalette) {
   const SizeCase& test = GetParam();
   TestPc rig(test.Adapter);
   rig.Pc.SetVideoMode(test.Mode);
-  ASSERT_EQ(rig.Pc.CurrentVideoMode(), test.Mode);
+  ASSERT_EQ(rig.Pc.VideoMode(), test.Mode);
   if (test.Hercules) ShowHerculesPage(rig.Pc);
   if (!rig.Pc.Geometry().Graphics) rig.Pc.WriteCell(0, 0, {0xDB, 0xFF});
   const Picture picture = MakePicture(rig.Pc);
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"ega-mono", PcVideoMode::EgaMono640x350, false, 640, 350},
                       SizeCase{"mcga", PcVideoMode::Vga640x480Mono, false, 640, 480},
                       SizeCase{"vga", PcVideoMode::Vga640x480, false, 640, 480},
-                      SizeCase{"vga", PcVideoMode::Mcga320x256, false, 320, 200}));
+                      SizeCase{"vga", PcVideoMode::Mcga320x200x256, false, 320, 200}),
+    [](const ::testing::TestParamInfo<SizeCase>& test) { return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode), test.param.Hercules ? "HerculesPage" : ""}); });
 
 struct GlyphCase {
   const char* Adapter;
@@ -153,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{"cga", PcVideoMode::Text40Colour, 0x71, 1, 7, kCgaA},
                       GlyphCase{"mda", PcVideoMode::Mono80, 0x0F, 15, 0, kMdaA},
                       GlyphCase{"hercules", PcVideoMode::Mono80, 0x70, 0, 7, kMdaA},
-                      GlyphCase{"ega-mono", PcVideoMode::Mono80, 0x07, 7, 0, kMdaA}));
+                      GlyphCase{"ega-mono", PcVideoMode::Mono80, 0x07, 7, 0, kMdaA}),
+    [](const ::testing::TestParamInfo<GlyphCase>& test) { return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode)}); });
 
 // Bit 7 blinks: the background keeps bits 4-6 and the character shows as in its visible phase.
 TEST(TextColours, ShowABlinkingCellInItsVisiblePhase) {
@@ -195,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(NineDotCells, NinthColumnTest,
                          ::testing::Values(std::pair{"vga", PcVideoMode::Text80Colour},
                                            std::pair{"vga-mono", PcVideoMode::Mono80},
                                            std::pair{"mda", PcVideoMode::Mono80},
-                                           std::pair{"ega-mono", PcVideoMode::Mono80}));
+                                           std::pair{"ega-mono", PcVideoMode::Mono80}),
+    [](const ::testing::TestParamInfo<std::pair<const char*, PcVideoMode>>& test) { return testing::CaseName({test.param.first, testing::ModeName(test.param.second)}); });
 
 struct MonoCase {
   uint8_t Attribute;
@@ -214,7 +218,7 @@ TEST_P(MonoAttributeTest, FollowTheMdaRules) {
       {0xF8, 8, 7, false},  {0x10, 7, 0, false},  {0x77, 7, 0, false},  {0x4E, 15, 0, false},
   };
   TestPc rig(GetParam());
-  ASSERT_EQ(rig.Pc.CurrentVideoMode(), PcVideoMode::Mono80);
+  ASSERT_EQ(rig.Pc.VideoMode(), PcVideoMode::Mono80);
   rig.Pc.SetCursorShape(kCursorOffStartLine, 0);
   // Per case a blank cell (background, and the underline) and a full block (foreground).
   for (int i = 0; i < 20; ++i) {
@@ -241,7 +245,8 @@ TEST_P(MonoAttributeTest, FollowTheMdaRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MonoDisplays, MonoAttributeTest, ::testing::Values("mda", "hercules", "ega-mono", "vga-mono"));
+INSTANTIATE_TEST_SUITE_P(MonoDisplays, MonoAttributeTest, ::testing::Values("mda", "hercules", "ega-mono", "vga-mono"),
+    [](const ::testing::TestParamInfo<const char*>& test) { return testing::CaseName({test.param}); });
 
 struct CursorCase {
   const char* Adapter;
@@ -278,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{"vga", 0x20, 0x07, "................"},
                       CursorCase{"mda", 0x0B, 0x0C, "...........##."},
                       CursorCase{"mda", 0x0E, 0x0F, ".............."},
-                      CursorCase{"vga-mono", 0x0B, 0x0C, ".............##."}));
+                      CursorCase{"vga-mono", 0x0B, 0x0C, ".............##."}),
+    [](const ::testing::TestParamInfo<CursorCase>& test) { return testing::CaseName({test.param.Adapter, "lines", testing::Hex(test.param.Start), testing::Hex(test.param.End)}); });
 
 TEST(Palettes, ColourTextHasTheSixteenColoursWithBrown) {
   const std::vector<Rgb> expected =
@@ -299,13 +305,17 @@ struct PaletteCase {
   std::vector<Rgb> Palette;
 };
 
+const char* TintName(MonitorTint tint) {
+  return tint == MonitorTint::White ? "white" : tint == MonitorTint::Green ? "green" : "amber";
+}
+
 class GraphicsPaletteTest : public ::testing::TestWithParam<PaletteCase> {};
 
 TEST_P(GraphicsPaletteTest, IsWhatTheBiosLoadsForTheMode) {
   const PaletteCase& test = GetParam();
   TestPc rig(test.Adapter);
   rig.Pc.SetVideoMode(test.Mode);
-  ASSERT_EQ(rig.Pc.CurrentVideoMode(), test.Mode);
+  ASSERT_EQ(rig.Pc.VideoMode(), test.Mode);
   if (test.Hercules) ShowHerculesPage(rig.Pc);
   EXPECT_EQ(MakePicture(rig.Pc, test.Tint).Palette, test.Palette);
 }
@@ -325,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Hexes({0x000000, 0xAAAAAA, 0xAAAAAA, 0xFFFFFF})},
         PaletteCase{"vga-mono", PcVideoMode::EgaMono640x350, false, MonitorTint::Amber,
                     Hexes({0x000000, 0xAA7500, 0xAA7500, 0xFFB000})},
-        PaletteCase{"hercules", PcVideoMode::Mono80, true, MonitorTint::Green, Hexes({0x000000, 0x22AA44})}));
+        PaletteCase{"hercules", PcVideoMode::Mono80, true, MonitorTint::Green, Hexes({0x000000, 0x22AA44})}),
+    [](const ::testing::TestParamInfo<PaletteCase>& test) { return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode), test.param.Hercules ? "HerculesPage" : "", TintName(test.param.Tint)}); });
 
 TEST(Palettes, MonoTextShadesFollowTheTint) {
   TestPc rig("mda");
@@ -343,7 +354,7 @@ TEST(Palettes, MonoTextShadesFollowTheTint) {
 
 TEST(Palettes, Mode13hHasTheDefaultDac) {
   TestPc rig("vga");
-  rig.Pc.SetVideoMode(PcVideoMode::Mcga320x256);
+  rig.Pc.SetVideoMode(PcVideoMode::Mcga320x200x256);
   const std::vector<Rgb> palette = MakePicture(rig.Pc).Palette;
   ASSERT_EQ(palette.size(), 256u);
   EXPECT_EQ(palette[6], Hex(0xAA5500));
@@ -416,7 +427,8 @@ TEST_P(PngRoundTripTest, KeepsEveryIndexAndTheExactPalette) {
 INSTANTIATE_TEST_SUITE_P(PaletteSizes, PngRoundTripTest,
                          ::testing::Values(std::pair{size_t{2}, 1}, std::pair{size_t{3}, 2}, std::pair{size_t{4}, 2},
                                            std::pair{size_t{16}, 4}, std::pair{size_t{17}, 8},
-                                           std::pair{size_t{256}, 8}));
+                                           std::pair{size_t{256}, 8}),
+    [](const ::testing::TestParamInfo<std::pair<size_t, int>>& test) { return testing::CaseName({std::to_string(test.param.first), "colours"}); });
 
 TEST(Png, RoundTripsATextScreen) {
   TestPc rig("vga");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +12,13 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "host/SdlAudio.h"
-#include "host/SpeakerStream.h"
-#include "host/SquareWave.h"
+#include "host/sound/SdlAudio.h"
+#include "host/sound/SpeakerSound.h"
+#include "host/sound/SpeakerStream.h"
+#include "host/sound/SquareWave.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -250,6 +253,28 @@ TEST(SpeakerSoundTest, TheRefusalBeepReachesTheAudioDeviceAt200HzForOneTick) {
   ASSERT_GE(rising.size(), 5u);
   const double frequency = (rising.size() - 1) * static_cast<double>(kRate) / (rising.back() - rising.front());
   EXPECT_NEAR(frequency, 200.0, 4.0);
+}
+
+// Between tones the audio device sleeps, from before the first; each tone wakes it. (That the
+// tone still sounds on time and whole is the disk driver's test above.)
+TEST(SpeakerSoundTest, TheDeviceIsPausedWhileNothingSounds) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  host::SpeakerSound sound(true);
+  ASSERT_TRUE(sound.Audible());
+  EXPECT_TRUE(sound.Paused());
+  const auto untilPaused = [&sound] {
+    for (int wait = 0; wait < 300 && !sound.Paused(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return sound.Paused();
+  };
+  for (int tone = 0; tone < 2; ++tone) {
+    SCOPED_TRACE(tone);
+    const pc::Nanoseconds start = std::chrono::seconds(tone);
+    sound.SpeakerChanged({start, true, 5965}, start);
+    EXPECT_FALSE(sound.Paused());
+    sound.SpeakerChanged({start + std::chrono::milliseconds(55), false, 5965}, start + std::chrono::milliseconds(55));
+    EXPECT_TRUE(untilPaused());
+  }
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SpeakerSoundTest, SoundOffOpensNoAudioDevice) {

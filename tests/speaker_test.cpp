@@ -90,7 +90,7 @@ TEST(SpeakerTest, EndProgramPlaysOutTheQueueAndRestoresTheScreen) {
   SpeakerRig rig;
   const uint16_t startShape = rig.pc.CursorShape();
   rig.services->Display.SetScreenMode(0);  // PC mode 2, where DOS had 3
-  EXPECT_EQ(rig.pc.CurrentVideoMode(), PcVideoMode::Text80Colour);
+  EXPECT_EQ(rig.pc.VideoMode(), PcVideoMode::Text80Colour);
   rig.services->Display.SetScreenMode(12);
   rig.services->Speaker.SoundTone(200, 1.0);
   rig.services->Speaker.SoundTone(200, 1.0);
@@ -101,7 +101,7 @@ TEST(SpeakerTest, EndProgramPlaysOutTheQueueAndRestoresTheScreen) {
   }
   EXPECT_EQ(Tones(rig.recorder.Events).size(), 2u);
   EXPECT_FALSE(rig.pc.SpeakerOn());
-  EXPECT_EQ(rig.pc.CurrentVideoMode(), PcVideoMode::Text80Colour);
+  EXPECT_EQ(rig.pc.VideoMode(), PcVideoMode::Text80Colour);
   EXPECT_EQ(rig.pc.CursorShape(), startShape);
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/KeyDecoder.h"
-#include "host/PcKeys.h"
-#include "host/Terminfo.h"
+#include "host/terminal/KeyDecoder.h"
+#include "host/script/PcKeys.h"
+#include "host/terminal/Terminfo.h"
 
 namespace beeldorama {
 namespace {
@@ -76,6 +76,28 @@ TEST(TerminalKeys, SequencesOfTheCommonTerminalsGiveThePcKeys) {
   }
 }
 
+// The progressive keyboard protocol's CSI u: unambiguous, so nothing is held back for a time-out.
+TEST(TerminalKeys, ProgressiveKeysCountAtOnce) {
+  struct Case {
+    const char* Bytes;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"\x1b[27u", Named({"Esc"})},
+      {"\x1b[27;1u\x1b[27;5u", Named({"Esc", "Esc"})},
+      {"\x1b[99;5u\x1b[122;5u\x1b[120;3u\x1b[120;4u", Named({"Ctrl+c", "Ctrl+z", "Alt+x", "Alt+X"})},
+      {"\x1b[13u\x1b[57414u\x1b[9u\x1b[127u", Named({"Enter", "Enter", "Tab", "Backspace"})},
+      {"\x1b[57399u\x1b[57408u\x1b[57413u\x1b[97;2u", Named({"0", "9", "+", "A"})},
+  };
+  for (const Case& test : cases) {
+    KeyDecoder decoder;
+    std::vector<Keystroke> keys;
+    decoder.Feed(test.Bytes, milliseconds(0), keys);
+    EXPECT_EQ(Describe(keys), test.Expected) << test.Bytes + 1;
+    EXPECT_FALSE(decoder.Deadline()) << test.Bytes + 1;
+  }
+}
+
 TEST(TerminalKeys, UnknownSequencesAreDroppedWhole) {
   using namespace std::string_view_literals;
   const std::string_view cases[] = {
@@ -91,6 +113,9 @@ TEST(TerminalKeys, UnknownSequencesAreDroppedWhole) {
       "\xff\xfe\x80"sv,          // not UTF-8
       "\xe2\x82\xac"sv,          // the euro sign, which code page 437 lacks
       "\x00\x1c\x1f"sv,          // control characters without a PC key
+      "\x1b[99;9u"sv,            // Super+C
+      "\x1b[49;7u"sv,            // Ctrl+Alt+1
+      "\x1b[57441u"sv,           // a modifier key of its own
   };
   for (const std::string_view bytes : cases) {
     KeyDecoder decoder;

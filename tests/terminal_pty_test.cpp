@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/PtyRun.h"
@@ -34,6 +37,54 @@ TEST(TerminalPty, AFourInTheDeviceAttributesGivesSixels) {
   ASSERT_TRUE(run.WaitFor("\x1bP"));
   ASSERT_TRUE(run.WaitFor("q"));
   run.Type(" ");
+  ASSERT_TRUE(run.WaitFor("Omschrijving"));
+  run.Type("\x1b");
+  EXPECT_EQ(run.ExitStatus(), 0);
+}
+
+// A terminal that answers the keyboard query gets the progressive keyboard, Esc as CSI 27 u, and
+// its own mode back on every way out; one that does not gets neither.
+TEST(TerminalPty, TheProgressiveKeyboardWhereTheTerminalAnswersForIt) {
+  constexpr std::string_view kPush = "\x1b[>1u";
+  const std::string popThenGiveBack = std::string("\x1b[<u\x1b[0m\x1b[?7h\x1b[?25h") + std::string(testing::kMainScreenAgain);
+  struct Case {
+    const char* Ending;
+    const char* Answers;
+    bool Progressive;
+    std::function<void(PtyRun&)> End;
+    int Status;
+  };
+  const Case cases[] = {
+      {"Esc as CSI u", "\x1b[?0u\x1b[?62;22c", true, [](PtyRun& run) { run.Type("\x1b[27u"); }, 0},
+      {"Ctrl+C as CSI u", "\x1b[?0u\x1b[?62;22c", true, [](PtyRun& run) { run.Type("\x1b[99;5u"); }, 130},
+      {"SIGTERM", "\x1b[?0u\x1b[?62;22c", true, [](PtyRun& run) { run.Signal(SIGTERM); }, 143},
+      {"a lone Esc, no answer to the query", "\x1b[?62;22c", false, [](PtyRun& run) { run.Type("\x1b"); }, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Ending);
+    PtyRun run({}, kNotControlling);
+    ASSERT_TRUE(run.WaitFor("\x1b[?u\x1b[c"));
+    run.Type(test.Answers);
+    ASSERT_TRUE(run.WaitFor("willekeurige toets"));
+    run.Type("x");
+    ASSERT_TRUE(run.WaitFor("Omschrijving"));
+    EXPECT_EQ(run.Wrote(kPush), test.Progressive);
+    test.End(run);
+    EXPECT_EQ(run.ExitStatus(), test.Status);
+    EXPECT_EQ(run.Wrote(popThenGiveBack), test.Progressive);
+    run.ExpectTerminalGivenBack();
+  }
+}
+
+// A key typed while the program starts is in the keyboard buffer before the title is complete,
+// so the title's flush discards it and the title waits for the next one.
+TEST(TerminalPty, AKeyTypedWhileTheProgramStartsDoesNotEndTheTitle) {
+  PtyRun run({}, kNotControlling);
+  ASSERT_TRUE(run.WaitFor("\x1b[c"));
+  run.Type("x");
+  ASSERT_TRUE(run.WaitFor("willekeurige toets"));
+  EXPECT_FALSE(run.WritesWithin("Omschrijving", 500ms));
+  run.Type("y");
   ASSERT_TRUE(run.WaitFor("Omschrijving"));
   run.Type("\x1b");
   EXPECT_EQ(run.ExitStatus(), 0);

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host/MonitorPalette.h"
-#include "host/PictureRenderer.h"
-#include "host/TerminalColours.h"
-#include "host/TextLooks.h"
-#include "host/TextRenderer.h"
+#include "host/screen/MonitorPalette.h"
+#include "host/terminal/PictureRenderer.h"
+#include "host/terminal/SextantPicture.h"
+#include "host/terminal/TerminalColours.h"
+#include "host/terminal/TextLooks.h"
+#include "host/terminal/TextRenderer.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -226,6 +227,34 @@ TEST(TerminalPicture, SymbolsSendOnlyTheRowsThatChanged) {
   EXPECT_EQ(out.substr(0, 6), "\x1b[6;5H");
   EXPECT_EQ(out.find("H", 6), std::string::npos);
   EXPECT_NE(out.find("255;255;255"), std::string::npos);
+}
+
+TEST(TerminalPicture, SextantsTakeEachBlocksMostCommonColour) {
+  constexpr host::Rgb kRed{0xAA, 0, 0}, kPink{0xFF, 0x55, 0x55};
+  struct Case {
+    const char* Blocks;  // three rows of two blocks, each block 2 x 2 pixels: palette numbers
+    const char* Symbol;
+    const char* Colours;
+  };
+  const Case cases[] = {
+      {"00" "00" "00", " ", "48;2;0;0;0m"},
+      {"10" "00" "00", "\U0001FB00", "48;2;0;0;0;38;2;255;255;255m"},
+      // Three against three: the top left block's colour is the background.
+      {"10" "10" "10", "\u2590", "48;2;255;255;255;38;2;0;0;0m"},
+      {"01" "01" "01", "\u2590", "48;2;0;0;0;38;2;255;255;255m"},
+      {"11" "11" "01", "\U0001FB0F", "48;2;255;255;255;38;2;0;0;0m"},
+      // A third colour goes with the nearer of the two: pink with red, not black.
+      {"23" "20" "00", "\U0001FB06", "48;2;0;0;0;38;2;170;0;0m"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Blocks);
+    host::Picture picture{4, 6, std::vector<uint8_t>(24), {kBlack, kWhite, kRed, kPink}};
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 4; ++x) picture.Pixels[static_cast<size_t>(y * 4 + x)] = static_cast<uint8_t>(test.Blocks[y / 2 * 2 + x / 2] - '0');
+    const std::vector<std::string> rows = host::SextantRows(picture, 1, 1, ColourDepth::Direct);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], std::string("\x1b[0m\x1b[") + test.Colours + test.Symbol + "\x1b[0m");
+  }
 }
 
 TEST(TerminalPicture, PixelProtocolsSendOnePicture) {

@@ -19,9 +19,9 @@
 #include "host/Session.h"
 #include "host/Settings.h"
 #include "host/Typematic.h"
-#include "host/WindowFrontEnd.h"
-#include "host/WindowKeys.h"
-#include "host/WindowPicture.h"
+#include "host/window/WindowFrontEnd.h"
+#include "host/window/WindowKeys.h"
+#include "host/window/WindowPicture.h"
 #include "tests/PngReader.h"
 #include "tests/TestMachine.h"
 
@@ -381,6 +381,7 @@ struct Person final : pc::PcHost {
       for (SDL_Event event : Events[next++]) SDL_PushEvent(&event);
     Window.KeyboardEmpty(pc);
   }
+  void KeysArrived(pc::EmulatedPc& pc) override { Window.KeysArrived(pc); }
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { Window.SpeakerChanged(pc, event); }
 
   host::WindowFrontEnd& Window;
@@ -400,6 +401,25 @@ SDL_Event KeyDown(SDL_Scancode key, uint16_t modifiers = 0, uint8_t repeat = 0) 
   return event;
 }
 
+SDL_Event Quit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  return event;
+}
+
+std::unique_ptr<host::WindowFrontEnd> OpenDummyWindow() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const host::EnvironmentLookup environment{{"BEELDORAMA_FRONTEND", "window"}, {"BEELDORAMA_SOUND", "off"}};
+  host::SettingError settingError;
+  const auto settings = host::ReadSettings(environment, settingError);
+  if (!settings) return nullptr;
+  std::string error;
+  const host::FrontEndContext context{*settings, environment, testing::TestFonts(), nullptr};
+  std::unique_ptr<host::WindowFrontEnd> window = host::WindowFrontEnd::Open(context, error);
+  EXPECT_TRUE(window) << error;
+  return window;
+}
+
 // PrintScreen writes into the current folder.
 struct InFolder {
   explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
@@ -410,27 +430,17 @@ struct InFolder {
 TEST(WindowRunTest, KeysReachThePcButTheWindowsOwnKeysAndTheDesktopsRepeatsDoNot) {
   const fs::path folder = testing::TemporaryFolder("person");
   const InFolder inFolder(folder);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-
-  const host::EnvironmentLookup environment{{"BEELDORAMA_FRONTEND", "window"}, {"BEELDORAMA_SOUND", "off"}};
-  host::SettingError settingError;
-  const auto settings = host::ReadSettings(environment, settingError);
-  ASSERT_TRUE(settings);
-  std::string error;
-  const host::FrontEndContext context{*settings, environment, testing::TestFonts(), nullptr};
-  std::unique_ptr<host::WindowFrontEnd> window = host::WindowFrontEnd::Open(context, error);
-  ASSERT_TRUE(window) << error;
+  std::unique_ptr<host::WindowFrontEnd> window = OpenDummyWindow();
+  ASSERT_TRUE(window);
 
   testing::TestPc rig("vga");
   Person person(*window);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
   person.Events = {
       {KeyDown(SDL_SCANCODE_SPACE)},
       // On the list: full screen, a picture, a digit the desktop repeated; then F1.
       {KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_PRINTSCREEN), KeyDown(SDL_SCANCODE_1, 0, 1),
        KeyDown(SDL_SCANCODE_F1)},
-      {quit},
+      {Quit()},
   };
   rig.Pc.SetHost(&person);
   host::RunResult result = host::RunProgramOn(rig.Pc);
@@ -448,6 +458,28 @@ TEST(WindowRunTest, KeysReachThePcButTheWindowsOwnKeysAndTheDesktopsRepeatsDoNot
   EXPECT_EQ(saved->Width, person.ListPicture.Width);
   EXPECT_EQ(saved->Indices, person.ListPicture.Pixels);
   EXPECT_FALSE(fs::exists(folder / "beeldorama-002.png"));
+}
+
+// A key pressed before the title is complete goes into the keyboard buffer then, and the
+// title's flush discards it: the Esc that follows ends the title, not the program.
+TEST(WindowRunTest, AKeyPressedBeforeTheTitleIsDrawnDoesNotEndIt) {
+  std::unique_ptr<host::WindowFrontEnd> window = OpenDummyWindow();
+  ASSERT_TRUE(window);
+  testing::TestPc rig("vga");
+  Person person(*window);
+  SDL_Event early = KeyDown(SDL_SCANCODE_X);
+  SDL_PushEvent(&early);
+  person.Events = {{KeyDown(SDL_SCANCODE_ESCAPE)}, {Quit()}};
+  rig.Pc.SetHost(&person);
+  host::RunResult result = host::RunProgramOn(rig.Pc);
+  window->Finish(rig.Pc, result);
+  rig.Pc.SetHost(nullptr);
+  window.reset();
+
+  EXPECT_EQ(result.Status, 130);
+  ASSERT_EQ(person.Screens.size(), 2u);
+  EXPECT_NE(person.Screens[0].find("willekeurige toets"), std::string::npos) << person.Screens[0];
+  EXPECT_NE(person.Screens[1].find("Omschrijving"), std::string::npos) << person.Screens[1];
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The picture of a screen as a monitor shows it, at the adapter's own resolution: one piece of
+// code for the PNG snapshots, the window and the terminal's graphics alike.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/screen/MonitorPalette.h"
+#include "pc/EmulatedPc.h"
+
+namespace beeldorama::host {
+
+// How a window shapes the picture: as a 4:3 monitor shows it, or with square pixels.
+enum class Aspect { Monitor, Square };
+
+struct Picture {
+  int Width = 0;
+  int Height = 0;
+  // One byte a pixel: the adapter's own pixel value, or the text colour number in text modes.
+  std::vector<uint8_t> Pixels;
+  // The colour a real monitor shows for each value.
+  std::vector<Rgb> Palette;
+
+  uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+};
+
+Picture MakePicture(const pc::EmulatedPc& pc, MonitorTint tint = MonitorTint::White);
+
+}  // namespace beeldorama::host

@@ -1,0 +1,20 @@
+// A picture as a palette PNG, written whole or not at all.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/screen/Picture.h"
+
+namespace beeldorama::host {
+
+struct PngError {
+  std::string Path;
+  std::string Reason;
+};
+
+// Writes the picture's values as palette indices with its palette, exactly, at the smallest bit
+// depth that holds the palette. The file is written beside the target and renamed into place.
+std::optional<PngError> WritePng(const Picture& picture, const std::string& path);
+
+}  // namespace beeldorama::host

@@ -1,0 +1,63 @@
+// Numbered pictures of the screen for a headless run: NNN.info, NNN.txt, NNN.attr and NNN.png,
+// and the speaker's log. Each file appears whole or not at all.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/screen/Picture.h"
+#include "host/Session.h"
+#include "pc/EmulatedPc.h"
+
+namespace beeldorama::host {
+
+class SnapshotWriter {
+public:
+  // Creates the folder when missing; null with a message when it cannot be written.
+  static std::unique_ptr<SnapshotWriter> Open(const std::string& folder, std::string& error);
+
+  bool DiffersFromLast(const pc::EmulatedPc& pc) const;
+  // Throws pc::MachineStopped (status 2) when a file cannot be written.
+  void Write(const pc::EmulatedPc& pc);
+  int LastNumber() const { return number_; }
+  // One line of speaker.log: the snapshot shown when the tone began, its frequency and length.
+  void LogTone(int snapshot, int frequency, double duration);
+
+  // The phosphor the pictures of a mono display are drawn in.
+  void SetTint(MonitorTint tint) { tint_ = tint; }
+
+private:
+  explicit SnapshotWriter(std::string folder) : folder_(std::move(folder)) {}
+  void WriteFile(const std::string& name, const std::string& content);
+  void WriteBinaryFile(const std::string& name, const std::vector<uint8_t>& content);
+
+  struct Screen {
+    pc::VideoGeometry Geometry{};
+    bool Hercules = false;
+    std::vector<CharacterCell> Cells;
+    std::vector<uint8_t> Pixels;
+    bool CursorVisible = false;
+    uint8_t CursorRow = 0, CursorColumn = 0;
+    bool operator==(const Screen& other) const;
+  };
+  static Screen Capture(const pc::EmulatedPc& pc);
+
+  std::string folder_;
+  MonitorTint tint_ = MonitorTint::White;
+  int number_ = 0;
+  std::optional<Screen> last_;
+};
+
+// The snapshot of the screen the program ended on, where snapshots are asked for; a failure to
+// write it becomes the run's result.
+void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunResult& result);
+
+// The text files of one screen, as written to a snapshot.
+std::string SnapshotInfo(const pc::EmulatedPc& pc);
+std::string SnapshotText(const pc::EmulatedPc& pc);
+std::string SnapshotAttributes(const pc::EmulatedPc& pc);
+
+}  // namespace beeldorama::host

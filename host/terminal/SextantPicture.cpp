@@ -1,0 +1,153 @@
+#include "host/terminal/SextantPicture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+
+namespace beeldorama::host {
+namespace {
+
+constexpr int kBlocksAcross = 2;
+constexpr int kBlocksDown = 3;
+constexpr int kBlocks = kBlocksAcross * kBlocksDown;
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+    return;
+  }
+  if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | codePoint >> 6);
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | codePoint >> 12);
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | codePoint >> 18);
+    out += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
+// By pattern: bit 0 the top left block, bit 1 the top right, on down to bit 5 the bottom right.
+// The sextants run from U+1FB00 in pattern order, without the empty, full and half patterns that
+// older blocks (space, U+2588, U+258C, U+2590) already have.
+std::array<std::string, 1 << kBlocks> MakeSymbols() {
+  constexpr int kLeftHalf = 0b010101, kRightHalf = 0b101010, kFull = 0b111111;
+  std::array<std::string, 1 << kBlocks> symbols;
+  for (int pattern = 0; pattern <= kFull; ++pattern) {
+    char32_t codePoint = 0x1FB00 + pattern - 1 - (pattern > kLeftHalf) - (pattern > kRightHalf);
+    if (pattern == 0) codePoint = U' ';
+    if (pattern == kLeftHalf) codePoint = U'\u258C';
+    if (pattern == kRightHalf) codePoint = U'\u2590';
+    if (pattern == kFull) codePoint = U'\u2588';
+    AppendUtf8(symbols[pattern], codePoint);
+  }
+  return symbols;
+}
+
+int Distance(Rgb a, Rgb b) {
+  const int red = a.Red - b.Red, green = a.Green - b.Green, blue = a.Blue - b.Blue;
+  return red * red + green * green + blue * blue;
+}
+
+// The pixel value most of the rectangle has; the first met wins a tie.
+uint8_t MostCommon(const Picture& picture, int left, int top, int right, int bottom) {
+  uint8_t values[64];
+  uint8_t counts[64];
+  int kinds = 0;
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* line = &picture.Pixels[static_cast<size_t>(y) * picture.Width];
+    for (int x = left; x < right; ++x) {
+      int kind = 0;
+      while (kind < kinds && values[kind] != line[x]) ++kind;
+      if (kind == kinds) {
+        if (kinds == static_cast<int>(sizeof values)) continue;
+        values[kinds] = line[x];
+        counts[kinds++] = 0;
+      }
+      if (counts[kind] < 255) ++counts[kind];
+    }
+  }
+  int best = 0;
+  for (int kind = 1; kind < kinds; ++kind)
+    if (counts[kind] > counts[best]) best = kind;
+  return values[best];
+}
+
+uint8_t MostCommonBlock(const uint8_t (&blocks)[kBlocks]) {
+  int bestCount = 0;
+  uint8_t best = blocks[0];
+  for (uint8_t value : blocks) {
+    const int count = static_cast<int>(std::count(std::begin(blocks), std::end(blocks), value));
+    if (count > bestCount) bestCount = count, best = value;
+  }
+  return best;
+}
+
+// Where block `index` of `count` starts, in pixels of `length`.
+int Edge(int index, int count, int length) { return static_cast<int>(static_cast<int64_t>(index) * length / count); }
+
+}  // namespace
+
+std::vector<std::string> SextantRows(const Picture& picture, int columns, int rows, ColourDepth depth) {
+  static const std::array<std::string, 1 << kBlocks> kSymbols = MakeSymbols();
+  std::vector<std::string> lines(static_cast<size_t>(rows));
+  if (picture.Width <= 0 || picture.Height <= 0) return lines;
+  const int blocksAcross = columns * kBlocksAcross, blocksDown = rows * kBlocksDown;
+  for (int row = 0; row < rows; ++row) {
+    std::string& line = lines[static_cast<size_t>(row)];
+    line = "\x1b[0m";
+    std::optional<Rgb> shownFore, shownBack;
+    for (int column = 0; column < columns; ++column) {
+      uint8_t blocks[kBlocks];
+      for (int block = 0; block < kBlocks; ++block) {
+        const int across = column * kBlocksAcross + block % kBlocksAcross;
+        const int down = row * kBlocksDown + block / kBlocksAcross;
+        const int left = Edge(across, blocksAcross, picture.Width);
+        const int top = Edge(down, blocksDown, picture.Height);
+        // A picture smaller than the blocks: each block at least one pixel.
+        const int right = std::max(left + 1, Edge(across + 1, blocksAcross, picture.Width));
+        const int bottom = std::max(top + 1, Edge(down + 1, blocksDown, picture.Height));
+        blocks[block] = MostCommon(picture, left, top, std::min(right, picture.Width), std::min(bottom, picture.Height));
+      }
+      // The cell's background is the value of most blocks, its ink the next.
+      const uint8_t back = MostCommonBlock(blocks);
+      std::optional<uint8_t> ink;
+      for (uint8_t value : blocks)
+        if (value != back && !ink) ink = value;
+      int pattern = 0;
+      if (ink) {
+        const Rgb inkColour = picture.Palette[*ink], backColour = picture.Palette[back];
+        for (int block = 0; block < kBlocks; ++block) {
+          const Rgb colour = picture.Palette[blocks[block]];
+          if (blocks[block] == *ink || (blocks[block] != back && Distance(colour, inkColour) < Distance(colour, backColour)))
+            pattern |= 1 << block;
+        }
+      }
+      const Rgb backColour = picture.Palette[back];
+      std::string parameters;
+      if (shownBack != backColour) {
+        AppendColourParameters(parameters, backColour, true, depth);
+        shownBack = backColour;
+      }
+      if (pattern != 0 && shownFore != picture.Palette[*ink]) {
+        if (!parameters.empty()) parameters += ';';
+        AppendColourParameters(parameters, picture.Palette[*ink], false, depth);
+        shownFore = picture.Palette[*ink];
+      }
+      if (!parameters.empty()) {
+        line += "\x1b[";
+        line += parameters;
+        line += 'm';
+      }
+      line += kSymbols[static_cast<size_t>(pattern)];
+    }
+    line += "\x1b[0m";
+  }
+  return lines;
+}
+
+}  // namespace beeldorama::host

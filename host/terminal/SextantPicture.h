@@ -1,0 +1,17 @@
+// A picture as rows of sextant symbols: each character cell two by three blocks, each block the
+// colour most of its pixels have, each cell two colours. The adapters draw with a few flat
+// colours, so the blocks need no blending and a frame costs well under a millisecond.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/screen/Picture.h"
+#include "host/terminal/TerminalColours.h"
+
+namespace beeldorama::host {
+
+// One string a row of cells, each starting from plain attributes and ending with them.
+std::vector<std::string> SextantRows(const Picture& picture, int columns, int rows, ColourDepth depth);
+
+}  // namespace beeldorama::host

@@ -1,0 +1,157 @@
+#include "host/web/WebFrontEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/web/PageBridge.h"
+
+namespace beeldorama::host {
+namespace {
+
+// A sound is placed this far ahead of the audio clock, and rendered this far ahead while it
+// sounds: the page wakes at least every few milliseconds then, so a change always arrives before
+// the samples it belongs in are rendered.
+constexpr double kLatencySeconds = 0.08;
+constexpr double kLeadSeconds = 0.04;
+// Fewer, longer buffers while a tone sounds.
+constexpr double kSmallestChunkSeconds = 0.01;
+// Never sleep much past one timer interrupt while the program waits for its tones.
+constexpr double kLongestTimerSleepMs = 2.0;
+
+double Milliseconds(pc::Nanoseconds span) { return std::max(0.0, static_cast<double>(span.count()) / 1e6); }
+
+bool SamePicture(const Picture& a, const Picture& b) {
+  return a.Width == b.Width && a.Height == b.Height && a.Pixels == b.Pixels && a.Palette == b.Palette;
+}
+
+}  // namespace
+
+WebFrontEnd::WebFrontEnd(MonitorTint tint, bool sound) : tint_(tint), sound_(sound) {}
+
+void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
+  if (shownVersion_ == pc.ScreenVersion() && !redraw_) return;
+  shownVersion_ = pc.ScreenVersion();
+  Picture picture = MakePicture(pc, tint_);
+  // The probe's mode switches often end on the screen already shown.
+  if (!redraw_ && SamePicture(picture, shown_)) return;
+  redraw_ = false;
+  shown_ = std::move(picture);
+  rgba_.resize(shown_.Pixels.size() * 4);
+  for (size_t i = 0; i < shown_.Pixels.size(); ++i) {
+    const Rgb colour = shown_.Palette[shown_.Pixels[i]];
+    rgba_[i * 4] = colour.Red;
+    rgba_[i * 4 + 1] = colour.Green;
+    rgba_[i * 4 + 2] = colour.Blue;
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  page::ShowPicture(rgba_.data(), shown_.Width, shown_.Height);
+}
+
+void WebFrontEnd::StopWhenRestarted() const {
+  if (restart_) throw pc::MachineStopped{kRestartStatus, ""};
+}
+
+void WebFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
+  TypePending(pc);
+  Repeat(pc);
+}
+
+void WebFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
+  Present(pc);
+  while (true) {
+    StopWhenRestarted();
+    const bool typed = TypePending(pc);
+    if (Repeat(pc) || typed) return;
+    if (redraw_) Present(pc);
+    FeedSound();
+    const pc::Nanoseconds now = pc.Time().Now();
+    // While a tone plays the program must run again in time for the speaker's next step.
+    std::optional<pc::Nanoseconds> wake = pc.NextTimerDeadline();
+    if (wake && now >= *wake) return;
+    if (const auto repeat = typematic_.NextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
+    page::Wait(wake ? Milliseconds(*wake - now) : -1.0);
+  }
+}
+
+void WebFrontEnd::TimerPolled(pc::EmulatedPc& pc) {
+  StopWhenRestarted();
+  FeedSound();
+  const auto deadline = pc.NextTimerDeadline();
+  if (!deadline) return;
+  const pc::Nanoseconds wait = *deadline - pc.Time().Now();
+  if (wait > pc::Nanoseconds::zero()) page::Wait(std::min(Milliseconds(wait), kLongestTimerSleepMs));
+}
+
+bool WebFrontEnd::TypePending(pc::EmulatedPc& pc) {
+  bool typed = false;
+  while (!pending_.empty()) {
+    const KeyPress press = pending_.front();
+    pending_.pop_front();
+    held_ = press.Held;
+    typematic_.Press(static_cast<int>(press.Position), pc.Time().Now());
+    if (const std::optional<Keystroke> stroke = KeystrokeAt(press.Position, press.Held)) {
+      pc.TypeKey(*stroke);
+      typed = true;
+    }
+  }
+  return typed;
+}
+
+bool WebFrontEnd::Repeat(pc::EmulatedPc& pc) {
+  const int due = typematic_.Due(pc.Time().Now());
+  if (due == 0) return false;
+  const std::optional<Keystroke> stroke = KeystrokeAt(static_cast<KeyPosition>(typematic_.Key()), held_);
+  if (!stroke) return false;
+  // Repeats the program was too busy to see pile up in the buffer, as on a PC.
+  for (int i = 0; i < due; ++i) pc.TypeKey(*stroke);
+  return true;
+}
+
+void WebFrontEnd::KeyDown(KeyPosition position, const HeldKeys& held) { pending_.push_back({position, held}); }
+
+void WebFrontEnd::KeyUp(KeyPosition position) { typematic_.Release(static_cast<int>(position)); }
+
+void WebFrontEnd::SetTint(MonitorTint tint) {
+  tint_ = tint;
+  redraw_ = true;
+}
+
+void WebFrontEnd::SetSound(bool on) {
+  sound_ = on;
+  if (!on) stream_.reset();
+}
+
+void WebFrontEnd::AudioStarted(int sampleRate) { sampleRate_ = sampleRate; }
+
+void WebFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
+  if (!sound_ || sampleRate_ == 0) return;
+  // A sound after silence gets a stream of its own, placed anew on the audio clock.
+  const bool silent = !stream_ || (!stream_->SpeakerOn() && stream_->Rendered() >= stream_->EndOfSound());
+  if (silent) {
+    if (!event.On) return;
+    stream_ = std::make_unique<SpeakerStream>(sampleRate_, static_cast<int64_t>(kLatencySeconds * sampleRate_));
+    streamStart_ = page::AudioNow();
+  }
+  stream_->SpeakerChanged(event, pc.Time().Now());
+  FeedSound();
+}
+
+void WebFrontEnd::FeedSound() {
+  if (!stream_) return;
+  const int64_t rendered = stream_->Rendered();
+  int64_t until = page::AudioNow() - streamStart_ + static_cast<int64_t>(kLeadSeconds * sampleRate_);
+  // A sound that has ended is rendered to its last sample at once.
+  if (!stream_->SpeakerOn()) until = stream_->EndOfSound();
+  else if (until - rendered < static_cast<int64_t>(kSmallestChunkSeconds * sampleRate_)) return;
+  if (until <= rendered) return;
+  samples_.resize(static_cast<size_t>(until - rendered));
+  stream_->Render(samples_.data(), static_cast<int>(samples_.size()));
+  page::PlaySamples(samples_.data(), static_cast<int>(samples_.size()), streamStart_ + rendered);
+}
+
+void WebFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& /*result*/) {
+  Present(pc);
+  FeedSound();
+}
+
+}  // namespace beeldorama::host

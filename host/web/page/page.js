@@ -1,0 +1,265 @@
+// The page around the emulated PC: its settings in the address, the bar, the canvas, the keys,
+// the sound, and the calls the program makes while it runs.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d');
+  const message = $('message');
+
+  if (typeof WebAssembly !== 'object') {
+    message.textContent = 'Deze browser kent geen WebAssembly; Beeldorama kan hier niet draaien.';
+    return;
+  }
+
+  // The settings, each with its values; the first is the default.
+  const yesNo = { values: ['', 'y', 'n'], environment: { '': '', y: 'Y', n: 'N' } };
+  const settings = {
+    adapter: { values: ['vga'], restart: true },
+    herc: { ...yesNo, restart: true },
+    vga: { ...yesNo, restart: true },
+    cgasnowchk: { ...yesNo, restart: true },
+    monitor: { values: ['white', 'green', 'amber'] },
+    sound: { values: ['on', 'off'] },
+  };
+  const chosen = {};
+
+  function readAddress() {
+    const problems = [];
+    const query = new URLSearchParams(location.search);
+    for (const [name, setting] of Object.entries(settings)) {
+      const value = query.has(name) ? query.get(name).toLowerCase() : setting.values[0];
+      if (setting.values.includes(value)) {
+        chosen[name] = value;
+      } else {
+        chosen[name] = setting.values[0];
+        problems.push(`${name}=${query.get(name)}`);
+      }
+    }
+    if (problems.length > 0)
+      message.textContent = `Onbekende waarde in het adres: ${problems.join(', ')}; de standaard geldt.`;
+  }
+
+  function writeAddress() {
+    const query = new URLSearchParams();
+    for (const [name, setting] of Object.entries(settings))
+      if (chosen[name] !== setting.values[0]) query.set(name, chosen[name]);
+    const search = query.toString();
+    history.replaceState(null, '', search ? `?${search}` : location.pathname);
+  }
+
+  // The picture in a monitor's 4:3 shape, centred; a whole-number scale of its height wherever
+  // that still fills most of the space, so every line of dots is equally tall.
+  let pictureHeight = 400;
+  function layOut() {
+    const stage = $('stage');
+    const spaceWidth = stage.clientWidth;
+    const spaceHeight = stage.clientHeight;
+    let height = Math.min(spaceHeight, (spaceWidth * 3) / 4);
+    const whole = Math.floor(height / pictureHeight) * pictureHeight;
+    if (whole > 0 && whole >= 0.8 * height) height = whole;
+    const width = (height * 4) / 3;
+    Object.assign(canvas.style, {
+      width: `${width}px`,
+      height: `${height}px`,
+      left: `${Math.round((spaceWidth - width) / 2)}px`,
+      top: `${Math.round((spaceHeight - height) / 2)}px`,
+    });
+  }
+
+  // The program sleeps on this promise while it waits; page events and its deadline end it.
+  let wake = null;
+  function wakeProgram() {
+    if (wake) {
+      const resolve = wake;
+      wake = null;
+      resolve();
+    }
+  }
+
+  let audio = null;
+  let volume = null;
+  function startAudio() {
+    if (audio) return;
+    audio = new AudioContext();
+    volume = audio.createGain();
+    volume.gain.value = chosen.sound === 'on' ? 1 : 0;
+    volume.connect(audio.destination);
+    audio.resume();
+    Module._WebAudioStarted(audio.sampleRate);
+  }
+
+  const page = {
+    show(pixels, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      if (pictureHeight !== height) {
+        pictureHeight = height;
+        layOut();
+      }
+      const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
+      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      document.dispatchEvent(new CustomEvent('beeldorama:screen', { detail: { width, height } }));
+    },
+    wait(milliseconds) {
+      return new Promise((resolve) => {
+        let timer = 0;
+        wake = () => {
+          clearTimeout(timer);
+          resolve();
+        };
+        if (milliseconds >= 0) timer = setTimeout(wakeProgram, milliseconds);
+      });
+    },
+    audioNow() {
+      return audio ? Math.floor(audio.currentTime * audio.sampleRate) : 0;
+    },
+    play(samples, count, start) {
+      if (!audio) return;
+      const buffer = audio.createBuffer(1, count, audio.sampleRate);
+      buffer.copyToChannel(new Float32Array(Module.HEAPF32.buffer, samples, count), 0);
+      const source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(volume);
+      source.start(start / audio.sampleRate);
+    },
+  };
+
+  const tints = { white: 0, green: 1, amber: 2 };
+  let running = false;
+  let restarting = false;
+
+  function run() {
+    running = true;
+    document.body.dataset.state = 'running';
+    $('end').hidden = true;
+    const environment = (name) => yesNo.environment[chosen[name]];
+    Module.ccall('WebRun', 'number', ['string', 'string', 'string', 'string', 'number', 'number'],
+      [chosen.adapter, environment('herc'), environment('vga'), environment('cgasnowchk'),
+        tints[chosen.monitor], chosen.sound === 'on' ? 1 : 0], { async: true })
+      .then(() => {
+        running = false;
+        if (restarting) {
+          restarting = false;
+          run();
+          return;
+        }
+        document.body.dataset.state = 'ended';
+        $('end').hidden = false;
+        $('again').focus();
+      });
+  }
+
+  function restart() {
+    if (!running) {
+      run();
+    } else {
+      restarting = true;
+      Module._WebRestart();
+      wakeProgram();
+    }
+    canvas.focus();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen();
+  }
+
+  // A key's code as a C string. Not through ccall: called while the program sleeps, ccall would
+  // take the sleep for its own and the run's end would never be reported.
+  let codeBuffer = 0;
+  function code(event) {
+    if (!codeBuffer) codeBuffer = Module._malloc(64);
+    Module.stringToUTF8(event.code, codeBuffer, 64);
+    return codeBuffer;
+  }
+
+  function keyDown(event) {
+    // Opening the audio takes a while: after the key has reached the program.
+    if (!audio) setTimeout(startAudio);
+    if (event.code === 'Enter' && event.altKey) {
+      event.preventDefault();
+      toggleFullScreen();
+      Module._WebFocusLost();
+      return;
+    }
+    // The PC's own keyboard repeats at its own rate; the browser's repeats are not used.
+    const known = event.repeat ? true : Module._WebKeyDown(code(event), event.shiftKey, event.ctrlKey,
+      event.altKey, event.getModifierState('CapsLock'), event.getModifierState('NumLock'));
+    // Tab, F1, Esc, Backspace and the rest go to the PC, not to the browser.
+    if (known) event.preventDefault();
+    wakeProgram();
+  }
+
+  function buildBar(adapters) {
+    settings.adapter.values = adapters;
+    for (const name of adapters) $('adapter').add(new Option(name, name));
+    readAddress();
+    for (const name of ['adapter', 'herc', 'vga', 'cgasnowchk', 'monitor']) {
+      const select = $(name);
+      select.value = chosen[name];
+      select.addEventListener('change', () => {
+        chosen[name] = select.value;
+        writeAddress();
+        message.textContent = '';
+        if (settings[name].restart) restart();
+        else {
+          Module._WebSetTint(tints[chosen.monitor]);
+          wakeProgram();
+          canvas.focus();
+        }
+      });
+    }
+    $('sound').checked = chosen.sound === 'on';
+    $('sound').addEventListener('change', () => {
+      chosen.sound = $('sound').checked ? 'on' : 'off';
+      writeAddress();
+      if (volume) volume.gain.value = chosen.sound === 'on' ? 1 : 0;
+      Module._WebSetSound(chosen.sound === 'on' ? 1 : 0);
+      canvas.focus();
+    });
+    $('save').addEventListener('click', () => {
+      canvas.toBlob((blob) => {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = 'beeldorama.png';
+        link.click();
+        URL.revokeObjectURL(link.href);
+      }, 'image/png');
+      canvas.focus();
+    });
+    $('restart').addEventListener('click', restart);
+    $('again').addEventListener('click', restart);
+    $('fullscreen').addEventListener('click', () => {
+      toggleFullScreen();
+      canvas.focus();
+    });
+  }
+
+  canvas.addEventListener('keydown', keyDown);
+  canvas.addEventListener('keyup', (event) => {
+    Module._WebKeyUp(code(event));
+    if (!event.altKey || event.code !== 'Enter') event.preventDefault();
+  });
+  canvas.addEventListener('blur', () => Module._WebFocusLost());
+  document.addEventListener('pointerdown', startAudio);
+  window.addEventListener('resize', layOut);
+  document.addEventListener('fullscreenchange', layOut);
+
+  window.Module = {
+    page,
+    onRuntimeInitialized() {
+      buildBar(Module.UTF8ToString(Module._WebAdapterNames()).split(','));
+      layOut();
+      canvas.focus();
+      run();
+    },
+  };
+  const glue = document.createElement('script');
+  glue.src = 'beeldorama.js';
+  document.body.appendChild(glue);
+})();

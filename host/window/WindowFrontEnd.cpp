@@ -1,0 +1,173 @@
+#include "host/window/WindowFrontEnd.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/screen/Png.h"
+#include "host/TimerWait.h"
+#include "host/window/WindowKeys.h"
+
+namespace beeldorama::host {
+namespace {
+
+bool SamePicture(const Picture& a, const Picture& b) {
+  return a.Width == b.Width && a.Height == b.Height && a.Pixels == b.Pixels && a.Palette == b.Palette;
+}
+
+// A wait until a deadline, in SDL's whole milliseconds, rounded up so it never wakes too early.
+int WaitMilliseconds(pc::Nanoseconds left) {
+  return static_cast<int>(std::max<int64_t>(1, (left.count() + 999999) / 1000000));
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const FrontEndContext& context, std::string& error) {
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(context.Options.Shape, error);
+  if (!window) {
+    error = "beeldorama: er gaat hier geen venster open (" + error + ")";
+    return nullptr;
+  }
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(window), context));
+}
+
+WindowFrontEnd::WindowFrontEnd(std::unique_ptr<SdlWindow> window, const FrontEndContext& context)
+    : window_(std::move(window)),
+      sound_(context.Options.Sound),
+      tint_(context.Options.Monitor),
+      run_(context.Options.Keys, context.Snapshots) {}
+
+void WindowFrontEnd::Present(pc::EmulatedPc& pc) {
+  if (shownVersion_ == pc.ScreenVersion()) return;
+  shownVersion_ = pc.ScreenVersion();
+  Picture picture = MakePicture(pc, tint_);
+  // The probe's mode switches often end on the screen already shown.
+  if (SamePicture(picture, shown_)) return;
+  shown_ = std::move(picture);
+  window_->Show(shown_);
+}
+
+void WindowFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
+  // The person's keys count once the key script is used up.
+  if (run_.Typing()) return;
+  HandlePending(pc, true);
+  Repeat(pc);
+}
+
+void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
+  // The key script comes first, each of its screens shown; the person's keys after it.
+  const bool scripted = run_.OnKeyboardEmpty(pc);
+  Present(pc);
+  if (scripted) {
+    HandlePending(pc, false);
+    return;
+  }
+
+  while (true) {
+    const bool typed = HandlePending(pc, true);
+    if (Repeat(pc) || typed) return;
+    const pc::Nanoseconds now = pc.Time().Now();
+    // While a tone plays the program must run again in time for the speaker's next step.
+    std::optional<pc::Nanoseconds> wake = pc.NextTimerDeadline();
+    if (wake && now >= *wake) return;
+    if (const auto repeat = typematic_.NextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
+    SDL_Event event;
+    const int woken = wake ? SDL_WaitEventTimeout(&event, WaitMilliseconds(*wake - now)) : SDL_WaitEvent(&event);
+    if (woken != 0 && Handle(event, pc, true)) return;
+  }
+}
+
+bool WindowFrontEnd::HandlePending(pc::EmulatedPc& pc, bool takeKeys) {
+  bool typed = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) typed = Handle(event, pc, takeKeys) || typed;
+  return typed;
+}
+
+bool WindowFrontEnd::Handle(const SDL_Event& event, pc::EmulatedPc& pc, bool takeKeys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw pc::MachineStopped{kWindowClosedStatus, ""};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        window_->Redraw();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) typematic_.Stop();
+      return false;
+    case SDL_KEYUP:
+      typematic_.Release(event.key.keysym.scancode);
+      return false;
+    case SDL_KEYDOWN:
+      break;
+    default:
+      return false;
+  }
+  // The keyboard's repeat is made here, at the PC's rate rather than the desktop's.
+  if (event.key.repeat != 0) return false;
+  const SDL_Scancode key = event.key.keysym.scancode;
+  const uint16_t modifiers = event.key.keysym.mod;
+  // Alt+Enter and PrintScreen are this computer's; the PC never sees them.
+  if ((key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
+    typematic_.Stop();
+    window_->ToggleFullScreen();
+    return false;
+  }
+  if (key == SDL_SCANCODE_PRINTSCREEN) {
+    typematic_.Stop();
+    SavePicture();
+    return false;
+  }
+  if (!takeKeys) return false;
+  typematic_.Press(key, pc.Time().Now());
+  const std::optional<Keystroke> stroke = PcKeystroke(key, modifiers);
+  if (!stroke) return false;
+  pc.TypeKey(*stroke);
+  return true;
+}
+
+bool WindowFrontEnd::Repeat(pc::EmulatedPc& pc) {
+  const int due = typematic_.Due(pc.Time().Now());
+  if (due == 0) return false;
+  const std::optional<Keystroke> stroke =
+      PcKeystroke(static_cast<SDL_Scancode>(typematic_.Key()), static_cast<uint16_t>(SDL_GetModState()));
+  if (!stroke) return false;
+  // Repeats the program was too busy to see pile up in the buffer, as on a PC.
+  for (int i = 0; i < due; ++i) pc.TypeKey(*stroke);
+  return true;
+}
+
+void WindowFrontEnd::SavePicture() {
+  // Keys are taken while the program runs too: what it has drawn since is not on the screen yet.
+  if (shown_.Pixels.empty()) return;
+  constexpr int kMostPictures = 999;
+  for (int number = 1; number <= kMostPictures; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "beeldorama-%03d.png", number);
+    std::error_code code;
+    if (std::filesystem::exists(name, code)) continue;
+    if (const std::optional<PngError> error = WritePng(shown_, name))
+      std::fprintf(stderr, "beeldorama: kan %s niet schrijven: %s\n", error->Path.c_str(), error->Reason.c_str());
+    return;
+  }
+  std::fprintf(stderr, "beeldorama: er zijn al %d schermafdrukken in deze map\n", kMostPictures);
+}
+
+void WindowFrontEnd::TimerPolled(pc::EmulatedPc& pc) { SleepUntilTimerDue(pc); }
+
+void WindowFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
+  run_.OnSpeaker(event);
+  sound_.SpeakerChanged(event, pc.Time().Now());
+  // The end of the program waits for its beeps without asking for keys: a quit is taken here,
+  // and only that, so no key is lost.
+  SDL_PumpEvents();
+  SDL_Event quit;
+  if (SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw pc::MachineStopped{kWindowClosedStatus, ""};
+}
+
+void WindowFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
+  run_.OnFinish(pc, result);
+  sound_.PlayOut(pc.Time().Now());
+}
+
+}  // namespace beeldorama::host

@@ -1,0 +1,57 @@
+// The emulated PC in a window of its own: the screen as its monitor shows it, the keys by their
+// place on the keyboard, the speaker through the audio device. Sleeps while nothing happens.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/FrontEnd.h"
+#include "host/Typematic.h"
+#include "host/screen/Picture.h"
+#include "host/script/ScriptedRun.h"
+#include "host/sound/SpeakerSound.h"
+#include "host/window/SdlWindow.h"
+
+namespace beeldorama::host {
+
+// Closing the window ends the run as Ctrl+C would: as if by SIGINT.
+inline constexpr uint8_t kWindowClosedStatus = 130;
+
+class WindowFrontEnd final : public FrontEnd {
+public:
+  // Null with a message when no window opens here.
+  static std::unique_ptr<WindowFrontEnd> Open(const FrontEndContext& context, std::string& error);
+
+  void KeysArrived(pc::EmulatedPc& pc) override;
+  void KeyboardEmpty(pc::EmulatedPc& pc) override;
+  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
+  void TimerPolled(pc::EmulatedPc& pc) override;
+  void Finish(pc::EmulatedPc& pc, RunResult& result) override;
+
+private:
+  WindowFrontEnd(std::unique_ptr<SdlWindow> window, const FrontEndContext& context);
+  void Present(pc::EmulatedPc& pc);
+  // True when the event typed a key.
+  bool Handle(const SDL_Event& event, pc::EmulatedPc& pc, bool takeKeys);
+  bool HandlePending(pc::EmulatedPc& pc, bool takeKeys);
+  bool Repeat(pc::EmulatedPc& pc);
+  // The picture on the screen, as beeldorama-NNN.png.
+  void SavePicture();
+
+  std::unique_ptr<SdlWindow> window_;
+  SpeakerSound sound_;  // after the window: SDL's signal handling comes with the video
+  MonitorTint tint_;
+
+  ScriptedRun run_;
+
+  Typematic typematic_;
+  std::optional<uint64_t> shownVersion_;
+  Picture shown_;
+};
+
+}  // namespace beeldorama::host

@@ -1,0 +1,274 @@
+// The web page in a real browser: its pictures against the native build's snapshots, the keys a
+// person types, the beep in the audio graph, the address's settings, and a page that idles.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, extname, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const root = resolve(import.meta.dirname, '../..');
+const build = process.env.BEELDORAMA_BUILD ?? join(root, 'build');
+const pageFolder = join(build, 'web');
+const snapshotRoot = mkdtempSync(join(tmpdir(), 'beeldorama-web-'));
+const browserPath = process.env.BEELDORAMA_CHROMIUM ?? '/usr/bin/chromium';
+
+let server;
+let address;
+let browser;
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+
+// The page under / and the native build's snapshots under /snapshots/, from this computer only.
+function serve(request, response) {
+  const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  const [folder, rest] = path.startsWith('/snapshots/')
+    ? [snapshotRoot, path.slice('/snapshots/'.length)] : [pageFolder, path.slice(1) || 'index.html'];
+  const file = normalize(join(folder, rest));
+  if (!file.startsWith(folder + '/') || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+  response.end(readFileSync(file));
+}
+
+before(async () => {
+  assert.ok(existsSync(join(pageFolder, 'beeldorama.wasm')), `no page in ${pageFolder}: build the target web`);
+  server = createServer(serve);
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: browserPath,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(snapshotRoot, { recursive: true, force: true });
+});
+
+// The native build's snapshots of a headless run on the same keys; their PNG names in order.
+function nativeSnapshots(name, environment, keys) {
+  const folder = join(snapshotRoot, name);
+  const run = spawnSync(join(build, 'beeldorama'), {
+    env: { ...process.env, ...environment, BEELDORAMA_FRONTEND: 'headless', BEELDORAMA_KEYS: keys.join(' '),
+      BEELDORAMA_SNAPSHOTS: folder },
+  });
+  assert.equal(run.status, 3, String(run.stderr));
+  return readdirSync(folder).filter((file) => file.endsWith('.png')).sort().map((file) => `${name}/${file}`);
+}
+
+// A page that records its screens, the sound it schedules and the timers it sets.
+async function openPage(query = '') {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  await page.addInitScript(() => {
+    window.seen = { screens: [], sounds: [], timers: 0, frames: 0, keys: [] };
+    document.addEventListener('beeldorama:screen', () => window.seen.screens.push(performance.now()));
+    window.addEventListener('keydown', () => window.seen.keys.push(performance.now()), true);
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when, ...rest) {
+      window.seen.sounds.push({ when, rate: this.buffer.sampleRate, samples: Array.from(this.buffer.getChannelData(0)) });
+      return start.call(this, when, ...rest);
+    };
+    for (const name of ['setTimeout', 'setInterval']) {
+      const original = window[name];
+      window[name] = (...args) => { window.seen.timers += 1; return original(...args); };
+    }
+    const frame = window.requestAnimationFrame;
+    window.requestAnimationFrame = (callback) => { window.seen.frames += 1; return frame(callback); };
+  });
+  await page.goto(address + query);
+  await screens(page, 1);
+  return page;
+}
+
+async function screens(page, count) {
+  await page.waitForFunction((n) => window.seen.screens.length >= n, count);
+}
+
+// Differing pixels between the canvas and a PNG, read back at their own sizes.
+async function differences(page, png) {
+  return page.evaluate(async (url) => {
+    const blob = await (await fetch(url)).blob();
+    const image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = document.getElementById('screen');
+    if (image.width !== canvas.width || image.height !== canvas.height)
+      return `size ${canvas.width}x${canvas.height}, snapshot ${image.width}x${image.height}`;
+    const scratch = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    scratch.drawImage(image, 0, 0);
+    const expected = scratch.getImageData(0, 0, image.width, image.height).data;
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0;
+    for (let i = 0; i < shown.length; i += 4)
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2]) ++differing;
+    return differing;
+  }, address + 'snapshots/' + png);
+}
+
+// Page keys by their place on the keyboard, and the key script's names for the same keys.
+const scriptName = { Space: 'Space', F1: 'F1', Escape: 'Esc', Digit0: '0', Digit1: '1', Digit3: '3', Digit4: '4',
+  Digit6: '6', Digit7: '7', Digit9: '9', KeyX: 'x' };
+
+const pictureCases = [
+  { name: 'vga', query: '', environment: {}, keys: ['Space', 'F1', 'Escape', 'Digit9', 'KeyX', 'Digit0'] },
+  { name: 'ega64', query: '?adapter=ega64', environment: { BEELDORAMA_ADAPTER: 'ega64' }, keys: ['Space', 'Digit6'] },
+  { name: 'cga', query: '?adapter=cga&cgasnowchk=y', environment: { BEELDORAMA_ADAPTER: 'cga', CGASNOWCHK: 'Y' },
+    keys: ['Space', 'Digit1'] },
+  { name: 'hercules-amber', query: '?adapter=hercules&monitor=amber',
+    environment: { BEELDORAMA_ADAPTER: 'hercules', BEELDORAMA_MONITOR: 'amber' }, keys: ['Space', 'Digit3'] },
+  { name: 'hercules-no', query: '?adapter=hercules&herc=n', environment: { BEELDORAMA_ADAPTER: 'hercules', HERC: 'N' },
+    keys: ['Space'] },
+  { name: 'ega-as-vga', query: '?adapter=ega&vga=y', environment: { BEELDORAMA_ADAPTER: 'ega', VGA: 'Y' },
+    keys: ['Space', 'Digit9'] },
+  { name: 'ega-mono', query: '?adapter=ega-mono&monitor=green',
+    environment: { BEELDORAMA_ADAPTER: 'ega-mono', BEELDORAMA_MONITOR: 'green' }, keys: ['Space', 'Digit7'] },
+];
+
+for (const c of pictureCases) {
+  test(`the canvas shows the native snapshots dot for dot: ${c.name}`, async () => {
+    // The title, a screen for each key, and the run's last one, taken as it ends.
+    const snapshots = nativeSnapshots(c.name, c.environment, c.keys.map((key) => scriptName[key]));
+    assert.equal(snapshots.length, c.keys.length + 2);
+    const page = await openPage(c.query);
+    assert.equal(await differences(page, snapshots[0]), 0, snapshots[0]);
+    for (let i = 0; i < c.keys.length; ++i) {
+      await page.keyboard.press(c.keys[i]);
+      await screens(page, i + 2);
+      assert.equal(await differences(page, snapshots[i + 1]), 0, `${snapshots[i + 1]} after ${c.keys[i]}`);
+    }
+    await page.close();
+  });
+}
+
+// The samples the page scheduled, laid out on the audio clock, and the stretch that sounds.
+function soundedSpan(sounds) {
+  const rate = sounds[0].rate;
+  const first = Math.round(sounds[0].when * rate);
+  const samples = [];
+  for (const sound of sounds) {
+    const at = Math.round(sound.when * rate) - first;
+    sound.samples.forEach((value, i) => { samples[at + i] = value; });
+  }
+  const loud = samples.map((value, i) => (Math.abs(value ?? 0) > 0.05 ? i : -1)).filter((i) => i >= 0);
+  const span = samples.slice(loud[0], loud.at(-1) + 1);
+  const crossings = [];
+  for (let i = 1; i < span.length; ++i) if ((span[i - 1] < 0) !== (span[i] < 0)) crossings.push(i);
+  const cycles = (crossings.length - 1) / 2;
+  return { seconds: span.length / rate, frequency: (cycles * rate) / (crossings.at(-1) - crossings[0]) };
+}
+
+test('typed keys reach the program: a refused digit beeps at 200 Hz for a tick, Esc ends it', async () => {
+  const page = await openPage();
+  await page.keyboard.press('Space');
+  await screens(page, 2);
+  // Mode 3 does not work on a VGA.
+  await page.keyboard.press('Digit3');
+  await page.waitForFunction(() => window.seen.sounds.some((sound) => sound.samples.some((v) => Math.abs(v) > 0.05)));
+  await page.waitForTimeout(300);
+  const { seconds, frequency } = soundedSpan(await page.evaluate(() => window.seen.sounds));
+  assert.ok(Math.abs(frequency - 200) < 6, `frequency ${frequency}`);
+  assert.ok(Math.abs(seconds - 65536 / 1193182) < 0.004, `length ${seconds}`);
+  assert.equal(await page.evaluate(() => window.seen.screens.length), 2, 'a refused digit draws nothing');
+
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  assert.ok(await page.isVisible('text=Het programma is beëindigd.'));
+  const count = await page.evaluate(() => window.seen.screens.length);
+  await page.click('text=Opnieuw beginnen');
+  await screens(page, count + 1);
+  const titles = nativeSnapshots('again', {}, []);
+  assert.equal(await differences(page, titles[0]), 0, 'the title again');
+  await page.close();
+});
+
+test('the sound switch mutes the speaker', async () => {
+  const page = await openPage('?sound=off');
+  await page.keyboard.press('Space');
+  await screens(page, 2);
+  await page.keyboard.press('Digit3');
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.seen.sounds.length), 0);
+  assert.equal(await page.isChecked('#sound'), false);
+  await page.close();
+});
+
+test('Tab, Backspace, F1 and Esc go to the PC, not to the browser', async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.prevented = {};
+    window.addEventListener('keydown', (event) => { window.prevented[event.code] = event.defaultPrevented; });
+  });
+  // On the title any key goes on, so only the first reaches the program; the rest still stay here.
+  for (const key of ['Tab', 'Backspace', 'F1', 'Escape']) await page.keyboard.press(key);
+  assert.deepEqual(await page.evaluate(() => window.prevented), { Tab: true, Backspace: true, F1: true, Escape: true });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.close();
+});
+
+test('an unknown value in the address gets one line and the default', async () => {
+  const page = await openPage('?adapter=ega99&sound=luid&monitor=green');
+  const line = await page.textContent('#message');
+  assert.match(line, /^Onbekende waarde in het adres: adapter=ega99, sound=luid; de standaard geldt\.$/);
+  assert.equal(await page.inputValue('#adapter'), 'vga');
+  assert.equal(await page.inputValue('#monitor'), 'green');
+  assert.deepEqual(await page.evaluate(() => [screen.width > 0, document.getElementById('screen').width]), [true, 720]);
+  await page.close();
+});
+
+test('a choice in the bar goes into the address and restarts the PC with it', async () => {
+  const page = await openPage();
+  await page.selectOption('#adapter', 'mda');
+  await page.waitForFunction(() => document.getElementById('screen').width === 720
+    && document.getElementById('screen').height === 350);
+  assert.equal(new URL(page.url()).search, '?adapter=mda');
+  const [title] = nativeSnapshots('mda', { BEELDORAMA_ADAPTER: 'mda' }, []);
+  assert.equal(await differences(page, title), 0);
+  await page.close();
+});
+
+test('the page idles while the program waits: no timers, no frames', async () => {
+  const page = await openPage();
+  await page.keyboard.press('Space');
+  await screens(page, 2);
+  await page.waitForTimeout(200);
+  const before = await page.evaluate(() => [window.seen.timers, window.seen.frames]);
+  await page.waitForTimeout(1500);
+  assert.deepEqual(await page.evaluate(() => [window.seen.timers, window.seen.frames]), before);
+  await page.close();
+});
+
+test('speed: load to title, key to screen, compressed size (printed)', async () => {
+  const loads = [];
+  for (let i = 0; i < 3; ++i) {
+    const page = await openPage();
+    loads.push(await page.evaluate(() => window.seen.screens[0]));
+    if (i < 2) await page.close();
+    else {
+      const delays = [];
+      for (const key of ['Space', 'F1', 'Escape', 'Digit0', 'KeyX']) {
+        const count = await page.evaluate(() => window.seen.screens.length);
+        await page.keyboard.press(key);
+        await screens(page, count + 1);
+        delays.push(await page.evaluate(() => window.seen.screens.at(-1) - window.seen.keys.at(-1)));
+      }
+      const median = [...delays].sort((a, b) => a - b)[Math.floor(delays.length / 2)];
+      console.log(`key to screen: median ${median.toFixed(1)} ms of ${delays.map((d) => d.toFixed(1)).join(', ')}`);
+      assert.ok(median < 20, `key to screen ${median} ms`);
+      await page.close();
+    }
+  }
+  const fastest = Math.min(...loads);
+  console.log(`page load to title: ${fastest.toFixed(1)} ms (best of ${loads.map((l) => l.toFixed(1)).join(', ')})`);
+  assert.ok(fastest < 300, `load to title ${fastest} ms`);
+  const bytes = ['beeldorama.wasm', 'beeldorama.js', 'page.js', 'index.html']
+    .reduce((sum, file) => sum + gzipSync(readFileSync(join(pageFolder, file)), { level: 9 }).length, 0);
+  console.log(`compressed size: ${(bytes / 1024).toFixed(1)} KB`);
+  assert.ok(bytes < 300 * 1024, `${bytes} bytes compressed`);
+});
