@@ -17,13 +17,15 @@ set(allowed_host/headless "${shared_wings}|host/headless")
 set(allowed_host/terminal "${shared_wings}|host/terminal")
 set(allowed_host/window "${shared_wings}|host/window")
 set(allowed_host/fontgen "${machine}|host/screen|host/fontgen")
+set(allowed_host/gallery "${machine}|host/screen|host/gallery")
 set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
 # dos is the real PC under the program: the machine interface, and the program it starts.
 set(allowed_dos "dos|app|catalogue|testscreens|platform")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform pc
-        host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/web dos)
+        host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
+        dos)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")

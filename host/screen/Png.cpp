@@ -24,7 +24,7 @@ std::optional<std::string> CheckPicture(const Picture& picture) {
 // Encodes into an open file with the simplified interface of libpng, which reports its errors
 // in the image rather than by a long jump. With a colour map it writes the map as the palette
 // and the values as its indices, packed to 1, 2 or 4 bits when the map is that small.
-std::optional<std::string> Encode(const Picture& picture, std::FILE* file) {
+std::optional<std::string> Encode(const Picture& picture, PngCompression compression, std::FILE* file) {
   std::vector<uint8_t> colourMap;
   colourMap.reserve(picture.Palette.size() * 3);
   for (const Rgb& colour : picture.Palette) colourMap.insert(colourMap.end(), {colour.Red, colour.Green, colour.Blue});
@@ -34,8 +34,8 @@ std::optional<std::string> Encode(const Picture& picture, std::FILE* file) {
   image.height = static_cast<png_uint_32>(picture.Height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = static_cast<png_uint_32>(picture.Palette.size());
-  // Speed over size: a walk with snapshots writes one a screen, and a lossless picture either way.
-  image.flags = PNG_IMAGE_FLAG_FAST;
+  // Lossless either way.
+  image.flags = compression == PngCompression::Fast ? PNG_IMAGE_FLAG_FAST : 0;
   const int written = png_image_write_to_stdio(&image, file, 0, picture.Pixels.data(), picture.Width, colourMap.data());
   std::optional<std::string> failure;
   if (written == 0) failure = std::string("libpng: ") + image.message;
@@ -45,14 +45,14 @@ std::optional<std::string> Encode(const Picture& picture, std::FILE* file) {
 
 }  // namespace
 
-std::optional<PngError> WritePng(const Picture& picture, const std::string& path) {
+std::optional<PngError> WritePng(const Picture& picture, const std::string& path, PngCompression compression) {
   if (std::optional<std::string> wrong = CheckPicture(picture)) return PngError{path, *wrong};
   // Written beside the target and renamed, so a full disk or a vanished folder never leaves half
   // a picture behind.
   const std::string temporary = path + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return PngError{path, std::strerror(errno)};
-  std::optional<std::string> failure = Encode(picture, file);
+  std::optional<std::string> failure = Encode(picture, compression, file);
   if (!failure && (std::fflush(file) != 0 || std::ferror(file) != 0)) failure = std::strerror(errno);
   const int closeErrno = std::fclose(file) != 0 ? errno : 0;
   if (!failure && closeErrno != 0) failure = std::strerror(closeErrno);

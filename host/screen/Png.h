@@ -13,8 +13,12 @@ struct PngError {
   std::string Reason;
 };
 
+// Fast for the snapshots, written one a screen; Small for pictures made once and kept.
+enum class PngCompression { Fast, Small };
+
 // Writes the picture's values as palette indices with its palette, exactly, at the smallest bit
 // depth that holds the palette. The file is written beside the target and renamed into place.
-std::optional<PngError> WritePng(const Picture& picture, const std::string& path);
+std::optional<PngError> WritePng(const Picture& picture, const std::string& path,
+                                 PngCompression compression = PngCompression::Fast);
 
 }  // namespace beeldorama::host

@@ -1,0 +1,93 @@
+#include "host/gallery/AdapterWalk.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace beeldorama::gallery {
+namespace {
+
+std::string KeysThroughEveryDigit() {
+  std::string keys = "Space";
+  for (char digit = '0'; digit <= '9'; ++digit) keys += std::string(" ") + digit + " Space";
+  return keys + " Esc";
+}
+
+// The program with nothing of the caller's environment but the font folder, so the gallery
+// never depends on who makes it.
+bool RunProgram(const std::string& program, const std::string& adapter, const std::string& folder) {
+  std::vector<std::string> environment = {"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=" + adapter,
+                                          "BEELDORAMA_KEYS=" + KeysThroughEveryDigit(),
+                                          "BEELDORAMA_SNAPSHOTS=" + folder};
+  if (const char* fonts = std::getenv("BEELDORAMA_FONTS")) environment.push_back(std::string("BEELDORAMA_FONTS=") + fonts);
+  std::vector<char*> variables;
+  for (std::string& variable : environment) variables.push_back(variable.data());
+  variables.push_back(nullptr);
+  std::string path = program;
+  char* arguments[] = {path.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, variables.data()) != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Snapshot(const std::string& folder, int number, const char* extension) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/%03d.%s", number, extension);
+  return folder + name;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The digits the main list marks " JA", in order.
+std::string WorkingDigits(const std::string& listText) {
+  std::string digits;
+  std::istringstream lines(listText);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || first + 1 >= line.size()) continue;
+    if (line[first] >= '0' && line[first] <= '9' && line[first + 1] == '.' && line.find(" JA") != std::string::npos)
+      digits += line[first];
+  }
+  return digits;
+}
+
+}  // namespace
+
+std::optional<std::vector<Screen>> WalkAdapter(const std::string& program, const std::string& adapter,
+                                               const std::string& folder, std::string& error) {
+  if (!RunProgram(program, adapter, folder)) {
+    error = adapter + ": the program did not run to its end";
+    return std::nullopt;
+  }
+  // The title, the list, then each working test screen followed by the list again.
+  const std::string digits = WorkingDigits(ReadFile(Snapshot(folder, 2, "txt")));
+  std::vector<Screen> screens = {{"title", Snapshot(folder, 1, "png"), false}, {"list", Snapshot(folder, 2, "png"), false}};
+  for (size_t test = 0; test < digits.size(); ++test) {
+    const int number = 3 + 2 * static_cast<int>(test);
+    const std::string info = ReadFile(Snapshot(folder, number, "info"));
+    if (info.empty()) {
+      error = adapter + ": no snapshot of test screen " + digits[test];
+      return std::nullopt;
+    }
+    screens.push_back({std::string(1, digits[test]), Snapshot(folder, number, "png"),
+                       info.find("pixels=") != std::string::npos});
+  }
+  if (digits.empty()) {
+    error = adapter + ": the list shows no working mode";
+    return std::nullopt;
+  }
+  return screens;
+}
+
+}  // namespace beeldorama::gallery
