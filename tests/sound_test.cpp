@@ -255,13 +255,20 @@ TEST(SpeakerSoundTest, TheRefusalBeepReachesTheAudioDeviceAt200HzForOneTick) {
   EXPECT_NEAR(frequency, 200.0, 4.0);
 }
 
-// Between tones the audio device sleeps, from before the first; each tone wakes it. (That the
-// tone still sounds on time and whole is the disk driver's test above.)
-TEST(SpeakerSoundTest, TheDeviceIsPausedWhileNothingSounds) {
+// The threads of this process: an open device has one of SDL's, paused or not.
+int Threads() {
+  const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+  return static_cast<int>(std::distance(std::filesystem::begin(tasks), std::filesystem::end(tasks)));
+}
+
+// Between tones the audio device is closed, from before the first, and its thread gone; each tone
+// opens it. (That the tone still sounds on time and whole is the disk driver's test above.)
+TEST(SpeakerSoundTest, TheDeviceIsClosedWhileNothingSounds) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   host::SpeakerSound sound(true);
   ASSERT_TRUE(sound.Audible());
   EXPECT_TRUE(sound.Paused());
+  const int closed = Threads();
   const auto untilPaused = [&sound] {
     for (int wait = 0; wait < 300 && !sound.Paused(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return sound.Paused();
@@ -271,8 +278,10 @@ TEST(SpeakerSoundTest, TheDeviceIsPausedWhileNothingSounds) {
     const pc::Nanoseconds start = std::chrono::seconds(tone);
     sound.SpeakerChanged({start, true, 5965}, start);
     EXPECT_FALSE(sound.Paused());
+    EXPECT_EQ(Threads(), closed + 1);
     sound.SpeakerChanged({start + std::chrono::milliseconds(55), false, 5965}, start + std::chrono::milliseconds(55));
     EXPECT_TRUE(untilPaused());
+    EXPECT_EQ(Threads(), closed);
   }
   unsetenv("SDL_AUDIODRIVER");
 }

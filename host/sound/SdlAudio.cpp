@@ -38,6 +38,18 @@ private:
 // About 11 ms at 48 kHz: short enough for a prompt beep, long enough not to starve.
 constexpr uint16_t kBufferSamples = 512;
 
+SDL_AudioDeviceID OpenDevice(SDL_AudioCallback callback, void* user, int sampleRate, int bufferSamples,
+                             int allowedChanges, SDL_AudioSpec& obtained) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = sampleRate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = static_cast<uint16_t>(bufferSamples);
+  wanted.callback = callback;
+  wanted.userdata = user;
+  return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, allowedChanges);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
@@ -48,17 +60,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_AudioSpec wanted{};
-  wanted.freq = kWantedSampleRate;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 1;
-  wanted.samples = kBufferSamples;
-  wanted.callback = &SdlAudioDevice::Callback;
   auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(0, 0, 0));
-  wanted.userdata = device.get();
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID id =
-      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      OpenDevice(&SdlAudioDevice::Callback, device.get(), kWantedSampleRate, kBufferSamples, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, obtained);
   if (id == 0) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -71,9 +76,23 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+  Close();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+}
+
+bool SdlAudioDevice::Reopen() {
+  if (device_ != 0) return true;
+  const QuietStandardError quiet;
+  SDL_AudioSpec obtained{};
+  // No change allowed: SDL converts, so the stream's rate holds.
+  device_ = OpenDevice(&SdlAudioDevice::Callback, this, sampleRate_, bufferSamples_, 0, obtained);
+  return device_ != 0;
 }
 
 void SdlAudioDevice::Start(Source source) {
@@ -82,7 +101,9 @@ void SdlAudioDevice::Start(Source source) {
   SDL_UnlockAudioDevice(device_);
 }
 
-void SdlAudioDevice::Pause(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+void SdlAudioDevice::Pause(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
 
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
   auto* self = static_cast<SdlAudioDevice*>(user);

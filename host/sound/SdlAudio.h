@@ -26,6 +26,11 @@ public:
   void Start(Source source);
   // Paused, the audio thread sleeps: for the long silences between tones. Any thread.
   void Pause(bool paused);
+  // Closed, the audio thread ends; SDL's runs on, a buffer at a time, even while paused. Opened
+  // again with the same rate and buffer, paused, the source kept; false when it no longer opens.
+  void Close();
+  bool Reopen();
+  bool IsOpen() const { return device_ != 0; }
 
 private:
   SdlAudioDevice(uint32_t device, int sampleRate, int bufferSamples)

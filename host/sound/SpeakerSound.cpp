@@ -29,6 +29,8 @@ SpeakerSound::SpeakerSound(bool enabled) {
   const auto latency = static_cast<int64_t>(2 * device_->BufferSamples() + kReportSlackSeconds * rate);
   stream_ = std::make_unique<SpeakerStream>(rate, latency);
   device_->Start([stream = stream_.get()](float* out, int count) { stream->Render(out, count); });
+  // Closed until the first tone: an open device's thread wakes every buffer, paused or not.
+  device_->Close();
   pauser_ = std::thread([this] { PauseWhenHeard(); });
 }
 
@@ -53,10 +55,10 @@ bool SpeakerSound::Paused() const {
 void SpeakerSound::SpeakerChanged(const pc::SpeakerEvent& event, pc::Nanoseconds now) {
   if (!stream_) return;
   const std::lock_guard lock(mutex_);
-  // Played again before the tone is placed: the stream's clock stood still while paused, and a
+  // Opened again before the tone is placed: the stream's clock stood still while closed, and a
   // sound after silence is placed from where it stands, so the tone keeps its latency. Silence
-  // went out before the pause, so the device starts again without a click.
-  if (event.On && paused_) {
+  // went out before the close, so the device starts again without a click.
+  if (event.On && paused_ && device_->Reopen()) {
     device_->Pause(false);
     paused_ = false;
   }
@@ -88,7 +90,7 @@ void SpeakerSound::PauseWhenHeard() {
       pauseAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRecheckMilliseconds);
       continue;
     }
-    device_->Pause(true);
+    device_->Close();
     paused_ = true;
     pauseAt_.reset();
     pauseAfter_.reset();

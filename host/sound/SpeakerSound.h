@@ -35,7 +35,7 @@ public:
   // Returns once what has sounded until now has been heard; a tone still sounding ends at now.
   void PlayOut(pc::Nanoseconds now);
   bool Audible() const { return device_ != nullptr; }
-  // The device sleeps once a sound has been heard, and plays again from the next tone.
+  // The device is closed once a sound has been heard, and opened again for the next tone.
   bool Paused() const;
 
 private:
@@ -43,7 +43,7 @@ private:
 
   std::unique_ptr<SpeakerStream> stream_;
   std::unique_ptr<SdlAudioDevice> device_;
-  // Pausing waits on a thread of its own, asleep while nothing is due: the front-ends sleep too.
+  // Closing waits on a thread of its own, asleep while nothing is due: the front-ends sleep too.
   mutable std::mutex mutex_;
   std::condition_variable due_;
   bool paused_ = true;

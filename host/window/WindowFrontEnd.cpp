@@ -74,7 +74,7 @@ void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
     if (wake && now >= *wake) return;
     if (const auto repeat = typematic_.NextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
     SDL_Event event;
-    const int woken = wake ? SDL_WaitEventTimeout(&event, WaitMilliseconds(*wake - now)) : SDL_WaitEvent(&event);
+    const int woken = events_.Wait(event, wake ? std::optional(WaitMilliseconds(*wake - now)) : std::nullopt);
     if (woken != 0 && Handle(event, pc, true)) return;
   }
 }

@@ -15,6 +15,7 @@
 #include "host/screen/Picture.h"
 #include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
+#include "host/window/EventWait.h"
 #include "host/window/SdlWindow.h"
 
 namespace beeldorama::host {
@@ -44,6 +45,7 @@ private:
   void SavePicture();
 
   std::unique_ptr<SdlWindow> window_;
+  EventWait events_;  // after the window: it asks which video driver runs
   SpeakerSound sound_;  // after the window: SDL's signal handling comes with the video
   MonitorTint tint_;
 
