@@ -93,6 +93,7 @@ int ThreadCount(pid_t pid) {
 }
 
 // A tmux server of this benchmark's own, 120 x 40, whose one pane's output comes out of a FIFO.
+// Keys go in through a control-mode client kept open, so no tmux process starts for a key.
 class Tmux {
 public:
   explicit Tmux(const std::string& command) {
@@ -103,10 +104,31 @@ public:
     mkfifo(fifo_.c_str(), 0600);
     output_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     Tmux::Run({"new-session", "-d", "-x", "120", "-y", "40", "-s", "bench", command});
+    Tmux::Run({"set-option", "-g", "window-size", "manual"});
     Tmux::Run({"pipe-pane", "-O", "-t", "bench", "exec cat > " + fifo_});
     pid_ = PanePid();
+    int keys[2];
+    if (pipe2(keys, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, keys[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> control = {"tmux", "-S", socket_, "-f", "/dev/null", "-C", "attach-session", "-t", "bench"};
+    std::vector<char*> arguments;
+    for (std::string& argument : control) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    if (posix_spawnp(&controlPid_, "tmux", &actions, nullptr, arguments.data(), environ) != 0) controlPid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(keys[0]);
+    control_ = keys[1];
+    // The pane's output comes through the FIFO; the client gets none of it.
+    const std::string quiet = "refresh-client -f no-output\n";
+    [[maybe_unused]] const ssize_t written = write(control_, quiet.data(), quiet.size());
   }
   ~Tmux() {
+    if (control_ >= 0) close(control_);
+    if (controlPid_ > 0) waitpid(controlPid_, nullptr, 0);
     Run({"kill-server"});
     if (output_ >= 0) close(output_);
     std::filesystem::remove_all(std::filesystem::path(fifo_).parent_path());
@@ -120,8 +142,9 @@ public:
   }
   // The key as tmux's own client sends it, and the frame it brings.
   Frame Press(const std::string& key, int quietMs) const {
+    const std::string line = "send-keys -t bench " + key + "\n";
     const Clock::time_point start = Clock::now();
-    Run({"send-keys", "-t", "bench", key});
+    [[maybe_unused]] const ssize_t written = write(control_, line.data(), line.size());
     return Drain(output_, start, quietMs);
   }
   Frame Settle(int quietMs) const { return Drain(output_, Clock::now(), quietMs); }
@@ -140,7 +163,9 @@ private:
 
   std::string socket_, fifo_;
   int output_ = -1;
+  int control_ = -1;
   pid_t pid_ = 0;
+  pid_t controlPid_ = 0;
 };
 
 constexpr int kQuietMs = 250;
