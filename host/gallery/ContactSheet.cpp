@@ -16,9 +16,9 @@ class PaletteBuilder {
   explicit PaletteBuilder(host::Picture& picture) : picture_(picture) {}
   uint8_t IndexOf(host::Rgb colour) {
     if (last_ && picture_.Palette[*last_] == colour) return *last_;
-    const auto found = std::find(picture_.Palette.begin(), picture_.Palette.end(), colour);
-    if (found == picture_.Palette.end()) picture_.Palette.push_back(colour);
-    last_ = static_cast<uint8_t>(std::find(picture_.Palette.begin(), picture_.Palette.end(), colour) - picture_.Palette.begin());
+    auto found = std::find(picture_.Palette.begin(), picture_.Palette.end(), colour);
+    if (found == picture_.Palette.end()) found = picture_.Palette.insert(found, colour);
+    last_ = static_cast<uint8_t>(found - picture_.Palette.begin());
     return *last_;
   }
 

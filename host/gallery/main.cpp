@@ -21,6 +21,15 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The runs' snapshots, gone however the tool ends.
+struct WorkFolder {
+  std::filesystem::path Path;
+  ~WorkFolder() {
+    std::error_code ignored;
+    if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,31 +42,30 @@ int main(int argc, char** argv) {
   const fs::path output = argv[2];
   std::string pattern = (fs::temp_directory_path() / "beeldorama-gallery-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return Fail("no temporary folder");
-  const fs::path work = pattern;
+  const WorkFolder work{pattern};
   std::error_code ignored;
   fs::create_directories(output, ignored);
   std::vector<std::vector<gallery::RgbImage>> sheetRows;
   std::string error;
   for (const char* adapter : kAdapters) {
-    const fs::path folder = work / adapter;
+    const fs::path folder = work.Path / adapter;
     fs::create_directory(folder, ignored);
     const auto screens = gallery::WalkAdapter(argv[1], adapter, folder.string(), error);
-    if (!screens) return fs::remove_all(work, ignored), Fail(error);
+    if (!screens) return Fail(error);
     std::vector<gallery::RgbImage> row;
     for (const gallery::Screen& screen : *screens) {
       if (!fs::copy_file(screen.Png, output / (std::string(adapter) + "-" + screen.Name + ".png"),
                          fs::copy_options::overwrite_existing, ignored))
-        return fs::remove_all(work, ignored), Fail("cannot write into " + output.string());
+        return Fail("cannot write into " + output.string());
       if (!screen.Graphics) continue;
       const auto image = gallery::ReadRgbPng(screen.Png, error);
-      if (!image) return fs::remove_all(work, ignored), Fail(error);
+      if (!image) return Fail(error);
       row.resize(static_cast<size_t>(screen.Name[0] - '0'));
       row.push_back(*image);
     }
     if (!row.empty()) sheetRows.push_back(std::move(row));
   }
   for (std::vector<gallery::RgbImage>& row : sheetRows) row.erase(row.begin());
-  fs::remove_all(work, ignored);
   if (const auto failure = host::WritePng(gallery::ContactSheet(sheetRows, kTileWidth), (output / "graphics.png").string(),
                                                  host::PngCompression::Small))
     return Fail(failure->Path + ": " + failure->Reason);
