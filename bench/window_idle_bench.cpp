@@ -29,10 +29,10 @@ long ContextSwitches(pid_t pid) {
   return total;
 }
 
-// Target: no wake-up (wakeups_per_s 0) on the main list after its beep-free start.
+// Target: no wake-up (wakeups_per_s 0) on the main list, after the beep that refuses mode 3 on a VGA.
 void BM_WindowIdleWakeUps(benchmark::State& state) {
   std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
-                                          "BEELDORAMA_FRONTEND=window", "BEELDORAMA_KEYS=Space"};
+                                          "BEELDORAMA_FRONTEND=window", "BEELDORAMA_KEYS=Space 3"};
   std::vector<char*> variables;
   for (std::string& variable : environment) variables.push_back(variable.data());
   variables.push_back(nullptr);
@@ -47,7 +47,7 @@ void BM_WindowIdleWakeUps(benchmark::State& state) {
     return;
   }
   posix_spawn_file_actions_destroy(&actions);
-  // The title, the probe and the list drawn; then only the wait.
+  // The title, the list and the beep; then only the wait.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   double perSecond = 0;
   for (auto _ : state) {
