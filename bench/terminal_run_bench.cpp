@@ -126,10 +126,14 @@ public:
     const std::string quiet = "refresh-client -f no-output\n";
     [[maybe_unused]] const ssize_t written = write(control_, quiet.data(), quiet.size());
   }
+  // The server first: its end hangs the pane's program up and ends the control client.
   ~Tmux() {
-    if (control_ >= 0) close(control_);
-    if (controlPid_ > 0) waitpid(controlPid_, nullptr, 0);
     Run({"kill-server"});
+    if (control_ >= 0) close(control_);
+    if (controlPid_ > 0) {
+      kill(controlPid_, SIGTERM);
+      waitpid(controlPid_, nullptr, 0);
+    }
     if (output_ >= 0) close(output_);
     std::filesystem::remove_all(std::filesystem::path(fifo_).parent_path());
   }
@@ -210,7 +214,6 @@ void BM_TerminalGraphicsScreenInTmuxAgainstRawRedraw(benchmark::State& state) {
   tmux.Press("Space", 500);
   FrameCost ours;
   for (auto _ : state) ours = MeasureFrames(tmux, "Space", "9", 10);
-  tmux.Run({"send-keys", "-t", "bench", "Space", "Escape"});
   state.counters["ms"] = ours.Milliseconds;
   state.counters["cpu_ms"] = ours.CpuMilliseconds;
   state.counters["kb"] = ours.Bytes / 1024;
