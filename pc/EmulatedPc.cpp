@@ -3,6 +3,7 @@
 #include "pc/BiosGraphicsGlyphs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace beeldorama::pc {
@@ -170,7 +171,18 @@ void EmulatedPc::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
   std::memset(matches, 0, static_cast<size_t>(width + 7) / 8);
   if (!geometry_.Graphics || y >= geometry_.Height) return;
   const uint8_t* row = &PixelMemory()[static_cast<size_t>(y) * width];
-  for (int x = 0; x < width; ++x)
+  // Eight pixels a step, as the EGA's colour compare gives them: a flag in each byte that equals
+  // the colour, gathered into one byte with the first pixel in its top bit.
+  static_assert(std::endian::native == std::endian::little, "the first pixel is the lowest byte");
+  const uint64_t pattern = colour * 0x0101010101010101ull;
+  for (int x = 0; x + 8 <= width; x += 8) {
+    uint64_t pixels;
+    std::memcpy(&pixels, row + x, sizeof pixels);
+    const uint64_t differ = pixels ^ pattern;
+    const uint64_t zero = ~(((differ & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | differ | 0x7F7F7F7F7F7F7F7Full);
+    matches[x >> 3] = static_cast<uint8_t>(((zero >> 7) * 0x8040201008040201ull) >> 56);
+  }
+  for (int x = width & ~7; x < width; ++x)
     if (row[x] == colour) matches[x >> 3] = static_cast<uint8_t>(matches[x >> 3] | (0x80u >> (x & 7)));
 }
 
