@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -420,6 +422,13 @@ std::unique_ptr<host::WindowFrontEnd> OpenDummyWindow() {
   return window;
 }
 
+std::string ReadFileText(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
 // PrintScreen writes into the current folder.
 struct InFolder {
   explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
@@ -480,6 +489,51 @@ TEST(WindowRunTest, AKeyPressedBeforeTheTitleIsDrawnDoesNotEndIt) {
   ASSERT_EQ(person.Screens.size(), 2u);
   EXPECT_NE(person.Screens[0].find("willekeurige toets"), std::string::npos) << person.Screens[0];
   EXPECT_NE(person.Screens[1].find("Omschrijving"), std::string::npos) << person.Screens[1];
+}
+
+TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
+  struct Case {
+    const char* Planted;  // a link, to a file of someone else's or to nothing
+    bool Dangling;
+    int Status;
+    const char* Saved;  // where the picture goes, if anywhere
+  };
+  const Case cases[] = {
+      {"beeldorama-001.png", true, 130, "beeldorama-002.png"},
+      {"beeldorama-001.png.tmp", false, 2, nullptr},
+      {"beeldorama-001.png.tmp", true, 2, nullptr},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.Planted) + (test.Dangling ? " to nothing" : " to a file"));
+    const fs::path place = testing::TemporaryFolder("planted");
+    const fs::path folder = place / "here", victim = place / "victim";
+    fs::create_directory(folder);
+    if (!test.Dangling) std::ofstream(victim) << "not the program's\n";
+    fs::create_symlink(victim, folder / test.Planted);
+    const InFolder inFolder(folder);
+
+    std::unique_ptr<host::WindowFrontEnd> window = OpenDummyWindow();
+    ASSERT_TRUE(window);
+    testing::TestPc rig("vga");
+    Person person(*window);
+    person.Events = {{KeyDown(SDL_SCANCODE_SPACE)}, {KeyDown(SDL_SCANCODE_PRINTSCREEN), Quit()}};
+    rig.Pc.SetHost(&person);
+    host::RunResult result = host::RunProgramOn(rig.Pc);
+    window->Finish(rig.Pc, result);
+    rig.Pc.SetHost(nullptr);
+    window.reset();
+
+    EXPECT_EQ(result.Status, test.Status) << result.Message;
+    if (test.Status == 2) {
+      EXPECT_NE(result.Message.find(test.Planted), std::string::npos) << result.Message;
+    }
+    EXPECT_EQ(fs::exists(victim) ? ReadFileText(victim) : "", test.Dangling ? "" : "not the program's\n");
+    EXPECT_TRUE(fs::is_symlink(folder / test.Planted));
+    std::vector<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (!fs::is_symlink(entry.symlink_status())) pictures.push_back(entry.path().filename().string());
+    EXPECT_EQ(pictures, test.Saved ? std::vector<std::string>{test.Saved} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/screen/SafeFolder.h"
+
 namespace beeldorama::host {
 namespace {
 
@@ -61,6 +63,16 @@ std::optional<PngError> WritePng(const Picture& picture, const std::string& path
     std::remove(temporary.c_str());
     return PngError{path, *failure};
   }
+  return std::nullopt;
+}
+
+std::optional<PngError> WritePng(const Picture& picture, const SafeFolder& folder, const std::string& name,
+                                 PngCompression compression) {
+  const std::string path = folder.Path() + "/" + name;
+  if (std::optional<std::string> wrong = CheckPicture(picture)) return PngError{path, *wrong};
+  const auto encode = [&](std::FILE* file) { return Encode(picture, compression, file); };
+  if (std::optional<FileError> error = folder.WriteNew(name, encode))
+    return PngError{folder.Path() + "/" + error->Name, error->Reason, error->InTheWay};
   return std::nullopt;
 }
 

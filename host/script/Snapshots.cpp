@@ -1,16 +1,13 @@
 #include "host/script/Snapshots.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "host/screen/Cp437.h"
 #include "host/screen/Picture.h"
 #include "host/screen/Png.h"
+#include "host/screen/ShownValue.h"
 
 namespace beeldorama::host {
 namespace {
@@ -23,8 +20,17 @@ std::string Numbered(int number, const char* extension) {
 
 bool IsCursorVisibleInText(const pc::EmulatedPc& pc) { return pc.CursorVisible() && !pc.Geometry().Graphics; }
 
-[[noreturn]] void Fail(const std::string& path, const std::string& why) {
-  throw pc::MachineStopped{2, "beeldorama: BEELDORAMA_SNAPSHOTS: kan " + path + " niet schrijven: " + why};
+// A name of this run's: NNN.anything (from a thousand on, more digits) or the speaker's log.
+bool IsSnapshotName(std::string_view name) {
+  if (name.starts_with("speaker.log")) return true;
+  size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  return digits >= 3 && digits < name.size() && name[digits] == '.';
+}
+
+[[noreturn]] void Fail(const std::string& folder, const FileError& error) {
+  throw pc::MachineStopped{2, "beeldorama: BEELDORAMA_SNAPSHOTS: kan " + ShownPath(folder, error.Name) +
+                                  " niet schrijven: " + error.Reason};
 }
 
 }  // namespace
@@ -49,61 +55,61 @@ SnapshotWriter::Screen SnapshotWriter::Capture(const pc::EmulatedPc& pc) {
 }
 
 std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, std::string& error) {
-  std::error_code code;
-  std::filesystem::create_directories(folder, code);
-  const std::string probe = folder + "/.beeldorama-probe";
-  std::FILE* file = std::fopen(probe.c_str(), "wb");
-  if (file == nullptr) {
-    error = "beeldorama: BEELDORAMA_SNAPSHOTS=" + folder + ": map is niet te beschrijven (" + std::strerror(errno) + ")";
+  const std::string shown = "beeldorama: BEELDORAMA_SNAPSHOTS=" + ShownValue(folder) + ": ";
+  std::string reason;
+  std::optional<SafeFolder> opened = SafeFolder::Open(folder, true, reason);
+  if (!opened) {
+    error = shown + "map is niet te beschrijven (" + reason + ")";
     return nullptr;
   }
-  std::fclose(file);
-  std::filesystem::remove(probe, code);
-  auto writer = std::unique_ptr<SnapshotWriter>(new SnapshotWriter(folder));
-  writer->WriteFile("speaker.log", "");
+  // Numbering starts at 001: another run's snapshots would be overwritten.
+  if (const std::string used = opened->FirstEntry(IsSnapshotName); !used.empty()) {
+    error = shown + "de map heeft al snapshots (" + ShownValue(used) + "); kies een lege of nieuwe map";
+    return nullptr;
+  }
+  FileIdentity log;
+  const auto nothing = [](std::FILE*) -> std::optional<std::string> { return std::nullopt; };
+  if (const std::optional<FileError> failure = opened->WriteNew("speaker.log", nothing, &log)) {
+    error = shown + "map is niet te beschrijven (" + ShownValue(failure->Name) + ": " + failure->Reason + ")";
+    return nullptr;
+  }
+  auto writer = std::unique_ptr<SnapshotWriter>(new SnapshotWriter(std::move(*opened)));
+  writer->log_ = log;
   return writer;
 }
 
 bool SnapshotWriter::DiffersFromLast(const pc::EmulatedPc& pc) const { return !last_ || !(*last_ == Capture(pc)); }
 
-void SnapshotWriter::WriteBinaryFile(const std::string& name, const std::vector<uint8_t>& content) {
-  // Written beside the target and renamed, so a full disk never leaves half a file behind.
-  const std::string path = folder_ + "/" + name;
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) Fail(path, std::strerror(errno));
-  // fwrite may not be given the null data of an empty vector.
-  const bool written = content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    Fail(path, std::strerror(written ? errno : writeErrno));
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int renameErrno = errno;
-    std::remove(temporary.c_str());
-    Fail(path, std::strerror(renameErrno));
-  }
-}
-
 void SnapshotWriter::WriteFile(const std::string& name, const std::string& content) {
-  WriteBinaryFile(name, std::vector<uint8_t>(content.begin(), content.end()));
+  // Written beside the target and renamed, so a full disk never leaves half a file behind.
+  const auto fill = [&](std::FILE* file) -> std::optional<std::string> {
+    // fwrite may not be given the null data of an empty string.
+    if (content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size()) return std::nullopt;
+    return std::strerror(errno);
+  };
+  if (const std::optional<FileError> error = folder_.WriteNew(name, fill)) Fail(folder_.Path(), *error);
 }
 
 void SnapshotWriter::Write(const pc::EmulatedPc& pc) {
   const int number = number_ + 1;
+  // The .info comes last and makes the snapshot whole; without it the files this snapshot made go too.
+  std::vector<std::string> made;
+  const auto writeText = [&](const char* extension, const std::string& content) {
+    WriteFile(Numbered(number, extension), content);
+    made.push_back(Numbered(number, extension));
+  };
   try {
     if (!pc.Geometry().Graphics) {
-      WriteFile(Numbered(number, "txt"), SnapshotText(pc));
-      WriteFile(Numbered(number, "attr"), SnapshotAttributes(pc));
+      writeText("txt", SnapshotText(pc));
+      writeText("attr", SnapshotAttributes(pc));
     }
-    if (const std::optional<PngError> error = WritePng(MakePicture(pc, tint_), folder_ + "/" + Numbered(number, "png")))
-      Fail(error->Path, error->Reason);
-    WriteFile(Numbered(number, "info"), SnapshotInfo(pc));
+    const std::string picture = Numbered(number, "png");
+    if (const std::optional<PngError> error = WritePng(MakePicture(pc, tint_), folder_, picture))
+      Fail(folder_.Path(), {error->Path.substr(folder_.Path().size() + 1), error->Reason, error->InTheWay});
+    made.push_back(picture);
+    writeText("info", SnapshotInfo(pc));
   } catch (const pc::MachineStopped&) {
-    // The .info comes last and makes the snapshot whole; without it the others go too.
-    for (const char* extension : {"txt", "attr", "png"}) std::remove((folder_ + "/" + Numbered(number, extension)).c_str());
+    for (const std::string& name : made) folder_.Remove(name);
     throw;
   }
   number_ = number;
@@ -111,18 +117,11 @@ void SnapshotWriter::Write(const pc::EmulatedPc& pc) {
 }
 
 void SnapshotWriter::LogTone(int snapshot, int frequency, double duration) {
-  const std::string path = folder_ + "/speaker.log";
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) Fail(path, std::strerror(errno));
-  const long whole = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  const bool written = std::fprintf(file, "%d %d %g\n", snapshot, frequency, duration) > 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    const int failure = errno;
-    // A full disk may have taken part of the line; the log keeps whole lines only.
-    if (whole >= 0) truncate(path.c_str(), whole);
-    Fail(path, std::strerror(failure));
-  }
+  char line[64];
+  const int length = std::snprintf(line, sizeof line, "%d %d %g\n", snapshot, frequency, duration);
+  if (const std::optional<FileError> error =
+          folder_.Append("speaker.log", log_, std::string_view(line, static_cast<size_t>(length))))
+    Fail(folder_.Path(), *error);
 }
 
 void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunResult& result) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/screen/Picture.h"
+#include "host/screen/SafeFolder.h"
 #include "host/Session.h"
 #include "pc/EmulatedPc.h"
 
@@ -16,7 +17,8 @@ namespace beeldorama::host {
 
 class SnapshotWriter {
 public:
-  // Creates the folder when missing; null with a message when it cannot be written.
+  // Creates the folder when missing (not its parents); null with a message when it cannot be
+  // written or already holds snapshots, which a run never replaces.
   static std::unique_ptr<SnapshotWriter> Open(const std::string& folder, std::string& error);
 
   bool DiffersFromLast(const pc::EmulatedPc& pc) const;
@@ -30,9 +32,8 @@ public:
   void SetTint(MonitorTint tint) { tint_ = tint; }
 
 private:
-  explicit SnapshotWriter(std::string folder) : folder_(std::move(folder)) {}
+  explicit SnapshotWriter(SafeFolder folder) : folder_(std::move(folder)) {}
   void WriteFile(const std::string& name, const std::string& content);
-  void WriteBinaryFile(const std::string& name, const std::vector<uint8_t>& content);
 
   struct Screen {
     pc::VideoGeometry Geometry{};
@@ -45,7 +46,8 @@ private:
   };
   static Screen Capture(const pc::EmulatedPc& pc);
 
-  std::string folder_;
+  SafeFolder folder_;
+  FileIdentity log_;
   MonitorTint tint_ = MonitorTint::White;
   int number_ = 0;
   std::optional<Screen> last_;

@@ -4,9 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "host/screen/Png.h"
+#include "host/screen/SafeFolder.h"
+#include "host/screen/ShownValue.h"
 #include "host/TimerWait.h"
 #include "host/window/WindowKeys.h"
 
@@ -141,13 +142,24 @@ void WindowFrontEnd::SavePicture() {
   // Keys are taken while the program runs too: what it has drawn since is not on the screen yet.
   if (shown_.Pixels.empty()) return;
   constexpr int kMostPictures = 999;
+  std::string reason;
+  const std::optional<SafeFolder> folder = SafeFolder::Open(".", false, reason);
+  if (!folder) {
+    std::fprintf(stderr, "beeldorama: kan hier geen schermafdruk schrijven: %s\n", reason.c_str());
+    return;
+  }
   for (int number = 1; number <= kMostPictures; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "beeldorama-%03d.png", number);
-    std::error_code code;
-    if (std::filesystem::exists(name, code)) continue;
-    if (const std::optional<PngError> error = WritePng(shown_, name))
-      std::fprintf(stderr, "beeldorama: kan %s niet schrijven: %s\n", error->Path.c_str(), error->Reason.c_str());
+    if (folder->Holds(name)) continue;
+    const std::optional<PngError> error = WritePng(shown_, *folder, name);
+    if (!error) return;
+    // Taken since it was looked at: the next number.
+    if (error->InTheWay && error->Path == "./" + std::string(name)) continue;
+    const std::string line = "beeldorama: kan " + ShownValue(error->Path) + " niet schrijven: " + error->Reason;
+    // Something planted where the picture would go: the run stops rather than write near it.
+    if (error->InTheWay) throw pc::MachineStopped{kPictureInTheWayStatus, line};
+    std::fprintf(stderr, "%s\n", line.c_str());
     return;
   }
   std::fprintf(stderr, "beeldorama: er zijn al %d schermafdrukken in deze map\n", kMostPictures);

@@ -22,6 +22,8 @@ namespace beeldorama::host {
 
 // Closing the window ends the run as Ctrl+C would: as if by SIGINT.
 inline constexpr uint8_t kWindowClosedStatus = 130;
+// Something that is not the run's stands where PrintScreen would write.
+inline constexpr uint8_t kPictureInTheWayStatus = 2;
 
 class WindowFrontEnd final : public FrontEnd {
 public:

@@ -1,0 +1,129 @@
+// Where the program writes: new files of its own inside the folder it was given, never through a
+// link and never over a file that is there, and no folder that holds another run's snapshots.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "host/Application.h"
+#include "host/headless/HeadlessFrontEnd.h"
+#include "host/Session.h"
+#include "host/script/Snapshots.h"
+#include "tests/TestMachine.h"
+
+namespace beeldorama {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder))
+    contents[entry.path().filename().string()] = fs::is_symlink(entry.symlink_status()) ? "link" : ReadFile(entry.path());
+  return contents;
+}
+
+// The front-end of a headless run that does something to the folder while the program waits
+// for key group `at`.
+class ActionAtWait final : public pc::PcHost {
+public:
+  ActionAtWait(host::HeadlessFrontEnd& inner, int at, std::function<void()> action)
+      : inner_(inner), at_(at), action_(std::move(action)) {}
+  void KeyboardEmpty(pc::EmulatedPc& pc) override {
+    if (++waits_ == at_) action_();
+    inner_.KeyboardEmpty(pc);
+  }
+  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
+
+private:
+  host::HeadlessFrontEnd& inner_;
+  int at_;
+  std::function<void()> action_;
+  int waits_ = 0;
+};
+
+// A headless CGA run into the folder; `at` 0 does the action before the run starts.
+host::RunResult RunInto(const fs::path& folder, const char* keys, int at, const std::function<void()>& action) {
+  if (at == 0) action();
+  std::string error;
+  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
+  if (!snapshots) return {2, error};
+  host::KeyScriptError scriptError;
+  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(keys, scriptError), snapshots.get());
+  ActionAtWait host(frontEnd, at, action);
+  testing::SteppingClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &testing::TestFonts());
+  pc.SetHost(&host);
+  host::RunResult result = host::RunProgramOn(pc);
+  const host::RunResult first = result;
+  frontEnd.Finish(pc, result);
+  // The first failure is the one that names the file; the last snapshot fails the same way.
+  return first.Status == 2 ? first : result;
+}
+
+TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {
+  struct Case {
+    const char* Name;   // planted as a link
+    int At;             // before the run (0), or while the program waits for that key group
+    bool Dangling;      // to a file that is not there, else to a file of someone else's
+    int Status;
+  };
+  // On the CGA, "4" beeps: its line comes at wait 3.
+  const Case cases[] = {
+      {".beeldorama-probe", 0, false, 0},
+      {"speaker.log.tmp", 0, false, 2},
+      {"001.png.tmp", 0, true, 2},
+      {"002.txt.tmp", 2, false, 2},
+      {"002.attr.tmp", 2, true, 2},
+      {"002.png", 2, true, 2},
+      {"002.info.tmp", 2, false, 2},
+      {"speaker.log", 3, false, 2},
+  };
+  std::vector<uid_t> owners = {geteuid()};
+  // A folder of another user's, with that user's links in it, and a run as root.
+  if (geteuid() == 0) owners.push_back(kNobody);
+  for (const uid_t owner : owners) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(test.Name) + " owned by " + std::to_string(owner));
+      const fs::path place = testing::TemporaryFolder("place");
+      const fs::path folder = place / "snapshots", victim = place / "victim";
+      fs::create_directory(folder);
+      ASSERT_EQ(chown(folder.c_str(), owner, owner), 0);
+      if (!test.Dangling) std::ofstream(victim) << "not the program's\n";
+      const auto plant = [&] {
+        fs::remove(folder / test.Name);
+        fs::create_symlink(victim, folder / test.Name);
+        ASSERT_EQ(lchown((folder / test.Name).c_str(), owner, owner), 0);
+      };
+
+      const host::RunResult result = RunInto(folder, "x 4 Esc", test.At, plant);
+      EXPECT_EQ(result.Status, test.Status) << result.Message;
+      if (test.Status == 2) {
+        EXPECT_NE(result.Message.find(test.Name), std::string::npos) << result.Message;
+        EXPECT_EQ(result.Message.find('\n'), std::string::npos) << result.Message;
+      }
+      EXPECT_EQ(fs::exists(victim) ? ReadFile(victim) : "", test.Dangling ? "" : "not the program's\n");
+      EXPECT_TRUE(fs::is_symlink(folder / test.Name));
+      for (const auto& [name, content] : FolderContents(folder))
+        EXPECT_TRUE(name == test.Name || !name.ends_with(".tmp")) << name << " was left behind";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace beeldorama
