@@ -92,6 +92,13 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
     }
   }
 
+  // An empty folder would be taken for the root of the file system.
+  for (const char* variable : {"BEELDORAMA_SNAPSHOTS", "BEELDORAMA_FONTS"}) {
+    if (const std::string* folder = Find(environment, variable); folder != nullptr && folder->empty()) {
+      error = {variable, "", "geen map opgegeven", ""};
+      return std::nullopt;
+    }
+  }
   if (const std::string* folder = Find(environment, "BEELDORAMA_SNAPSHOTS")) settings.SnapshotFolder = *folder;
   if (const std::string* folder = Find(environment, "BEELDORAMA_FONTS")) settings.FontFolder = *folder;
 

@@ -40,6 +40,8 @@ TEST(SettingsTest, BadValuesNameTheSettingTheValueAndTheChoices) {
       {"BEELDORAMA_FRONTEND=paper", "BEELDORAMA_FRONTEND=paper: onbekende weergave; kies uit:"},
       {"BEELDORAMA_FRONTEND=headless 'BEELDORAMA_KEYS=x Hyper Esc'", "BEELDORAMA_KEYS=x Hyper Esc: onbekende toets \"Hyper\""},
       {"BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=/proc/beeldorama", "BEELDORAMA_SNAPSHOTS=/proc/beeldorama: map is niet te beschrijven"},
+      {"BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=", "BEELDORAMA_SNAPSHOTS=: geen map opgegeven"},
+      {"BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=", "BEELDORAMA_FONTS=: geen map opgegeven"},
       {"BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=/nonexistent", "/nonexistent/Px_IBM_CGA.ttf ontbreekt; installeer het Debian-pakket fonts-pc"},
   };
   for (const Case& test : cases) {
