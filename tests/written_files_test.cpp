@@ -2,14 +2,18 @@
 // link and never over a file that is there, and no folder that holds another run's snapshots.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/Application.h"
 #include "host/headless/HeadlessFrontEnd.h"
@@ -122,6 +126,69 @@ TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {
       for (const auto& [name, content] : FolderContents(folder))
         EXPECT_TRUE(name == test.Name || !name.ends_with(".tmp")) << name << " was left behind";
     }
+  }
+}
+
+struct BinaryRun {
+  int Status;
+  std::string Errors;
+};
+
+// The real program, headless on the CGA, into the folder.
+BinaryRun RunBinaryInto(const fs::path& folder, const fs::path& errors) {
+  const std::string command = "env -i BEELDORAMA_FRONTEND=headless BEELDORAMA_ADAPTER=cga 'BEELDORAMA_KEYS=x 4 Esc' "
+                              "BEELDORAMA_SNAPSHOTS='" + folder.string() + "' " BEELDORAMA_EXECUTABLE
+                              " </dev/null >/dev/null 2>'" + errors.string() + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
+}
+
+TEST(WrittenFilesTest, ASecondRunIntoTheSameFolderIsRefusedAndTheFirstStaysAsItWas) {
+  const fs::path place = testing::TemporaryFolder("twice");
+  const fs::path folder = place / "snapshots";
+  ASSERT_EQ(RunBinaryInto(folder, place / "first").Status, 0);
+  const auto first = FolderContents(folder);
+  ASSERT_TRUE(first.contains("002.png") && !first.at("speaker.log").empty());
+
+  const BinaryRun second = RunBinaryInto(folder, place / "second");
+  EXPECT_EQ(second.Status, 2);
+  EXPECT_EQ(std::count(second.Errors.begin(), second.Errors.end(), '\n'), 1) << second.Errors;
+  EXPECT_NE(second.Errors.find("de map heeft al snapshots (001.attr)"), std::string::npos) << second.Errors;
+  EXPECT_EQ(FolderContents(folder), first);
+}
+
+TEST(WrittenFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingElseInItIsTouched) {
+  struct Case {
+    const char* Folder;  // inside a fresh place
+    std::vector<const char*> Holds;
+    int Status;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"new", {}, 0, nullptr},
+      {"new/and/deeper", {}, 2, "map is niet te beschrijven"},
+      {"others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, 0, nullptr},
+      {"log", {"speaker.log"}, 2, "de map heeft al snapshots (speaker.log)"},
+      {"one", {"notes.txt", "007.attr"}, 2, "de map heeft al snapshots (007.attr)"},
+      {"many", {"1000.info"}, 2, "de map heeft al snapshots (1000.info)"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Folder);
+    const fs::path place = testing::TemporaryFolder("folders");
+    const fs::path folder = place / test.Folder;
+    if (!test.Holds.empty()) fs::create_directories(folder);
+    for (const char* name : test.Holds) std::ofstream(folder / name) << "someone's " << name;
+
+    const BinaryRun run = RunBinaryInto(folder, place / "errors");
+    EXPECT_EQ(run.Status, test.Status) << run.Errors;
+    if (test.Error) {
+      EXPECT_NE(run.Errors.find(test.Error), std::string::npos) << run.Errors;
+      EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
+    }
+    EXPECT_EQ(fs::exists(folder / "001.info"), test.Status == 0);
+    // The parents of a new folder are not made.
+    EXPECT_EQ(fs::exists(place / "new"), std::string(test.Folder) == "new");
+    for (const char* name : test.Holds) EXPECT_EQ(ReadFile(folder / name), std::string("someone's ") + name);
   }
 }
 
