@@ -53,7 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!settings) {
     const auto named = environment.find(error.Name);
     Require(named != environment.end() && named->second == error.Value, "the error names a setting as given");
-    Require(error.Message().find(error.Name) != std::string::npos, "the message names the setting");
+    const std::string message = error.Message();
+    Require(message.find(error.Name) != std::string::npos, "the message names the setting");
+    Require(std::none_of(message.begin(), message.end(), [](char c) { return c >= 0 && c < 0x20; }) &&
+                message.size() < 1024,
+            "the message is one short line without control characters");
     return 0;
   }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/screen/ShownValue.h"
+
 namespace beeldorama::host {
 namespace {
 
@@ -61,7 +63,12 @@ bool ReadChoice(const EnvironmentLookup& environment, const char* variable, cons
 }  // namespace
 
 std::string SettingError::Message() const {
-  std::string message = "beeldorama: " + Name + "=" + Value + ": " + Problem;
+  std::string message = "beeldorama: " + Name;
+  if (ShowsValue) {
+    message += '=';
+    message += ShownValue(Value);
+  }
+  message += ": " + Problem;
   if (!Choices.empty()) message += "; kies uit: " + Choices;
   return message;
 }
@@ -85,9 +92,10 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
     KeyScriptError scriptError;
     settings.Keys = ParseKeyScript(*keys, scriptError);
     if (!settings.Keys) {
-      error = {"BEELDORAMA_KEYS", *keys, "onbekende toets \"" + scriptError.Token + "\"",
+      error = {"BEELDORAMA_KEYS", *keys, "onbekende toets \"" + ShownValue(scriptError.Token) + "\"",
                "een teken, Esc, Enter, Space, Tab, Backspace, F1-F12, Up, Down, Left, Right, Home, End, "
-               "PgUp, PgDn, Ins, Del, Alt+<letter>, Ctrl+<letter>, (groep)"};
+               "PgUp, PgDn, Ins, Del, Alt+<letter>, Ctrl+<letter>, (groep)",
+               false};
       return std::nullopt;
     }
   }

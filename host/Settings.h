@@ -34,7 +34,10 @@ struct SettingError {
   std::string Value;
   std::string Problem;
   std::string Choices;
+  // Off where the value is long and a part of it says what is wrong: the token of a key script.
+  bool ShowsValue = true;
 
+  // One line, with the value made safe to show.
   std::string Message() const;
 };
 

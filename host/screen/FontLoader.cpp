@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/screen/Cp437.h"
+#include "host/screen/ShownValue.h"
 #include "host/screen/TrueTypeCheck.h"
 #include "pc/EmulatedPc.h"
 
@@ -71,8 +72,9 @@ const FontFile& FileOf(pc::FontKind kind) {
                        [kind](const FontFile& file) { return file.Kind == kind; });
 }
 
-std::string DamagedMessage(const std::string& path, const std::string& why) {
-  return "beeldorama: lettertype " + path + " is beschadigd (" + why + "); installeer het Debian-pakket fonts-pc opnieuw";
+// The path as an error line shows it.
+std::string DamagedMessage(const std::string& shownPath, const std::string& why) {
+  return "beeldorama: lettertype " + shownPath + " is beschadigd (" + why + "); installeer het Debian-pakket fonts-pc opnieuw";
 }
 
 }  // namespace
@@ -140,6 +142,7 @@ std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::strin
   auto files = std::make_shared<std::array<std::vector<uint8_t>, std::size(kFontFiles)>>();
   for (const FontFile& fontFile : kFontFiles) {
     const std::string path = folder + "/" + fontFile.Name;
+    const std::string shown = ShownPath(folder, fontFile.Name);
     std::ifstream stream(path, std::ios::binary);
     std::vector<uint8_t> bytes;
     try {
@@ -149,15 +152,15 @@ std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::strin
       bytes.clear();
     }
     if (!stream.good() && !stream.eof()) {
-      error = "beeldorama: lettertype " + path + " ontbreekt; installeer het Debian-pakket fonts-pc";
+      error = "beeldorama: lettertype " + shown + " ontbreekt; installeer het Debian-pakket fonts-pc";
       return std::nullopt;
     }
     if (bytes.empty()) {
-      error = "beeldorama: lettertype " + path + " ontbreekt; installeer het Debian-pakket fonts-pc";
+      error = "beeldorama: lettertype " + shown + " ontbreekt; installeer het Debian-pakket fonts-pc";
       return std::nullopt;
     }
     if (const std::optional<std::string> why = TrueTypeDamage(bytes)) {
-      error = DamagedMessage(path, *why);
+      error = DamagedMessage(shown, *why);
       return std::nullopt;
     }
     (*files)[static_cast<size_t>(&fontFile - kFontFiles)] = std::move(bytes);
@@ -168,7 +171,7 @@ std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::strin
     std::string why;
     std::optional<pc::Font> font = RenderFont(bytes, fontFile.Width, fontFile.Height, why);
     // Damage the table check cannot see ends the run as a missing font does at the start.
-    if (!font) throw pc::MachineStopped{kFontDamagedStatus, DamagedMessage(folder + "/" + fontFile.Name, why)};
+    if (!font) throw pc::MachineStopped{kFontDamagedStatus, DamagedMessage(ShownPath(folder, fontFile.Name), why)};
     return std::move(*font);
   });
 }
