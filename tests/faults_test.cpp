@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,7 +99,31 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
          fs::remove(file);
          fs::create_directory(file);
        },
-       "ontbreekt"},
+       "is beschadigd (geen gewoon bestand)"},
+      // Neither blocks nor reads without end.
+      {"a FIFO in its place", "Px_IBM_MDA.ttf",
+       [](const fs::path& file) {
+         fs::remove(file);
+         ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+       },
+       "is beschadigd (geen gewoon bestand)"},
+      {"a link to /dev/zero", "Px_IBM_CGA.ttf",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_symlink("/dev/zero", file);
+       },
+       "is beschadigd (geen gewoon bestand)"},
+      {"grown to 2 GB", "Px_IBM_EGA8.ttf", [](const fs::path& file) { fs::resize_file(file, 2ull << 30); },
+       "is beschadigd (groter dan"},
+      {"the VGA's font in the CGA's place", "Px_IBM_CGA.ttf",
+       [](const fs::path& file) { fs::copy_file(file.parent_path() / "Px_IBM_VGA8.ttf", file, fs::copy_options::overwrite_existing); },
+       "is beschadigd (de tekens zijn niet 8 x 8 punten)"},
+      {"the EGA's font in the MDA's place", "Px_IBM_MDA.ttf",
+       [](const fs::path& file) { fs::copy_file(file.parent_path() / "Px_IBM_EGA8.ttf", file, fs::copy_options::overwrite_existing); },
+       "is beschadigd (de tekens zijn niet 9 x 14 punten)"},
+      {"another family of the same cell", "Px_IBM_VGA8.ttf",
+       [](const fs::path& file) { fs::copy_file(fs::path(host::kFontFolder) / "Px_IBM_CGA-2y.ttf", file, fs::copy_options::overwrite_existing); },
+       "is beschadigd (het is niet het lettertype \"Px IBM VGA8\")"},
       {"cut short at half its length", "Px_IBM_EGA8.ttf",
        [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, "is beschadigd"},
       {"its header torn", "Px_IBM_CGA.ttf",
@@ -127,12 +152,15 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
     EXPECT_NE(error.find("fonts-pc"), std::string::npos) << error;
 
     const fs::path snapshots = testing::TemporaryFolder("snapshots");
+    const auto start = std::chrono::steady_clock::now();
     const int status = host::RunApplication({{"BEELDORAMA_FRONTEND", "headless"},
                                              {"BEELDORAMA_KEYS", "x Esc"},
                                              {"BEELDORAMA_FONTS", fonts.string()},
                                              {"BEELDORAMA_SNAPSHOTS", snapshots.string()}});
     EXPECT_EQ(status, 2);
     EXPECT_TRUE(fs::is_empty(snapshots));
+    // At once, not after reading all there is (a bound far above it, for a slow machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
 }
 
@@ -152,6 +180,15 @@ TEST(FaultsTest, AFontIsDrawnOnlyWhenARunFirstShowsIt) {
   for (int y = 0; y < 14; ++y)
     for (int x = 0; x < 9; ++x) lit += picture.At(x, y) != picture.At(20, 0);
   EXPECT_GT(lit, 8) << "the letter is drawn from the font";
+}
+
+TEST(FaultsTest, AFontFileMayBeALinkToTheFont) {
+  const fs::path fonts = testing::TemporaryFolder("fonts");
+  CopyFonts(fonts);
+  fs::remove(fonts / "Px_IBM_VGA8.ttf");
+  fs::create_symlink(fs::path(host::kFontFolder) / "Px_IBM_VGA8.ttf", fonts / "Px_IBM_VGA8.ttf");
+  std::string error;
+  EXPECT_TRUE(host::LoadAdapterFonts(error, fonts.string())) << error;
 }
 
 // Signals.

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <memory>
 #include <vector>
 
+#include "host/screen/BoundedFile.h"
 #include "host/screen/Cp437.h"
 #include "host/screen/ShownValue.h"
 #include "host/screen/TrueTypeCheck.h"
@@ -23,15 +23,19 @@ struct FontFile {
   const char* Name;
   int Width;
   int Height;
+  const char* Family;  // as the file names itself
 };
 
 // Each font has the dots of its adapter's ROM; drawn at that size, its outlines fall on whole dots.
 constexpr FontFile kFontFiles[] = {
-    {pc::FontKind::Cga8x8, "Px_IBM_CGA.ttf", 8, 8},
-    {pc::FontKind::Ega8x14, "Px_IBM_EGA8.ttf", 8, 14},
-    {pc::FontKind::Vga8x16, "Px_IBM_VGA8.ttf", 8, 16},
-    {pc::FontKind::Mda9x14, "Px_IBM_MDA.ttf", 9, 14},
+    {pc::FontKind::Cga8x8, "Px_IBM_CGA.ttf", 8, 8, "Px IBM CGA"},
+    {pc::FontKind::Ega8x14, "Px_IBM_EGA8.ttf", 8, 14, "Px IBM EGA8"},
+    {pc::FontKind::Vga8x16, "Px_IBM_VGA8.ttf", 8, 16, "Px IBM VGA8"},
+    {pc::FontKind::Mda9x14, "Px_IBM_MDA.ttf", 9, 14, "Px IBM MDA"},
 };
+
+// The largest fonts-pc file is 72 KB; a file far larger is no font of it.
+constexpr size_t kLargestFontFile = 128 * 1024;
 
 class Library {
 public:
@@ -75,6 +79,23 @@ const FontFile& FileOf(pc::FontKind kind) {
 // The path as an error line shows it.
 std::string DamagedMessage(const std::string& shownPath, const std::string& why) {
   return "beeldorama: lettertype " + shownPath + " is beschadigd (" + why + "); installeer het Debian-pakket fonts-pc opnieuw";
+}
+
+// Why the font is not the one the adapter's file should hold: another family, or another cell
+// (the VGA's 8 x 16 in the CGA's place, say); nothing when it is.
+std::optional<std::string> NotTheAdaptersFont(std::span<const uint8_t> file, const FontFile& fontFile) {
+  Library library;
+  if (!library.Ok()) return "FreeType start niet";
+  Face face(library.Get(), file);
+  if (!face.Ok()) return "geen bruikbaar lettertype";
+  const FT_Face font = face.Get();
+  // A character cell runs from the descender to the ascender, each as wide as the widest advance.
+  const long cellUnits = static_cast<long>(font->ascender) - font->descender;
+  if (cellUnits <= 0 || static_cast<long>(font->max_advance_width) * fontFile.Height != cellUnits * fontFile.Width)
+    return "de tekens zijn niet " + std::to_string(fontFile.Width) + " x " + std::to_string(fontFile.Height) + " punten";
+  if (font->family_name == nullptr || std::string_view(font->family_name) != fontFile.Family)
+    return std::string("het is niet het lettertype \"") + fontFile.Family + "\"";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -143,27 +164,24 @@ std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::strin
   for (const FontFile& fontFile : kFontFiles) {
     const std::string path = folder + "/" + fontFile.Name;
     const std::string shown = ShownPath(folder, fontFile.Name);
-    std::ifstream stream(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    try {
-      bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-      // The stream buffer throws on a read error, such as a folder in the file's place.
-      bytes.clear();
-    }
-    if (!stream.good() && !stream.eof()) {
+    BoundedFile file = ReadBoundedFile(path, kLargestFontFile);
+    if (file.Result == BoundedFile::Outcome::Missing) {
       error = "beeldorama: lettertype " + shown + " ontbreekt; installeer het Debian-pakket fonts-pc";
       return std::nullopt;
     }
-    if (bytes.empty()) {
-      error = "beeldorama: lettertype " + shown + " ontbreekt; installeer het Debian-pakket fonts-pc";
+    if (file.Result == BoundedFile::Outcome::Unreadable) {
+      error = "beeldorama: lettertype " + shown + " is niet te lezen (" + file.Why + ")";
       return std::nullopt;
     }
-    if (const std::optional<std::string> why = TrueTypeDamage(bytes)) {
+    std::optional<std::string> why;
+    if (file.Result == BoundedFile::Outcome::Unfit) why = file.Why;
+    if (!why) why = TrueTypeDamage(file.Bytes);
+    if (!why) why = NotTheAdaptersFont(file.Bytes, fontFile);
+    if (why) {
       error = DamagedMessage(shown, *why);
       return std::nullopt;
     }
-    (*files)[static_cast<size_t>(&fontFile - kFontFiles)] = std::move(bytes);
+    (*files)[static_cast<size_t>(&fontFile - kFontFiles)] = std::move(file.Bytes);
   }
   return pc::FontSet([files, folder](pc::FontKind kind) {
     const FontFile& fontFile = FileOf(kind);
