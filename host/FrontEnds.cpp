@@ -7,7 +7,7 @@ namespace beeldorama::host {
 namespace {
 
 std::unique_ptr<FrontEnd> MakeHeadless(const FrontEndContext& context, std::string& /*error*/) {
-  return std::make_unique<HeadlessFrontEnd>(context.Options.Keys, context.Snapshots);
+  return std::make_unique<HeadlessFrontEnd>(context.Options.Keys, context.Snapshots, true);
 }
 
 std::unique_ptr<FrontEnd> MakeTerminal(const FrontEndContext& context, std::string& error) {

@@ -1,7 +1,9 @@
 // The speaker's sound: the band-limited square wave, the changes placed in the sample stream by
 // emulated time, and the refusal beep as the audio device receives it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -290,6 +292,33 @@ TEST(SpeakerSoundTest, SoundOffOpensNoAudioDevice) {
   const std::filesystem::path folder = testing::TemporaryFolder("off");
   ASSERT_EQ(RunWithDiskAudio(folder, "BEELDORAMA_SOUND=off 'BEELDORAMA_KEYS=Space 3 Esc'"), 0);
   EXPECT_FALSE(std::filesystem::exists(folder / "audio.raw"));
+}
+
+TEST(SpeakerSoundTest, AHeadlessRunSleepsThroughItsBeepsInRealTime) {
+  // Ten refused digits on the MDA: ten beeps of a tick, some 0.55 s.
+  char program[] = BEELDORAMA_EXECUTABLE;
+  char* const arguments[] = {program, nullptr};
+  char frontEnd[] = "BEELDORAMA_FRONTEND=headless", adapter[] = "BEELDORAMA_ADAPTER=mda",
+       keys[] = "BEELDORAMA_KEYS=x 1 1 1 1 1 1 1 1 1 1 Esc";
+  char* const environment[] = {frontEnd, adapter, keys, nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execve(program, arguments, environment);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double processor = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GE(wall, 10 * kTickSeconds * 0.95);
+  // Spinning would use the processor all the while; a sleeping run, a small part of it.
+  EXPECT_LT(processor, wall / 3) << processor << " s of processor time in " << wall << " s";
 }
 
 }  // namespace

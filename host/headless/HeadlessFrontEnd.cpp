@@ -1,9 +1,11 @@
 #include "host/headless/HeadlessFrontEnd.h"
 
+#include "host/TimerWait.h"
+
 namespace beeldorama::host {
 
-HeadlessFrontEnd::HeadlessFrontEnd(const std::optional<KeyScript>& keys, SnapshotWriter* snapshots)
-    : run_(keys, snapshots) {}
+HeadlessFrontEnd::HeadlessFrontEnd(const std::optional<KeyScript>& keys, SnapshotWriter* snapshots, bool realTime)
+    : run_(keys, snapshots), realTime_(realTime) {}
 
 void HeadlessFrontEnd::Start(pc::EmulatedPc& /*pc*/) { signals_.emplace(); }
 
@@ -23,6 +25,11 @@ void HeadlessFrontEnd::SpeakerChanged(pc::EmulatedPc& /*pc*/, const pc::SpeakerE
   run_.OnSpeaker(event);
   // The end of the program waits here for its beeps.
   StopWhenSignalled();
+}
+
+void HeadlessFrontEnd::TimerPolled(pc::EmulatedPc& pc) {
+  // A tone keeps its length in real time; spinning on the clock till then would take a core.
+  if (realTime_) SleepUntilTimerDue(pc);
 }
 
 void HeadlessFrontEnd::Finish(pc::EmulatedPc& pc, RunResult& result) {
