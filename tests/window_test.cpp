@@ -1,6 +1,7 @@
 // The window: its keys, the held key's repeat, where the picture goes and its pixels, the
 // settings it adds, and whole runs on SDL's dummy video, whose presented frames SDL saves.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -534,6 +536,94 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
       if (!fs::is_symlink(entry.symlink_status())) pictures.push_back(entry.path().filename().string());
     EXPECT_EQ(pictures, test.Saved ? std::vector<std::string>{test.Saved} : std::vector<std::string>{});
   }
+}
+
+// An X server of its own for a test, on a display number it picks itself.
+class XServer {
+public:
+  XServer() {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDERR_FILENO);
+      dup2(quiet, STDOUT_FILENO);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    char number[16] = {};
+    const ssize_t got = read(ready[0], number, sizeof number - 1);
+    close(ready[0]);
+    if (got > 0) display_.assign(":").append(number, static_cast<size_t>(got - (number[got - 1] == '\n')));
+  }
+  ~XServer() { Kill(); }
+  const std::string& Display() const { return display_; }
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+TEST(WindowRunTest, TheXServerGoingAwayAtAnyMomentEndsTheRunInTheProgramsOwnWords) {
+  if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "no Xvfb";
+  const fs::path folder = testing::TemporaryFolder("xvfb");
+  std::mt19937 random(14);
+  // Killed while the window opens, while it shows the trials and screens, and while it waits.
+  std::vector<int> moments;
+  for (int run = 0; run < 24; ++run) moments.push_back(std::uniform_int_distribution(0, 600)(random));
+  for (int run = 0; run < 3; ++run) moments.push_back(std::uniform_int_distribution(1500, 2000)(random));
+  int gone = 0;
+  for (const int moment : moments) {
+    SCOPED_TRACE("killed after " + std::to_string(moment) + " ms");
+    XServer server;
+    ASSERT_FALSE(server.Display().empty());
+    const std::string command = "exec env -i PATH=/usr/bin:/bin DISPLAY=" + server.Display() +
+                                " BEELDORAMA_FRONTEND=window BEELDORAMA_SOUND=off 'BEELDORAMA_KEYS=x 1 x 2 x 8 x 9 x' " +
+                                BEELDORAMA_EXECUTABLE " >/dev/null 2>'" + (folder / "errors").string() + "'";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(moment));
+    server.Kill();
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the program did not end";
+      continue;
+    }
+    const std::string errors = ReadFileText(folder / "errors");
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": " << errors;
+    if (WEXITSTATUS(status) == 129) {
+      ++gone;
+      EXPECT_EQ(errors, "beeldorama: het beeldscherm is weg; het programma stopt\n");
+    } else {
+      // Gone before SDL reached it: no window opens.
+      EXPECT_EQ(WEXITSTATUS(status), 2) << errors;
+      EXPECT_TRUE(errors.starts_with("beeldorama: er gaat hier geen venster open") &&
+                  std::count(errors.begin(), errors.end(), '\n') == 1)
+          << errors;
+    }
+  }
+  EXPECT_GE(gone, 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "host/window/DisplayLoss.h"
 #include "host/window/WindowPicture.h"
 
 #include <cstring>
@@ -22,10 +23,18 @@ bool ShowsNothing(const char* driver) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, std::string& error) {
+  // On an X display alone SDL takes nothing else: an X server gone before SDL reaches it would
+  // have it try Wayland, whose library reports its failure on standard error.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("DISPLAY") != nullptr)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Before SDL connects, for a display lost while it opens; after, over SDL's own handlers.
+  HandleDisplayLoss();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
+  HandleDisplayLoss();
   if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && ShowsNothing(SDL_GetCurrentVideoDriver())) {
     error = "geen beeldscherm";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -34,6 +43,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, std::string& error) {
   // SDL asks a desktop's compositor to step aside for its windows; an ordinary one should not.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Drawn without OpenGL: GLX does not survive an X server that goes away while it works, and
+  // scaling one small picture by whole dots is light work for the processor.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window = SDL_CreateWindow("Beeldorama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
@@ -41,7 +54,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     error = SDL_GetError();
     SDL_DestroyWindow(window);
