@@ -1,5 +1,7 @@
 #include "tests/TestMachine.h"
 
+#include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -45,7 +47,10 @@ std::vector<std::string> ScreenAttributes(const pc::EmulatedPc& pc) {
 
 std::filesystem::path TemporaryFolder(std::string_view name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "beeldorama-tests" /
+  // One tree for each build, so that checkouts testing on one machine at once keep apart.
+  char build[16];
+  std::snprintf(build, sizeof build, "%08zx", std::hash<std::string_view>{}(BEELDORAMA_EXECUTABLE) & 0xFFFFFFFFu);
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("beeldorama-tests-" + std::string(build)) /
                                  (std::string(test->test_suite_name()) + "." + test->name() + "." + std::string(name));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
