@@ -20,6 +20,7 @@
 namespace beeldorama {
 namespace {
 
+#ifdef BEELDORAMA_SANITIZE
 void* volatile held = nullptr;
 
 // Allocates a block and forgets it, as a bug of ours would.
@@ -27,6 +28,7 @@ void* volatile held = nullptr;
   held = std::malloc(4096);
   held = nullptr;
 }
+#endif
 
 TEST(SanitizerTest, ALeakOfOursIsStillReported) {
 #ifndef BEELDORAMA_SANITIZE
