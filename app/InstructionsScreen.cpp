@@ -14,15 +14,15 @@ struct TextLine {
 
 // JA and nee are quoted with a grave accent and an apostrophe, as typewriters did.
 constexpr TextLine kInstructions[] = {
-    {4, "INSTRUKTIES.........."},
-    {7, "Met dit programma kunt U testen in welke video-modes Uw systeem werkt."},
-    {9, "Het programma probeert een aantal instellingen uit, en geeft vervolgens"},
-    {10, "op het scherm een lijst met video-modes, gevolgd door `JA' of `nee'."},
-    {11, "Alle video-modes, die met `JA' zijn aangeduid, kunt U gebruiken."},
-    {13, "U kunt een testscherm in de diverse bruikbare video-modes oproepen, door"},
-    {14, "het bijbehorende cijfer in te tikken."},
-    {15, "Nadat het testscherm getoond is, kan door een willekeurige toets in te"},
-    {16, "drukken worden teruggegaan naar het hoofdscherm."},
+    { 4,                                                       "INSTRUKTIES.........."},
+    { 7,      "Met dit programma kunt U testen in welke video-modes Uw systeem werkt."},
+    { 9,     "Het programma probeert een aantal instellingen uit, en geeft vervolgens"},
+    {10,        "op het scherm een lijst met video-modes, gevolgd door `JA' of `nee'."},
+    {11,            "Alle video-modes, die met `JA' zijn aangeduid, kunt U gebruiken."},
+    {13,    "U kunt een testscherm in de diverse bruikbare video-modes oproepen, door"},
+    {14,                                       "het bijbehorende cijfer in te tikken."},
+    {15,      "Nadat het testscherm getoond is, kan door een willekeurige toets in te"},
+    {16,                            "drukken worden teruggegaan naar het hoofdscherm."},
     {18, "U kunt dit programma verlaten door in het hoofdscherm op ESCAPE te drukken."},
 };
 

@@ -29,7 +29,12 @@ void BM_DosPattern640x480(benchmark::State& state) {
     testing::DosSessionOptions options;
     options.Machine = "vgaonly";
     options.Cycles = "fixed 20000";
-    testing::DosRun run{{{"BEELDORAMA_KEYS", "a 9 a Esc"}, {"BEELDORAMA_SNAPSHOTS", "SNAP"}}, {"mkdir SNAP"}};
+    testing::DosRun run;
+    run.Environment = {
+        {     "BEELDORAMA_KEYS", "a 9 a Esc"},
+        {"BEELDORAMA_SNAPSHOTS",      "SNAP"}
+    };
+    run.Before = {"mkdir SNAP"};
     const auto session = testing::RunDosSession(folder, {run}, options);
     // Snapshot 2 is the list the key was typed on, 3 the finished pattern.
     const long before = TicksOf(session.Drive / "SNAP" / "002.INF");

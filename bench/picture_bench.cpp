@@ -28,7 +28,8 @@ void BM_Picture640x480Graphics(benchmark::State& state) {
   BenchPc bench;
   bench.machine.SetVideoMode(PcVideoMode::Vga640x480);
   for (uint16_t y = 0; y < 480; ++y)
-    for (uint16_t x = 0; x < 640; x += 16) bench.machine.FillPixelRun(y, x, x + 15, static_cast<uint8_t>((x / 16 + y) % 16));
+    for (uint16_t x = 0; x < 640; x += 16)
+      bench.machine.FillPixelRun(y, x, x + 15, static_cast<uint8_t>((x / 16 + y) % 16));
   for (auto _ : state) benchmark::DoNotOptimize(host::MakePicture(bench.machine));
 }
 BENCHMARK(BM_Picture640x480Graphics)->Unit(benchmark::kMicrosecond);
@@ -38,7 +39,8 @@ void BM_Picture720x400Text(benchmark::State& state) {
   BenchPc bench;
   for (uint8_t row = 0; row < 25; ++row)
     for (uint8_t column = 0; column < 80; ++column)
-      bench.machine.WriteCell(row, column, {static_cast<uint8_t>(row * 80 + column), static_cast<uint8_t>(column + row)});
+      bench.machine.WriteCell(row, column,
+                              {static_cast<uint8_t>(row * 80 + column), static_cast<uint8_t>(column + row)});
   for (auto _ : state) benchmark::DoNotOptimize(host::MakePicture(bench.machine));
 }
 BENCHMARK(BM_Picture720x400Text)->Unit(benchmark::kMicrosecond);

@@ -72,7 +72,8 @@ ProcessCost Run(const std::vector<std::string>& command, const std::vector<std::
 ProcessCost Median(const std::vector<std::string>& command, const std::vector<std::string>& variables, int runs) {
   std::vector<ProcessCost> costs;
   for (int run = 0; run < runs; ++run) costs.push_back(Run(command, variables));
-  std::sort(costs.begin(), costs.end(), [](const ProcessCost& a, const ProcessCost& b) { return a.Seconds < b.Seconds; });
+  std::sort(costs.begin(), costs.end(),
+            [](const ProcessCost& a, const ProcessCost& b) { return a.Seconds < b.Seconds; });
   return costs[costs.size() / 2];
 }
 
@@ -131,8 +132,9 @@ void BM_WalkWithSnapshotsAgainstWithout(benchmark::State& state) {
     without += Run({BEELDORAMA_EXECUTABLE}, {"BEELDORAMA_FRONTEND=headless", keys}).Seconds;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    with += Run({BEELDORAMA_EXECUTABLE}, {"BEELDORAMA_FRONTEND=headless", keys, "BEELDORAMA_SNAPSHOTS=" + folder.string()})
-                .Seconds;
+    with +=
+        Run({BEELDORAMA_EXECUTABLE}, {"BEELDORAMA_FRONTEND=headless", keys, "BEELDORAMA_SNAPSHOTS=" + folder.string()})
+            .Seconds;
   }
   std::filesystem::remove_all(folder);
   const double iterations = static_cast<double>(state.iterations());

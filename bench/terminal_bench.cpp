@@ -16,14 +16,16 @@ namespace {
 std::vector<CharacterCell> TextScreenNumber(int number) {
   std::vector<CharacterCell> cells(80 * 25);
   for (size_t index = 0; index < cells.size(); ++index)
-    cells[index] = {static_cast<uint8_t>(32 + (index + number) % 200), static_cast<uint8_t>((index * 7 + number) % 256)};
+    cells[index] = {static_cast<uint8_t>(32 + (index + number) % 200),
+                    static_cast<uint8_t>((index * 7 + number) % 256)};
   return cells;
 }
 
 host::LookTable SixteenColourLooks() {
   host::LookTable looks;
   for (size_t attribute = 0; attribute < looks.size(); ++attribute)
-    looks[attribute] = {host::kPcColours[attribute & 15], host::kPcColours[attribute >> 4 & 7], false, attribute >= 128};
+    looks[attribute] = {host::kPcColours[attribute & 15], host::kPcColours[attribute >> 4 & 7], false,
+                        attribute >= 128};
   return looks;
 }
 
@@ -46,7 +48,9 @@ BENCHMARK(BM_TerminalFullyChangedTextScreen)->Unit(benchmark::kMicrosecond);
 
 // Bands of the sixteen colours crossed by diagonal lines, shifted a little each frame.
 host::Picture GraphicsScreenNumber(int number) {
-  host::Picture picture{640, 480, std::vector<uint8_t>(640 * 480), {host::kPcColours.begin(), host::kPcColours.end()}};
+  host::Picture picture{
+      640, 480, std::vector<uint8_t>(640 * 480), {host::kPcColours.begin(), host::kPcColours.end()}
+  };
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
       picture.Pixels[static_cast<size_t>(y * 640 + x)] =

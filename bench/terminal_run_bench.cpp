@@ -114,7 +114,8 @@ public:
     posix_spawn_file_actions_adddup2(&actions, keys[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> control = {"tmux", "-S", socket_, "-f", "/dev/null", "-C", "attach-session", "-t", "bench"};
+    std::vector<std::string> control = {"tmux",           "-S", socket_, "-f", "/dev/null", "-C",
+                                        "attach-session", "-t", "bench"};
     std::vector<char*> arguments;
     for (std::string& argument : control) arguments.push_back(argument.data());
     arguments.push_back(nullptr);
@@ -210,7 +211,8 @@ const FrameCost& FloorFrame() {
 // frame (threads stays at the count while waiting).
 void BM_TerminalGraphicsScreenInTmuxAgainstRawRedraw(benchmark::State& state) {
   const FrameCost& floor = FloorFrame();
-  const Tmux tmux("exec env COLORTERM=truecolor BEELDORAMA_SOUND=off BEELDORAMA_FRONTEND=terminal " BEELDORAMA_EXECUTABLE);
+  const Tmux tmux(
+      "exec env COLORTERM=truecolor BEELDORAMA_SOUND=off BEELDORAMA_FRONTEND=terminal " BEELDORAMA_EXECUTABLE);
   tmux.Press("Space", 500);
   FrameCost ours;
   for (auto _ : state) ours = MeasureFrames(tmux, "Space", "9", 10);
@@ -255,7 +257,9 @@ public:
   PlayedTerminal(const PlayedTerminal&) = delete;
   PlayedTerminal& operator=(const PlayedTerminal&) = delete;
 
-  void Type(const std::string& bytes) const { [[maybe_unused]] const ssize_t written = write(master_, bytes.data(), bytes.size()); }
+  void Type(const std::string& bytes) const {
+    [[maybe_unused]] const ssize_t written = write(master_, bytes.data(), bytes.size());
+  }
   Frame Press(const std::string& bytes, int quietMs) const {
     const Clock::time_point start = Clock::now();
     Type(bytes);

@@ -24,15 +24,17 @@ long ContextSwitches(pid_t pid) {
   for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
     std::ifstream status(task.path() / "status");
     for (std::string line; std::getline(status, line);)
-      if (line.find("voluntary_ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
+      if (line.find("voluntary_ctxt_switches:") != std::string::npos)
+        total += std::stol(line.substr(line.find(':') + 1));
   }
   return total;
 }
 
 // Target: no wake-up (wakeups_per_s 0) on the main list, after the beep that refuses mode 3 on a VGA.
 void BM_WindowIdleWakeUps(benchmark::State& state) {
-  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
-                                          "BEELDORAMA_FRONTEND=window", "BEELDORAMA_KEYS=Space 3"};
+  std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk",
+                                          "SDL_DISKAUDIOFILE=/dev/null", "BEELDORAMA_FRONTEND=window",
+                                          "BEELDORAMA_KEYS=Space 3"};
   std::vector<char*> variables;
   for (std::string& variable : environment) variables.push_back(variable.data());
   variables.push_back(nullptr);

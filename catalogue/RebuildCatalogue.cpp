@@ -9,16 +9,16 @@ struct DescribedMode {
 };
 
 constexpr DescribedMode kDescriptions[] = {
-    {0, "Tekst mode"},
-    {1, "CGA grafisch kleur resolutie 320 x 200 punten"},
-    {2, "CGA grafisch kleur resolutie 640 x 200 punten"},
-    {3, "Hercules grafisch z/w resolutie 720 x 348 punten"},
-    {7, "EGA grafisch kleur resolutie 320 x 200 punten"},
-    {8, "EGA grafisch kleur resolutie 640 x 200 punten"},
-    {9, "EGA grafisch kleur resolutie 640 x 350 punten"},
-    {10, "EGA grafisch z/w resolutie 640 x 350 punten"},
+    { 0,                                       "Tekst mode"},
+    { 1,    "CGA grafisch kleur resolutie 320 x 200 punten"},
+    { 2,    "CGA grafisch kleur resolutie 640 x 200 punten"},
+    { 3, "Hercules grafisch z/w resolutie 720 x 348 punten"},
+    { 7,    "EGA grafisch kleur resolutie 320 x 200 punten"},
+    { 8,    "EGA grafisch kleur resolutie 640 x 200 punten"},
+    { 9,    "EGA grafisch kleur resolutie 640 x 350 punten"},
+    {10,      "EGA grafisch z/w resolutie 640 x 350 punten"},
     {11, "VGA/MCGA grafisch z/w resolutie 640 x 480 punten"},
-    {12, "VGA grafisch kleur resolutie 640 x 480 punten"},
+    {12,    "VGA grafisch kleur resolutie 640 x 480 punten"},
 };
 
 struct ColourRange {
@@ -27,7 +27,15 @@ struct ColourRange {
 };
 
 constexpr ColourRange kHighestColours[] = {
-    {1, 3}, {2, 1}, {3, 1}, {7, 15}, {8, 15}, {9, 15}, {10, 3}, {11, 1}, {12, 15},
+    { 1,  3},
+    { 2,  1},
+    { 3,  1},
+    { 7, 15},
+    { 8, 15},
+    { 9, 15},
+    {10,  3},
+    {11,  1},
+    {12, 15},
 };
 
 }  // namespace

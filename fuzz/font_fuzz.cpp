@@ -14,7 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int Width;
     int Height;
   };
-  constexpr Size kSizes[] = {{8, 8}, {8, 14}, {8, 16}, {9, 14}};
+  constexpr Size kSizes[] = {
+      {8,  8},
+      {8, 14},
+      {8, 16},
+      {9, 14}
+  };
   const Size& dots = kSizes[size == 0 ? 0 : data[size - 1] % 4];
   std::string error;
   const auto font = beeldorama::host::RenderFont(std::span<const uint8_t>(data, size), dots.Width, dots.Height, error);

@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!script) {
     // The offending token comes from the script, or is the "(" of a group left open.
     Require(!error.Token.empty(), "a failed script names its token");
-    Require(error.Token == "(" || text.find(error.Token) != std::string_view::npos,
-            "the token named is in the script");
+    Require(error.Token == "(" || text.find(error.Token) != std::string_view::npos, "the token named is in the script");
     return 0;
   }
   // Every key comes from at least one byte of the script.

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "host/headless/HeadlessFrontEnd.h"
 #include "host/Session.h"
 #include "host/Settings.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::fuzz {

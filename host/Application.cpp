@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/screen/FontLoader.h"
 #include "host/FrontEnds.h"
 #include "host/Session.h"
+#include "host/screen/FontLoader.h"
 #include "host/script/Snapshots.h"
 
 namespace beeldorama::host {

@@ -32,7 +32,7 @@ struct FrontEndEntry {
 const FrontEndEntry kFrontEnds[] = {
     {FrontEndKind::Headless, MakeHeadless},
     {FrontEndKind::Terminal, MakeTerminal},
-    {FrontEndKind::Window, MakeWindow},
+    {  FrontEndKind::Window,   MakeWindow},
 };
 
 // Tried in this order when no front-end is asked for; the first that can run here is taken.
@@ -59,8 +59,9 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const FrontEndContext& context, std::st
     std::string why;
     if (std::unique_ptr<FrontEnd> frontEnd = Find(kind)->Make(context, why)) return frontEnd;
   }
-  error = "beeldorama: geen terminal om het programma in te tonen (standaardinvoer en -uitvoer zijn geen "
-          "terminal); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS voor een run zonder scherm";
+  error =
+      "beeldorama: geen terminal om het programma in te tonen (standaardinvoer en -uitvoer zijn geen "
+      "terminal); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS voor een run zonder scherm";
   return nullptr;
 }
 

@@ -9,9 +9,18 @@ namespace {
 
 constexpr const char* kPcVariables[] = {"HERC", "VGA", "CGASNOWCHK"};
 constexpr const char* kHostVariables[] = {
-    "BEELDORAMA_ADAPTER", "BEELDORAMA_FRONTEND", "BEELDORAMA_KEYS", "BEELDORAMA_SNAPSHOTS",
-    "BEELDORAMA_ASPECT",  "BEELDORAMA_MONITOR",  "BEELDORAMA_SOUND", "COLORTERM",
-    "TERM",               "DISPLAY",             "WAYLAND_DISPLAY",    "BEELDORAMA_FONTS",
+    "BEELDORAMA_ADAPTER",
+    "BEELDORAMA_FRONTEND",
+    "BEELDORAMA_KEYS",
+    "BEELDORAMA_SNAPSHOTS",
+    "BEELDORAMA_ASPECT",
+    "BEELDORAMA_MONITOR",
+    "BEELDORAMA_SOUND",
+    "COLORTERM",
+    "TERM",
+    "DISPLAY",
+    "WAYLAND_DISPLAY",
+    "BEELDORAMA_FONTS",
 };
 
 std::string AdapterChoices() {
@@ -35,11 +44,23 @@ struct Choice {
 };
 
 constexpr Choice<std::optional<FrontEndKind>> kFrontEnds[] = {
-    {"headless", FrontEndKind::Headless}, {"terminal", FrontEndKind::Terminal}, {"window", FrontEndKind::Window}};
+    {"headless", FrontEndKind::Headless},
+    {"terminal", FrontEndKind::Terminal},
+    {  "window",   FrontEndKind::Window}
+};
 constexpr Choice<MonitorTint> kMonitors[] = {
-    {"white", MonitorTint::White}, {"green", MonitorTint::Green}, {"amber", MonitorTint::Amber}};
-constexpr Choice<Aspect> kAspects[] = {{"4:3", Aspect::Monitor}, {"square", Aspect::Square}};
-constexpr Choice<bool> kSwitches[] = {{"on", true}, {"off", false}};
+    {"white", MonitorTint::White},
+    {"green", MonitorTint::Green},
+    {"amber", MonitorTint::Amber}
+};
+constexpr Choice<Aspect> kAspects[] = {
+    {   "4:3", Aspect::Monitor},
+    {"square",  Aspect::Square}
+};
+constexpr Choice<bool> kSwitches[] = {
+    { "on",  true},
+    {"off", false}
+};
 
 // Sets value from the variable when it names one of the choices; false with error when it names none.
 template <typename T, size_t N>

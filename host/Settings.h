@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/screen/FontLoader.h"
-#include "host/script/KeyScript.h"
 #include "host/screen/Picture.h"
+#include "host/script/KeyScript.h"
 #include "pc/Adapters.h"
 
 namespace beeldorama::host {
@@ -17,7 +17,7 @@ enum class FrontEndKind { Headless, Terminal, Window };
 
 struct Settings {
   pc::AdapterModel Adapter = *pc::FindAdapter("vga");
-  std::optional<FrontEndKind> FrontEnd;   // unset: the host picks one
+  std::optional<FrontEndKind> FrontEnd;  // unset: the host picks one
   std::optional<KeyScript> Keys;
   std::optional<std::string> SnapshotFolder;
   std::string FontFolder = kFontFolder;  // where the fonts-pc files are

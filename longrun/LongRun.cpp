@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "catalogue/RebuildCatalogue.h"
+#include "host/Session.h"
 #include "host/screen/FontLoader.h"
 #include "host/script/PcKeys.h"
-#include "host/Session.h"
 #include "pc/EmulatedPc.h"
 #include "platform/Platform.h"
 
@@ -90,8 +90,10 @@ public:
         next_ = Next::List;
         break;
       case Next::List:
-        if (list_.empty()) list_ = pc.Cells();
-        else if (pc.Geometry().Graphics || pc.Cells() != list_) Fail("the list came back different");
+        if (list_.empty())
+          list_ = pc.Cells();
+        else if (pc.Geometry().Graphics || pc.Cells() != list_)
+          Fail("the list came back different");
         // Both taken at the same point of a cycle, with the list on the screen.
         if (done_ == cycles_ / 10) Measurements.AtCheckpoint = Measure();
         if (done_ == cycles_) {
@@ -142,8 +144,8 @@ private:
   pc.SetHost(&driver);
   const host::RunResult result = host::RunProgramOn(pc);
   if (result.Status != 0 || driver.Done() != cycles) {
-    std::fprintf(stderr, "beeldorama_long_run: %s ended with %d after %d cycles: %s\n", std::string(adapter.Name).c_str(),
-                 result.Status, driver.Done(), result.Message.c_str());
+    std::fprintf(stderr, "beeldorama_long_run: %s ended with %d after %d cycles: %s\n",
+                 std::string(adapter.Name).c_str(), result.Status, driver.Done(), result.Message.c_str());
     std::_Exit(1);
   }
   const Measured& measured = driver.Measurements;

@@ -14,16 +14,16 @@ enum class FontKind : uint8_t { Cga8x8, Ega8x14, Vga8x16, Mda9x14 };
 
 struct AdapterModel {
   std::string_view Name;
-  bool Mono;                        // starts in PC video mode 7, else in mode 3
-  uint32_t VideoModes;              // bit n: the BIOS sets PC video mode n
-  bool HerculesGraphics;            // has the 720 x 348 graphics page
-  bool StatusPortPulses;            // bit 7 of 3BAh follows the vertical retrace
-  bool AnswersEgaQuery;             // INT 10h AH=12h BL=10h
+  bool Mono;              // starts in PC video mode 7, else in mode 3
+  uint32_t VideoModes;    // bit n: the BIOS sets PC video mode n
+  bool HerculesGraphics;  // has the 720 x 348 graphics page
+  bool StatusPortPulses;  // bit 7 of 3BAh follows the vertical retrace
+  bool AnswersEgaQuery;   // INT 10h AH=12h BL=10h
   bool EgaMonoMonitor;
-  uint8_t EgaMemoryCode;            // 0 = 64 KB ... 3 = 256 KB
-  DisplayCode DisplayCombination;   // None: the BIOS does not know AX=1A00h
-  FontKind TextFont;                // character generator of the text modes
-  uint8_t TextCellWidth;            // 9 where the adapter widens cells to nine dots
+  uint8_t EgaMemoryCode;           // 0 = 64 KB ... 3 = 256 KB
+  DisplayCode DisplayCombination;  // None: the BIOS does not know AX=1A00h
+  FontKind TextFont;               // character generator of the text modes
+  uint8_t TextCellWidth;           // 9 where the adapter widens cells to nine dots
   uint8_t TextCellHeight;
 };
 
@@ -34,16 +34,23 @@ constexpr uint32_t ModeBits(std::initializer_list<int> modes) {
 }
 
 inline constexpr AdapterModel kAdapters[] = {
-    // name       mono   video modes                                              herc   pulse  ega    mono   mem  combination                     font              w  h
-    {"mda",       true,  ModeBits({7}),                                           false, false, false, false, 0, DisplayCode::None,             FontKind::Mda9x14, 9, 14},
-    {"hercules",  true,  ModeBits({7}),                                           true,  true,  false, false, 0, DisplayCode::None,             FontKind::Mda9x14, 9, 14},
-    {"cga",       false, ModeBits({0, 1, 2, 3, 4, 5, 6}),                         false, false, false, false, 0, DisplayCode::None,             FontKind::Cga8x8,  8, 8},
-    {"ega",       false, ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0x10}),         false, false, true,  false, 3, DisplayCode::None,             FontKind::Ega8x14, 8, 14},
-    {"ega64",     false, ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0x10}),         false, false, true,  false, 0, DisplayCode::None,             FontKind::Ega8x14, 8, 14},
-    {"ega-mono",  true,  ModeBits({7, 0xF}),                                      false, false, true,  true,  3, DisplayCode::None,             FontKind::Mda9x14, 9, 14},
-    {"mcga",      false, ModeBits({0, 1, 2, 3, 4, 5, 6, 0x11, 0x13}),             false, false, false, false, 0, DisplayCode::McgaColourAnalog, FontKind::Vga8x16, 8, 16},
-    {"vga",       false, ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0xF, 0x10, 0x11, 0x12, 0x13}), false, false, true, false, 3, DisplayCode::VgaColourAnalog, FontKind::Vga8x16, 9, 16},
-    {"vga-mono",  true,  ModeBits({7, 0xF, 0x11}),                                false, false, true,  true,  3, DisplayCode::VgaMonoAnalog,    FontKind::Vga8x16, 9, 16},
+  // name       mono   video modes                                              herc   pulse  ega    mono   mem
+  // combination                     font              w  h
+    {     "mda",  true,                                                          ModeBits({7}), false, false, false, false, 0,DisplayCode::None,FontKind::Mda9x14,9, 14                                                                                                                                                                             },
+    {"hercules",  true,                                                          ModeBits({7}),  true,  true, false, false, 0,          DisplayCode::None, FontKind::Mda9x14, 9, 14},
+    {     "cga", false,                                        ModeBits({0, 1, 2, 3, 4, 5, 6}), false, false, false, false, 0,          DisplayCode::None,  FontKind::Cga8x8,
+     8,  8                                                                                                                                                                         },
+    {     "ega", false,                        ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0x10}), false, false,  true, false, 3,          DisplayCode::None,
+     FontKind::Ega8x14, 8, 14                                                                                                                                                      },
+    {   "ega64", false,                        ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0x10}), false, false,  true, false, 0,          DisplayCode::None,
+     FontKind::Ega8x14, 8, 14                                                                                                                                                      },
+    {"ega-mono",  true,                                                     ModeBits({7, 0xF}), false, false,  true,  true, 3,          DisplayCode::None, FontKind::Mda9x14, 9, 14},
+    {    "mcga", false,                            ModeBits({0, 1, 2, 3, 4, 5, 6, 0x11, 0x13}), false, false, false, false, 0,
+     DisplayCode::McgaColourAnalog, FontKind::Vga8x16, 8, 16                                                                                                                       },
+    {     "vga", false, ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0xF, 0x10, 0x11, 0x12, 0x13}), false, false,  true, false, 3,
+     DisplayCode::VgaColourAnalog, FontKind::Vga8x16, 9, 16                                                                                                                        },
+    {"vga-mono",  true,                                               ModeBits({7, 0xF, 0x11}), false, false,  true,  true, 3, DisplayCode::VgaMonoAnalog,
+     FontKind::Vga8x16, 9, 16                                                                                                                                                      },
 };
 
 std::optional<AdapterModel> FindAdapter(std::string_view name);

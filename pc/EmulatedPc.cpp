@@ -18,9 +18,7 @@ constexpr uint8_t kBlankAttribute = 0x07;
 constexpr uint32_t kStatusReadsPerRetraceHalf = 64;
 constexpr uint8_t kFloatingBus = 0xFF;
 
-Nanoseconds CountsToTime(double counts) {
-  return Nanoseconds(static_cast<int64_t>(counts * 1e9 / kTimerClockHz));
-}
+Nanoseconds CountsToTime(double counts) { return Nanoseconds(static_cast<int64_t>(counts * 1e9 / kTimerClockHz)); }
 
 }  // namespace
 
@@ -101,9 +99,12 @@ void EmulatedPc::DrawGlyph(uint8_t row, uint8_t column, CharacterCell cell) {
   const int cellWidth = herculesGraphics_ ? 9 : 8;
   const int cellHeight = geometry_.CellHeight;
   FontKind kind = FontKind::Cga8x8;
-  if (herculesGraphics_) kind = FontKind::Mda9x14;
-  else if (cellHeight == 14) kind = FontKind::Ega8x14;
-  else if (cellHeight == 16) kind = FontKind::Vga8x16;
+  if (herculesGraphics_)
+    kind = FontKind::Mda9x14;
+  else if (cellHeight == 14)
+    kind = FontKind::Ega8x14;
+  else if (cellHeight == 16)
+    kind = FontKind::Vga8x16;
   const Font& font = fonts_->Get(kind);
   const auto biosGlyph = kind == FontKind::Cga8x8 ? BiosGraphicsGlyph(cell.Character) : std::nullopt;
   const uint8_t ink = StoredPixel(cell.Attribute);
@@ -135,8 +136,10 @@ void EmulatedPc::ScrollUp(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t bl
     const uint8_t blank = StoredPixel(blankAttribute);
     for (int y = firstRow; y < endRow; ++y) {
       uint8_t* target = &memory[y * width];
-      if (y + shift < endRow) std::memcpy(target, &memory[(y + shift) * width], width);
-      else std::memset(target, blank, width);
+      if (y + shift < endRow)
+        std::memcpy(target, &memory[(y + shift) * width], width);
+      else
+        std::memset(target, blank, width);
     }
   } else {
     const int columns = geometry_.Columns;
@@ -179,7 +182,8 @@ void EmulatedPc::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
     uint64_t pixels;
     std::memcpy(&pixels, row + x, sizeof pixels);
     const uint64_t differ = pixels ^ pattern;
-    const uint64_t zero = ~(((differ & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | differ | 0x7F7F7F7F7F7F7F7Full);
+    const uint64_t zero =
+        ~(((differ & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | differ | 0x7F7F7F7F7F7F7F7Full);
     matches[x >> 3] = static_cast<uint8_t>(((zero >> 7) * 0x8040201008040201ull) >> 56);
   }
   for (int x = width & ~7; x < width; ++x)
@@ -207,7 +211,8 @@ void EmulatedPc::OutPort(Port port, uint8_t value) {
       herculesConfig_ = value;
       break;
     case Port::MonoModeControl: {
-      const bool graphics = (value & kHerculesModeGraphics) != 0 && (herculesConfig_ & kHerculesConfigAllowGraphics) != 0;
+      const bool graphics =
+          (value & kHerculesModeGraphics) != 0 && (herculesConfig_ & kHerculesConfigAllowGraphics) != 0;
       if (graphics != herculesGraphics_) {
         herculesGraphics_ = graphics;
         geometry_ = graphics ? kHerculesGraphics : *FindGeometry(mode_);
@@ -245,9 +250,7 @@ uint32_t EmulatedPc::BiosTicks() const {
   return static_cast<uint32_t>(seconds * kTimerClockHz / kCountsPerTick);
 }
 
-void EmulatedPc::EnableInterrupts() {
-  interruptsEnabled_ = true;
-}
+void EmulatedPc::EnableInterrupts() { interruptsEnabled_ = true; }
 
 void EmulatedPc::InstallTimerHandler(TimerHandler* handler, uint16_t ratePerTick) {
   timerHandler_ = handler;

@@ -51,8 +51,7 @@ using EnvironmentMap = std::map<std::string, std::string>;
 
 class EmulatedPc final : public Machine {
 public:
-  EmulatedPc(const AdapterModel& adapter, EnvironmentMap environment, Clock& clock,
-             const FontSet* fonts = nullptr);
+  EmulatedPc(const AdapterModel& adapter, EnvironmentMap environment, Clock& clock, const FontSet* fonts = nullptr);
 
   void SetHost(PcHost* host) { host_ = host; }
   // Puts the adapter into another BIOS mode before the program starts (a 40-column DOS screen).

@@ -11,8 +11,7 @@ bool StatusPortPulses(Machine& machine) {
   const uint8_t first = machine.InPort(Port::MonoStatus) & kMonoStatusRetraceBit;
   int16_t changes = 0;
   for (uint16_t read = 0; read < kRetraceReads; ++read) {
-    if ((machine.InPort(Port::MonoStatus) & kMonoStatusRetraceBit) != first &&
-        ++changes == kRetraceChangesNeeded)
+    if ((machine.InPort(Port::MonoStatus) & kMonoStatusRetraceBit) != first && ++changes == kRetraceChangesNeeded)
       return true;
   }
   return false;
@@ -36,9 +35,18 @@ bool IsAnalogMcga(DisplayCode code) {
 
 Switch JudgeSwitch(const char* value) {
   switch (value[0]) {
-    case 'T': case 't': case 'Y': case 'y': return Switch::Yes;
-    case 'F': case 'f': case 'N': case 'n': return Switch::No;
-    default: return Switch::Unset;
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+      return Switch::Yes;
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+      return Switch::No;
+    default:
+      return Switch::Unset;
   }
 }
 
@@ -58,8 +66,8 @@ Display DetectDisplay(Machine& machine, const DisplaySettings& settings) {
 
   if (machine.VideoMode() == PcVideoMode::Mono80) {
     if (ega.Present && ega.MonoMonitor) {
-      const bool vga = settings.Vga == Switch::Yes ||
-                       (settings.Vga != Switch::No && IsAnalogVga(machine.QueryDisplayCombination()));
+      const bool vga =
+          settings.Vga == Switch::Yes || (settings.Vga != Switch::No && IsAnalogVga(machine.QueryDisplayCombination()));
       display.Class = vga ? DisplayClass::VgaMono : DisplayClass::EgaMono;
     } else if (settings.Herc == Switch::Yes) {
       display.Class = DisplayClass::Hercules;
@@ -76,8 +84,10 @@ Display DetectDisplay(Machine& machine, const DisplaySettings& settings) {
     display.Class = DisplayClass::Vga;
   } else if (settings.Vga != Switch::No) {
     const DisplayCode code = machine.QueryDisplayCombination();
-    if (IsAnalogVga(code)) display.Class = DisplayClass::Vga;
-    else if (IsAnalogMcga(code)) display.Class = DisplayClass::Mcga;
+    if (IsAnalogVga(code))
+      display.Class = DisplayClass::Vga;
+    else if (IsAnalogMcga(code))
+      display.Class = DisplayClass::Mcga;
   }
   return display;
 }

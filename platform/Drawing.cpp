@@ -54,7 +54,8 @@ bool DisplayService::MapPoint(LogicalPoint point, PixelPoint& pixel) const {
   double y = point.Y;
   if (window_.Active) {
     x = (x - static_cast<double>(window_.XMin)) * static_cast<double>(window_.ScaleX);
-    y = static_cast<double>(mode_->Height - 1) - (y - static_cast<double>(window_.YMin)) * static_cast<double>(window_.ScaleY);
+    y = static_cast<double>(mode_->Height - 1) -
+        (y - static_cast<double>(window_.YMin)) * static_cast<double>(window_.ScaleY);
   }
   if (!IsFinite(x) || !IsFinite(y) || x > kLargestCoordinate || x < -kLargestCoordinate - 1.0 ||
       y > kLargestCoordinate || y < -kLargestCoordinate - 1.0)
@@ -113,18 +114,23 @@ void DisplayService::PlotLine(PixelPoint from, PixelPoint to, uint8_t colour) {
       const int32_t first = runStart < 0 ? 0 : runStart;
       const int32_t end = x >= width ? width - 1 : x;
       if (first <= end)
-        machine_.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(end), colour);
+        machine_.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(end),
+                              colour);
     }
     if (last) break;
     if (error >= 0) {
-      if (xMajor) y += stepY;
-      else ++x;
+      if (xMajor)
+        y += stepY;
+      else
+        ++x;
       error += 2 * minor - 2 * major;
     } else {
       error += 2 * minor;
     }
-    if (xMajor) ++x;
-    else y += stepY;
+    if (xMajor)
+      ++x;
+    else
+      y += stepY;
     if (rowEnds) runStart = x;
   }
 }
@@ -239,7 +245,8 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
         if (pending >= fillStackCapacity_) {
           full = true;
         } else {
-          fillStack_[pending++] = {static_cast<int16_t>(y), static_cast<int16_t>(runLeft), static_cast<int16_t>(runRight)};
+          fillStack_[pending++] = {static_cast<int16_t>(y), static_cast<int16_t>(runLeft),
+                                   static_cast<int16_t>(runRight)};
         }
         x = runRight;
       }

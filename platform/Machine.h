@@ -90,16 +90,16 @@ protected:
 class Machine {
 public:
   // Video BIOS. Rows and columns count from 0, as the BIOS does; page 0 only.
-  virtual PcVideoMode VideoMode() = 0;                          // AH=0Fh
-  virtual void SetVideoMode(PcVideoMode mode) = 0;              // AH=00h
-  virtual EgaInformation QueryEgaInformation() = 0;             // AH=12h BL=10h
-  virtual DisplayCode QueryDisplayCombination() = 0;            // AX=1A00h
-  virtual uint16_t CursorShape() = 0;                           // AH=03h, start line << 8 | end line
+  virtual PcVideoMode VideoMode() = 0;                                  // AH=0Fh
+  virtual void SetVideoMode(PcVideoMode mode) = 0;                      // AH=00h
+  virtual EgaInformation QueryEgaInformation() = 0;                     // AH=12h BL=10h
+  virtual DisplayCode QueryDisplayCombination() = 0;                    // AX=1A00h
+  virtual uint16_t CursorShape() = 0;                                   // AH=03h, start line << 8 | end line
   virtual void SetCursorShape(uint8_t startLine, uint8_t endLine) = 0;  // AH=01h
   virtual void SetCursorPosition(uint8_t row, uint8_t column) = 0;      // AH=02h
   // AH=09h at a position. In a graphics mode the attribute is the glyph's colour, drawn on colour 0.
   virtual void WriteCell(uint8_t row, uint8_t column, CharacterCell cell) = 0;
-  virtual CharacterCell ReadCell(uint8_t row, uint8_t column) = 0;      // AH=08h
+  virtual CharacterCell ReadCell(uint8_t row, uint8_t column) = 0;  // AH=08h
   // AH=06h over the full width: rows top..bottom move up by lines, the rows freed are blanked in
   // blankAttribute (a colour in graphics modes); 0 lines blanks them all.
   virtual void ScrollUp(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t blankAttribute) = 0;
@@ -116,8 +116,8 @@ public:
   virtual void OutPort(Port port, uint8_t value) = 0;
 
   // Keyboard BIOS.
-  virtual bool KeystrokeWaiting() = 0;   // INT 16h AH=01h
-  virtual Keystroke ReadKeystroke() = 0; // INT 16h AH=00h; waits when none is waiting
+  virtual bool KeystrokeWaiting() = 0;    // INT 16h AH=01h
+  virtual Keystroke ReadKeystroke() = 0;  // INT 16h AH=00h; waits when none is waiting
 
   // BIOS tick count, 18.2 per second (0040:006Ch).
   virtual uint32_t TimerTicks() = 0;

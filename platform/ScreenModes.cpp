@@ -14,7 +14,9 @@ const ScreenMode* FindScreenMode(int16_t number) {
   return nullptr;
 }
 
-uint8_t ColourMaskOn(const ScreenMode& mode, bool ega64k) { return FourColoursOnly(mode, ega64k) ? 3 : mode.ColourMask; }
+uint8_t ColourMaskOn(const ScreenMode& mode, bool ega64k) {
+  return FourColoursOnly(mode, ega64k) ? 3 : mode.ColourMask;
+}
 
 bool HasTwoBitPixels(const ScreenMode& mode, bool ega64k) {
   return mode.PcMode == PcVideoMode::EgaMono640x350 || FourColoursOnly(mode, ega64k);

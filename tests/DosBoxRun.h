@@ -25,8 +25,8 @@ struct DosRunResult {
 
 struct DosSession {
   std::vector<DosRunResult> Runs;
-  bool AfterwardsRan = false;  // the program run after the last one ended normally
-  std::string Afterwards;      // its output
+  bool AfterwardsRan = false;   // the program run after the last one ended normally
+  std::string Afterwards;       // its output
   std::filesystem::path Drive;  // the folder mounted as C:
 };
 

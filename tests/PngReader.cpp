@@ -45,7 +45,8 @@ struct Header {
 bool ReadHeader(png_structp png, png_infop info, Header* header) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
-  png_get_IHDR(png, info, &header->Width, &header->Height, &header->BitDepth, &header->ColourType, nullptr, nullptr, nullptr);
+  png_get_IHDR(png, info, &header->Width, &header->Height, &header->BitDepth, &header->ColourType, nullptr, nullptr,
+               nullptr);
   if (header->ColourType != PNG_COLOR_TYPE_PALETTE) png_error(png, "not a palette image");
   if (png_get_PLTE(png, info, &header->Palette, &header->PaletteSize) == 0) png_error(png, "no palette");
   // One byte an index, whatever the bit depth.

@@ -1,16 +1,16 @@
 #include "tests/TestMachine.h"
 
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "host/Application.h"
-#include "host/screen/FontLoader.h"
-#include "host/headless/HeadlessFrontEnd.h"
 #include "host/Session.h"
+#include "host/headless/HeadlessFrontEnd.h"
+#include "host/screen/FontLoader.h"
 #include "host/script/Snapshots.h"
 
 namespace beeldorama::testing {
@@ -49,7 +49,7 @@ std::filesystem::path TemporaryFolder(std::string_view name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   // One tree for each build, so that checkouts testing on one machine at once keep apart.
   char build[16];
-  std::snprintf(build, sizeof build, "%08zx", std::hash<std::string_view>{}(BEELDORAMA_EXECUTABLE) & 0xFFFFFFFFu);
+  std::snprintf(build, sizeof build, "%08zx", std::hash<std::string_view>{}(BEELDORAMA_EXECUTABLE)&0xFFFFFFFFu);
   std::filesystem::path folder = std::filesystem::temp_directory_path() / ("beeldorama-tests-" + std::string(build)) /
                                  (std::string(test->test_suite_name()) + "." + test->name() + "." + std::string(name));
   std::filesystem::remove_all(folder);

@@ -53,10 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"ega-mono", {}, "0 10 "}, VerdictCase{"vga-mono", {}, "0 10 "},
                       VerdictCase{"cga", {}, "0 1 2 "}, VerdictCase{"ega", {}, "0 1 2 7 8 9 "},
                       VerdictCase{"ega64", {}, "0 1 2 7 8 9 "}, VerdictCase{"mcga", {}, "0 1 2 11 "},
-                      VerdictCase{"vga", {}, "0 1 2 7 8 9 11 12 "},
-                      VerdictCase{"mda", {{"HERC", "Yes"}}, "0 3 "},
+                      VerdictCase{"vga", {}, "0 1 2 7 8 9 11 12 "}, VerdictCase{"mda", {{"HERC", "Yes"}}, "0 3 "},
                       VerdictCase{"ega", {{"VGA", "true"}}, "0 1 2 7 8 9 11 12 "}),
-    [](const ::testing::TestParamInfo<VerdictCase>& test) { return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)}); });
+    [](const ::testing::TestParamInfo<VerdictCase>& test) {
+      return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)});
+    });
 
 TEST(CatalogueTest, RowsOffersAndDescriptions) {
   CatalogueRig rig("vga");

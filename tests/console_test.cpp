@@ -34,12 +34,24 @@ TEST_F(ConsoleTest, TextColoursMakeTheAttributeOrAreRefused) {
     int16_t Foreground, Background;
     uint8_t Attribute;
   };
-  for (const Case& test : {Case{7, 0, 0x07}, Case{15, 1, 0x1F}, Case{0, 7, 0x70}, Case{16, 0, 0x80},
-                           Case{31, 15, 0xFF}, Case{15, 8, 0x0F}, Case{4, 14, 0x64}}) {
+  for (const Case& test : {
+           Case{ 7,  0, 0x07},
+           Case{15,  1, 0x1F},
+           Case{ 0,  7, 0x70},
+           Case{16,  0, 0x80},
+           Case{31, 15, 0xFF},
+           Case{15,  8, 0x0F},
+           Case{ 4, 14, 0x64}
+  }) {
     display.SetTextColours(test.Foreground, test.Background);
     EXPECT_EQ(display.TextAttribute(), test.Attribute) << test.Foreground << " on " << test.Background;
   }
-  for (auto [foreground, background] : {std::pair{32, 0}, std::pair{-1, 0}, std::pair{0, 16}, std::pair{0, -1}}) {
+  for (auto [foreground, background] : {
+           std::pair{32,  0},
+           std::pair{-1,  0},
+           std::pair{ 0, 16},
+           std::pair{ 0, -1}
+  }) {
     display.SetTextColours(static_cast<int16_t>(foreground), static_cast<int16_t>(background));
     EXPECT_EQ(display.TextAttribute(), 0x64);  // unchanged
   }
@@ -50,7 +62,12 @@ TEST_F(ConsoleTest, PlaceCursorStaysInTheGridAndHidesTheCursor) {
   display.PlaceCursor(25, 80);
   EXPECT_TRUE(recorder.Codes.empty());
   EXPECT_FALSE(rig.Pc.CursorVisible());
-  for (auto [row, column] : {std::pair{0, 1}, std::pair{26, 1}, std::pair{1, 0}, std::pair{1, 81}}) {
+  for (auto [row, column] : {
+           std::pair{ 0,  1},
+           std::pair{26,  1},
+           std::pair{ 1,  0},
+           std::pair{ 1, 81}
+  }) {
     display.PlaceCursor(static_cast<int16_t>(row), static_cast<int16_t>(column));
   }
   EXPECT_EQ(recorder.Codes.size(), 4u);

@@ -25,8 +25,10 @@ std::string AcceptedFromText(TestPlatform& rig) {
   for (int16_t mode : kModes) {
     recorder.Last = 0;
     platform.Display.SetScreenMode(mode);
-    if (recorder.Last == 0) accepted += std::to_string(mode) + " ";
-    else EXPECT_EQ(recorder.Last, kRefused);
+    if (recorder.Last == 0)
+      accepted += std::to_string(mode) + " ";
+    else
+      EXPECT_EQ(recorder.Last, kRefused);
     platform.Display.SetScreenMode(0);
   }
   platform.Failures.Install(nullptr);
@@ -51,30 +53,31 @@ TEST_P(AcceptanceTest, DetectsTheDisplayAndAcceptsItsModes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, AcceptanceTest,
-    ::testing::Values(
-        AcceptanceCase{"mda", {}, DisplayClass::Mda, "0 "},
-        AcceptanceCase{"hercules", {}, DisplayClass::Hercules, "0 2 3 "},
-        AcceptanceCase{"cga", {}, DisplayClass::Cga, "0 1 2 "},
-        AcceptanceCase{"ega", {}, DisplayClass::Ega, "0 1 2 7 8 9 "},
-        AcceptanceCase{"ega64", {}, DisplayClass::Ega, "0 1 2 7 8 9 "},
-        AcceptanceCase{"ega-mono", {}, DisplayClass::EgaMono, "0 10 "},
-        AcceptanceCase{"mcga", {}, DisplayClass::Mcga, "0 1 2 11 "},
-        AcceptanceCase{"vga", {}, DisplayClass::Vga, "0 1 2 7 8 9 11 12 "},
-        AcceptanceCase{"vga-mono", {}, DisplayClass::VgaMono, "0 10 "},
-        // The switches, by first letter in either case; other letters are ignored.
-        AcceptanceCase{"mda", {{"HERC", "yes"}}, DisplayClass::Hercules, "0 2 3 "},
-        AcceptanceCase{"mda", {{"HERC", "True"}}, DisplayClass::Hercules, "0 2 3 "},
-        AcceptanceCase{"mda", {{"HERC", "maybe"}}, DisplayClass::Mda, "0 "},
-        AcceptanceCase{"hercules", {{"HERC", "no"}}, DisplayClass::Mda, "0 "},
-        AcceptanceCase{"hercules", {{"HERC", "F"}}, DisplayClass::Mda, "0 "},
-        AcceptanceCase{"ega-mono", {{"HERC", "y"}}, DisplayClass::EgaMono, "0 10 "},
-        AcceptanceCase{"ega", {{"VGA", "Y"}}, DisplayClass::Vga, "0 1 2 7 8 9 11 12 "},
-        AcceptanceCase{"ega", {{"VGA", "x"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
-        AcceptanceCase{"vga", {{"VGA", "n"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
-        AcceptanceCase{"mcga", {{"VGA", "no"}}, DisplayClass::Cga, "0 1 2 "},
-        AcceptanceCase{"cga", {{"VGA", "yes"}}, DisplayClass::Cga, "0 1 2 "},
-        AcceptanceCase{"ega-mono", {{"VGA", "yes"}}, DisplayClass::VgaMono, "0 10 "}),
-    [](const ::testing::TestParamInfo<AcceptanceCase>& test) { return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)}); });
+    ::testing::Values(AcceptanceCase{"mda", {}, DisplayClass::Mda, "0 "},
+                      AcceptanceCase{"hercules", {}, DisplayClass::Hercules, "0 2 3 "},
+                      AcceptanceCase{"cga", {}, DisplayClass::Cga, "0 1 2 "},
+                      AcceptanceCase{"ega", {}, DisplayClass::Ega, "0 1 2 7 8 9 "},
+                      AcceptanceCase{"ega64", {}, DisplayClass::Ega, "0 1 2 7 8 9 "},
+                      AcceptanceCase{"ega-mono", {}, DisplayClass::EgaMono, "0 10 "},
+                      AcceptanceCase{"mcga", {}, DisplayClass::Mcga, "0 1 2 11 "},
+                      AcceptanceCase{"vga", {}, DisplayClass::Vga, "0 1 2 7 8 9 11 12 "},
+                      AcceptanceCase{"vga-mono", {}, DisplayClass::VgaMono, "0 10 "},
+                      // The switches, by first letter in either case; other letters are ignored.
+                      AcceptanceCase{"mda", {{"HERC", "yes"}}, DisplayClass::Hercules, "0 2 3 "},
+                      AcceptanceCase{"mda", {{"HERC", "True"}}, DisplayClass::Hercules, "0 2 3 "},
+                      AcceptanceCase{"mda", {{"HERC", "maybe"}}, DisplayClass::Mda, "0 "},
+                      AcceptanceCase{"hercules", {{"HERC", "no"}}, DisplayClass::Mda, "0 "},
+                      AcceptanceCase{"hercules", {{"HERC", "F"}}, DisplayClass::Mda, "0 "},
+                      AcceptanceCase{"ega-mono", {{"HERC", "y"}}, DisplayClass::EgaMono, "0 10 "},
+                      AcceptanceCase{"ega", {{"VGA", "Y"}}, DisplayClass::Vga, "0 1 2 7 8 9 11 12 "},
+                      AcceptanceCase{"ega", {{"VGA", "x"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
+                      AcceptanceCase{"vga", {{"VGA", "n"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
+                      AcceptanceCase{"mcga", {{"VGA", "no"}}, DisplayClass::Cga, "0 1 2 "},
+                      AcceptanceCase{"cga", {{"VGA", "yes"}}, DisplayClass::Cga, "0 1 2 "},
+                      AcceptanceCase{"ega-mono", {{"VGA", "yes"}}, DisplayClass::VgaMono, "0 10 "}),
+    [](const ::testing::TestParamInfo<AcceptanceCase>& test) {
+      return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)});
+    });
 
 TEST(DisplayTest, RefusedModesAreUnknownNumbersAndChangeNothing) {
   TestPlatform rig("vga");
@@ -131,8 +134,12 @@ TEST(DisplayTest, TextModeKeepsFortyColumnsAfterAFortyColumnGrid) {
   };
   TestPlatform rig("vga");
   DisplayService& display = rig.Services->Display;
-  for (const Step& step : {Step{1, PcVideoMode::Text40}, Step{7, PcVideoMode::Text40}, Step{2, PcVideoMode::Text80},
-                           Step{12, PcVideoMode::Text80}}) {
+  for (const Step& step : {
+           Step{ 1, PcVideoMode::Text40},
+           Step{ 7, PcVideoMode::Text40},
+           Step{ 2, PcVideoMode::Text80},
+           Step{12, PcVideoMode::Text80}
+  }) {
     display.SetScreenMode(step.From);
     display.SetScreenMode(0);
     EXPECT_EQ(rig.Pc.VideoMode(), step.Expected) << "after mode " << step.From;

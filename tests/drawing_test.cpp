@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "catalogue/RebuildCatalogue.h"
-#include "testscreens/GraphicsTestPattern.h"
 #include "tests/CaseNames.h"
 #include "tests/TestMachine.h"
+#include "testscreens/GraphicsTestPattern.h"
 
 namespace beeldorama {
 namespace {
@@ -45,9 +45,11 @@ struct Resolution {
 };
 
 constexpr Resolution kResolutions[] = {
-    {"vga", 1, 320, 200, 26, 160, 112},      {"vga", 2, 640, 200, 26, 319, 112},
-    {"hercules", 3, 720, 348, 45, 359, 196}, {"vga", 9, 640, 350, 46, 319, 197},
-    {"vga", 12, 640, 480, 62, 319, 271},
+    {     "vga",  1, 320, 200, 26, 160, 112},
+    {     "vga",  2, 640, 200, 26, 319, 112},
+    {"hercules",  3, 720, 348, 45, 359, 196},
+    {     "vga",  9, 640, 350, 46, 319, 197},
+    {     "vga", 12, 640, 480, 62, 319, 271},
 };
 
 TEST(DrawingTest, TheLogicalWindowMapsFrameAndCentre) {
@@ -78,13 +80,13 @@ TEST(DrawingTest, LinesFollowTheErrorTerm) {
     std::set<std::pair<int, int>> Pixels;
   };
   const Case cases[] = {
-      {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
-      {5, 2, 0, 0, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},  // drawn from the left end
-      {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
-      {0, 4, 4, 0, {{0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}}},
-      {3, 5, 3, 1, {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}}},
-      {0, 3, 3, 2, {{0, 3}, {1, 3}, {2, 2}, {3, 2}}},
-      {-5, 0, 2, 0, {{0, 0}, {1, 0}, {2, 0}}},  // cut at the screen's edge
+      { 0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+      { 5, 2, 0, 0, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}}, // drawn from the left end
+      { 0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+      { 0, 4, 4, 0,         {{0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}}},
+      { 3, 5, 3, 1,         {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}}},
+      { 0, 3, 3, 2,                 {{0, 3}, {1, 3}, {2, 2}, {3, 2}}},
+      {-5, 0, 2, 0,                         {{0, 0}, {1, 0}, {2, 0}}}, // cut at the screen's edge
   };
   for (const Case& test : cases) {
     DrawRig rig("vga", 12);
@@ -216,7 +218,12 @@ std::vector<int> Regions(const pc::EmulatedPc& pc, uint8_t lineColour, int& coun
       const int at = stack.back();
       stack.pop_back();
       const int x = at % width, y = at / width;
-      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      const int next[4][2] = {
+          {x - 1,     y},
+          {x + 1,     y},
+          {    x, y - 1},
+          {    x, y + 1}
+      };
       for (const auto& n : next) {
         if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height) continue;
         const int index = n[1] * width + n[0];
@@ -256,7 +263,8 @@ TEST_P(PatternTest, FortyTrianglesFilledBetweenFortyBlackOnesAndTheTitleUntouche
   const float sy = static_cast<float>(lines.Pc.Geometry().Height - 1) / 2300.0f;
   auto seedIndex = [&](float x, float y) {
     const int px = static_cast<int>(std::nearbyint((static_cast<double>(x) + 1000.0) * sx));
-    const int py = static_cast<int>(std::nearbyint((lines.Pc.Geometry().Height - 1) - (static_cast<double>(y) + 1000.0) * sy));
+    const int py =
+        static_cast<int>(std::nearbyint((lines.Pc.Geometry().Height - 1) - (static_cast<double>(y) + 1000.0) * sy));
     return py * width + px;
   };
   for (int16_t fill = 0; fill < kPatternFills; ++fill) {
@@ -283,11 +291,14 @@ TEST_P(PatternTest, FortyTrianglesFilledBetweenFortyBlackOnesAndTheTitleUntouche
 INSTANTIATE_TEST_SUITE_P(
     Modes, PatternTest,
     ::testing::Values(PatternCase{"vga", 1, 3, Cycle(3, 3, false)}, PatternCase{"vga", 2, 1, Cycle(1, 1, false)},
-                      PatternCase{"hercules", 3, 1, Cycle(1, 1, false)}, PatternCase{"vga", 7, 15, Cycle(15, 15, false)},
-                      PatternCase{"vga", 8, 15, Cycle(15, 15, false)}, PatternCase{"vga", 9, 15, Cycle(15, 15, false)},
-                      PatternCase{"ega64", 9, 3, Cycle(15, 3, false)}, PatternCase{"ega-mono", 10, 3, Cycle(3, 15, true)},
+                      PatternCase{"hercules", 3, 1, Cycle(1, 1, false)},
+                      PatternCase{"vga", 7, 15, Cycle(15, 15, false)}, PatternCase{"vga", 8, 15, Cycle(15, 15, false)},
+                      PatternCase{"vga", 9, 15, Cycle(15, 15, false)}, PatternCase{"ega64", 9, 3, Cycle(15, 3, false)},
+                      PatternCase{"ega-mono", 10, 3, Cycle(3, 15, true)},
                       PatternCase{"mcga", 11, 1, Cycle(1, 1, false)}, PatternCase{"vga", 12, 15, Cycle(15, 15, false)}),
-    [](const ::testing::TestParamInfo<PatternCase>& test) { return testing::CaseName({test.param.Adapter, "mode", std::to_string(test.param.Mode)}); });
+    [](const ::testing::TestParamInfo<PatternCase>& test) {
+      return testing::CaseName({test.param.Adapter, "mode", std::to_string(test.param.Mode)});
+    });
 
 TEST(PatternTest, FillColoursFollowTheCycle) {
   EXPECT_EQ(Cycle(3, 3, false)[39], 2);
@@ -304,8 +315,8 @@ TEST(PatternTest, FillColoursFollowTheCycle) {
 // The 40-column modes have a shorter title of their own; the others show their description.
 TEST(PatternTest, InTextModeOnlyTheTitleIsWritten) {
   const std::pair<int16_t, std::string> kTitles[] = {
-      {1, "CGA grafisch kleur 320 x 200 punten"},
-      {7, "EGA grafisch kleur 320 x 200 punten"},
+      { 1,           "CGA grafisch kleur 320 x 200 punten"},
+      { 7,           "EGA grafisch kleur 320 x 200 punten"},
       {12, "VGA grafisch kleur resolutie 640 x 480 punten"},
   };
   for (const auto& [mode, title] : kTitles) {

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "host/Application.h"
+#include "host/Session.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "host/screen/FontLoader.h"
 #include "host/screen/Picture.h"
-#include "host/headless/HeadlessFrontEnd.h"
-#include "host/Session.h"
 #include "host/script/Snapshots.h"
 #include "tests/TestMachine.h"
 
@@ -93,52 +93,50 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"the last of four gone", "Px_IBM_MDA.ttf", [](const fs::path& file) { fs::remove(file); }, "ontbreekt"},
-      {"a folder in its place", "Px_IBM_VGA8.ttf",
+      {            "the last of four gone",  "Px_IBM_MDA.ttf",[](const fs::path& file) { fs::remove(file); },"ontbreekt"                                                                                    },
+      {            "a folder in its place", "Px_IBM_VGA8.ttf",
        [](const fs::path& file) {
-         fs::remove(file);
-         fs::create_directory(file);
-       },
-       "is beschadigd (geen gewoon bestand)"},
-      // Neither blocks nor reads without end.
-      {"a FIFO in its place", "Px_IBM_MDA.ttf",
+       fs::remove(file);
+       fs::create_directory(file);
+       },                        "is beschadigd (geen gewoon bestand)"                                                                           },
+ // Neither blocks nor reads without end.
+      {              "a FIFO in its place",  "Px_IBM_MDA.ttf",
        [](const fs::path& file) {
-         fs::remove(file);
-         ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-       },
-       "is beschadigd (geen gewoon bestand)"},
-      {"a link to /dev/zero", "Px_IBM_CGA.ttf",
+       fs::remove(file);
+       ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+       },                        "is beschadigd (geen gewoon bestand)"                                                                           },
+      {              "a link to /dev/zero",  "Px_IBM_CGA.ttf",
        [](const fs::path& file) {
-         fs::remove(file);
-         fs::create_symlink("/dev/zero", file);
-       },
-       "is beschadigd (geen gewoon bestand)"},
-      {"grown to 2 GB", "Px_IBM_EGA8.ttf", [](const fs::path& file) { fs::resize_file(file, 2ull << 30); },
-       "is beschadigd (groter dan"},
-      {"the VGA's font in the CGA's place", "Px_IBM_CGA.ttf",
-       [](const fs::path& file) { fs::copy_file(file.parent_path() / "Px_IBM_VGA8.ttf", file, fs::copy_options::overwrite_existing); },
-       "is beschadigd (de tekens zijn niet 8 x 8 punten)"},
-      {"the EGA's font in the MDA's place", "Px_IBM_MDA.ttf",
-       [](const fs::path& file) { fs::copy_file(file.parent_path() / "Px_IBM_EGA8.ttf", file, fs::copy_options::overwrite_existing); },
-       "is beschadigd (de tekens zijn niet 9 x 14 punten)"},
-      {"another family of the same cell", "Px_IBM_VGA8.ttf",
-       [](const fs::path& file) { fs::copy_file(fs::path(host::kFontFolder) / "Px_IBM_CGA-2y.ttf", file, fs::copy_options::overwrite_existing); },
-       "is beschadigd (het is niet het lettertype \"Px IBM VGA8\")"},
-      {"cut short at half its length", "Px_IBM_EGA8.ttf",
-       [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, "is beschadigd"},
-      {"its header torn", "Px_IBM_CGA.ttf",
+       fs::remove(file);
+       fs::create_symlink("/dev/zero", file);
+       },                        "is beschadigd (geen gewoon bestand)"                                                                           },
+      {                    "grown to 2 GB", "Px_IBM_EGA8.ttf", [](const fs::path& file) { fs::resize_file(file, 2ull << 30); },
+       "is beschadigd (groter dan"                                                                                                               },
+      {"the VGA's font in the CGA's place",  "Px_IBM_CGA.ttf",
        [](const fs::path& file) {
-         std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-         stream.write("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12);
-       },
-       "is beschadigd"},
-      {"one byte of its glyphs changed", "Px_IBM_VGA8.ttf",
+       fs::copy_file(file.parent_path() / "Px_IBM_VGA8.ttf", file, fs::copy_options::overwrite_existing);
+       },           "is beschadigd (de tekens zijn niet 8 x 8 punten)"                                                                           },
+      {"the EGA's font in the MDA's place",  "Px_IBM_MDA.ttf",
        [](const fs::path& file) {
-         std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-         stream.seekp(static_cast<std::streamoff>(fs::file_size(file) / 3));
-         stream.write("\x5a", 1);
-       },
-       "is beschadigd"},
+       fs::copy_file(file.parent_path() / "Px_IBM_EGA8.ttf", file, fs::copy_options::overwrite_existing);
+       },          "is beschadigd (de tekens zijn niet 9 x 14 punten)"                                                                           },
+      {  "another family of the same cell", "Px_IBM_VGA8.ttf",
+       [](const fs::path& file) {
+       fs::copy_file(fs::path(host::kFontFolder) / "Px_IBM_CGA-2y.ttf", file, fs::copy_options::overwrite_existing);
+       }, "is beschadigd (het is niet het lettertype \"Px IBM VGA8\")"                                                                           },
+      {     "cut short at half its length", "Px_IBM_EGA8.ttf",
+       [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },                                              "is beschadigd"},
+      {                  "its header torn",  "Px_IBM_CGA.ttf",
+       [](const fs::path& file) {
+       std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+       stream.write("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12);
+       },                                              "is beschadigd"                                                                           },
+      {   "one byte of its glyphs changed", "Px_IBM_VGA8.ttf",
+       [](const fs::path& file) {
+       std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+       stream.seekp(static_cast<std::streamoff>(fs::file_size(file) / 3));
+       stream.write("\x5a", 1);
+       },                                              "is beschadigd"                                                                           },
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Damage);
@@ -153,10 +151,12 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
 
     const fs::path snapshots = testing::TemporaryFolder("snapshots");
     const auto start = std::chrono::steady_clock::now();
-    const int status = host::RunApplication({{"BEELDORAMA_FRONTEND", "headless"},
-                                             {"BEELDORAMA_KEYS", "x Esc"},
-                                             {"BEELDORAMA_FONTS", fonts.string()},
-                                             {"BEELDORAMA_SNAPSHOTS", snapshots.string()}});
+    const int status = host::RunApplication({
+        { "BEELDORAMA_FRONTEND",         "headless"},
+        {     "BEELDORAMA_KEYS",            "x Esc"},
+        {    "BEELDORAMA_FONTS",     fonts.string()},
+        {"BEELDORAMA_SNAPSHOTS", snapshots.string()}
+    });
     EXPECT_EQ(status, 2);
     EXPECT_TRUE(fs::is_empty(snapshots));
     // At once, not after reading all there is (a bound far above it, for a slow machine).
@@ -279,20 +279,23 @@ TEST(FaultsTest, SignalsEndTheRunCleanlyAtEveryStage) {
     return blank;
   }();
   const Stage stages[] = {
-      {"title", "vga", "x Esc", 1, When::WhileWaiting, "Druk op een willekeurige toets"},
-      {"probe", "vga", "x Esc", 1, When::AfterTheKeys, "Omschrijving"},
-      {"main screen", "ega", "x Esc", 2, When::WhileWaiting, "Omschrijving"},
-      {"instructions", "mda", "x F1 Esc Esc", 3, When::WhileWaiting, "INSTRUKTIES"},
-      {"colour test", "cga", "x 0 x Esc", 3, When::WhileWaiting, "voorgrondkleur"},
-      {"graphics test", "vga", "x 9 x Esc", 3, When::WhileWaiting, "pixels=640x480"},
-      // Three refused digits queue three beeps; the signal comes while the end waits for them.
-      {"exit's wait for beeps", "cga", "x 4 4 4 Esc", 5, When::AfterTheKeys, cleared.c_str()},
+      {                "title", "vga",        "x Esc", 1, When::WhileWaiting, "Druk op een willekeurige toets"},
+      {                "probe", "vga",        "x Esc", 1, When::AfterTheKeys,                   "Omschrijving"},
+      {          "main screen", "ega",        "x Esc", 2, When::WhileWaiting,                   "Omschrijving"},
+      {         "instructions", "mda", "x F1 Esc Esc", 3, When::WhileWaiting,                    "INSTRUKTIES"},
+      {          "colour test", "cga",    "x 0 x Esc", 3, When::WhileWaiting,                 "voorgrondkleur"},
+      {        "graphics test", "vga",    "x 9 x Esc", 3, When::WhileWaiting,                 "pixels=640x480"},
+ // Three refused digits queue three beeps; the signal comes while the end waits for them.
+      {"exit's wait for beeps", "cga",  "x 4 4 4 Esc", 5, When::AfterTheKeys,                  cleared.c_str()},
   };
   const struct {
     int Number;
     int Status;
     const char* Message;
-  } signals[] = {{SIGINT, 130, "beeldorama: gestopt door SIGINT"}, {SIGTERM, 143, "beeldorama: gestopt door SIGTERM"}};
+  } signals[] = {
+      { SIGINT, 130,  "beeldorama: gestopt door SIGINT"},
+      {SIGTERM, 143, "beeldorama: gestopt door SIGTERM"}
+  };
   for (const auto& signal : signals) {
     for (const Stage& stage : stages) {
       SCOPED_TRACE(std::string(stage.Name) + ", " + signal.Message);
@@ -372,19 +375,24 @@ std::string ThirtyRefusedDigits() {
 
 // The real program, stopped by another process while its end waits for thirty beeps (1.6 s).
 TEST(FaultsTest, ASignalFromOutsideEndsTheProgramWhileItsBeepsPlay) {
-  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+  for (const auto& [signal, status] : {
+           std::pair{SIGTERM, 143},
+           std::pair{ SIGINT, 130}
+  }) {
     SCOPED_TRACE(signal);
     const fs::path folder = testing::TemporaryFolder("snapshots-" + std::to_string(signal));
     const fs::path errors = testing::TemporaryFolder("stderr-" + std::to_string(signal)) / "stderr";
-    const pid_t child = StartProgram({"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=cga",
-                                      "BEELDORAMA_KEYS=" + ThirtyRefusedDigits(), "BEELDORAMA_SNAPSHOTS=" + folder.string()},
-                                     errors);
+    const pid_t child =
+        StartProgram({"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=cga",
+                      "BEELDORAMA_KEYS=" + ThirtyRefusedDigits(), "BEELDORAMA_SNAPSHOTS=" + folder.string()},
+                     errors);
     ASSERT_GT(child, 0);
     // The list is on screen, so every digit has been read and the end is waiting for the beeps.
     EXPECT_TRUE(AppearsInTime(folder / "002.info"));
     kill(child, signal);
     EXPECT_EQ(WaitForExit(child), status);
-    EXPECT_EQ(ReadFile(errors), std::string("beeldorama: gestopt door ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
+    EXPECT_EQ(ReadFile(errors),
+              std::string("beeldorama: gestopt door ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
     EXPECT_LT(CountLines(ReadFile(folder / "speaker.log")), 30);
     ExpectOnlyWholeFiles(folder);
   }
@@ -398,21 +406,21 @@ TEST(FaultsTest, SignalsEndAWindowRunAtEveryStage) {
     std::string Keys;
     const char* Shown;  // the snapshot written when the stage waits
   } stages[] = {
-      {"title", "", "001.info"},
-      {"list", "x", "002.info"},
-      {"instructions", "x F1", "003.info"},
-      {"colour test", "x 0", "003.info"},
-      {"graphics test", "x 1", "003.info"},
+      {                   "title",                    "", "001.info"},
+      {                    "list",                   "x", "002.info"},
+      {            "instructions",                "x F1", "003.info"},
+      {             "colour test",                 "x 0", "003.info"},
+      {           "graphics test",                 "x 1", "003.info"},
       {"the end's wait for beeps", ThirtyRefusedDigits(), "002.info"},
   };
   for (const auto& stage : stages) {
     for (const int signal : {SIGTERM, SIGINT}) {
       SCOPED_TRACE(std::string(stage.Name) + ", " + strsignal(signal));
       const fs::path folder = testing::TemporaryFolder("window-" + std::to_string(signal));
-      const pid_t child = StartProgram({"SDL_VIDEODRIVER=dummy", "BEELDORAMA_SOUND=off", "BEELDORAMA_FRONTEND=window",
-                                        "BEELDORAMA_ADAPTER=cga", "BEELDORAMA_KEYS=" + stage.Keys,
-                                        "BEELDORAMA_SNAPSHOTS=" + folder.string()},
-                                       folder.parent_path() / (folder.filename().string() + ".stderr"));
+      const pid_t child = StartProgram(
+          {"SDL_VIDEODRIVER=dummy", "BEELDORAMA_SOUND=off", "BEELDORAMA_FRONTEND=window", "BEELDORAMA_ADAPTER=cga",
+           "BEELDORAMA_KEYS=" + stage.Keys, "BEELDORAMA_SNAPSHOTS=" + folder.string()},
+          folder.parent_path() / (folder.filename().string() + ".stderr"));
       ASSERT_GT(child, 0);
       EXPECT_TRUE(AppearsInTime(folder / stage.Shown));
       // Into the wait for events.
@@ -431,9 +439,10 @@ TEST(FaultsTest, SignalsEndAWindowRunAtEveryStage) {
 TEST(FaultsTest, WithoutAnAudioDeviceAWindowRunIsTheSameButSilent) {
   // SDL finds no audio driver of that name, as on a computer without sound.
   const fs::path folder = testing::TemporaryFolder("snapshots");
-  const std::string command = "env -i PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=beeldorama-none "
-                              "BEELDORAMA_FRONTEND=window 'BEELDORAMA_KEYS=Space 3 3 Esc' BEELDORAMA_SNAPSHOTS=" +
-                              folder.string() + " timeout 30 " BEELDORAMA_EXECUTABLE " </dev/null >/dev/null 2>&1";
+  const std::string command =
+      "env -i PATH=/usr/bin:/bin SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=beeldorama-none "
+      "BEELDORAMA_FRONTEND=window 'BEELDORAMA_KEYS=Space 3 3 Esc' BEELDORAMA_SNAPSHOTS=" +
+      folder.string() + " timeout 30 " BEELDORAMA_EXECUTABLE " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -469,8 +478,8 @@ TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
     const char* File;
   };
   const Case cases[] = {
-      {"x 0 x Esc", 2, "002.txt"},   // before the list's snapshot
-      {"x 4 Esc", 3, "speaker.log"},  // on the CGA, 4 beeps; its line comes after
+      {"x 0 x Esc", 2,     "002.txt"}, // before the list's snapshot
+      {  "x 4 Esc", 3, "speaker.log"}, // on the CGA, 4 beeps; its line comes after
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Keys);
@@ -546,10 +555,12 @@ TEST(FaultsTest, ASnapshotFolderThatFillsUpStopsTheRunWithOnlyWholeFiles) {
   std::string keys = "x";
   for (int round = 0; round < 10; ++round) keys += " 0 x 1 x 2 x 5 x Up";
   keys += " Esc";
-  const int status = host::RunApplication({{"BEELDORAMA_FRONTEND", "headless"},
-                                           {"BEELDORAMA_ADAPTER", "cga"},
-                                           {"BEELDORAMA_KEYS", keys},
-                                           {"BEELDORAMA_SNAPSHOTS", folder.string()}});
+  const int status = host::RunApplication({
+      { "BEELDORAMA_FRONTEND",      "headless"},
+      {  "BEELDORAMA_ADAPTER",           "cga"},
+      {     "BEELDORAMA_KEYS",            keys},
+      {"BEELDORAMA_SNAPSHOTS", folder.string()}
+  });
   EXPECT_EQ(status, 2);
   const testing::HeadlessRun run{status, folder};
   EXPECT_GE(run.SnapshotCount(), 1);

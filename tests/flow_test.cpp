@@ -105,8 +105,10 @@ TEST(FlowTest, StartedFromFortyColumnsTheTitleWrapsAndTheListHasEighty) {
   struct Watch final : pc::PcHost {
     void KeyboardEmpty(pc::EmulatedPc& pc) override {
       Columns.push_back(pc.Geometry().Columns);
-      if (Columns.size() == 1) pc.TypeKey({'x', 0x2D});
-      else if (Columns.size() == 2) pc.TypeKey({27, 0x01});
+      if (Columns.size() == 1)
+        pc.TypeKey({'x', 0x2D});
+      else if (Columns.size() == 2)
+        pc.TypeKey({27, 0x01});
     }
     std::vector<int> Columns;
   } watch;

@@ -37,11 +37,25 @@ TEST(KeyScriptTest, TokensBecomeTheKeysAPcKeyboardGives) {
     Keystroke Stroke;
   };
   const Case cases[] = {
-      {"a", {'a', 0x1E}},     {"A", {'A', 0x1E}},     {"7", {'7', 0x08}},      {"(", {'(', 0x0A}},
-      {"Esc", {27, 0x01}},    {"Enter", {13, 0x1C}},  {"Space", {' ', 0x39}},  {"Tab", {9, 0x0F}},
-      {"Backspace", {8, 0x0E}}, {"F1", {0, 59}},      {"F10", {0, 0x44}},      {"F12", {0, 0x86}},
-      {"Up", {0, 0x48}},      {"PgDn", {0, 0x51}},    {"Del", {0, 0x53}},      {"Alt+x", {0, 0x2D}},
-      {"Alt+Q", {0, 0x10}},   {"Ctrl+c", {3, 0x2E}},  {"Ctrl+A", {1, 0x1E}},
+      {        "a", {'a', 0x1E}},
+      {        "A", {'A', 0x1E}},
+      {        "7", {'7', 0x08}},
+      {        "(", {'(', 0x0A}},
+      {      "Esc",  {27, 0x01}},
+      {    "Enter",  {13, 0x1C}},
+      {    "Space", {' ', 0x39}},
+      {      "Tab",   {9, 0x0F}},
+      {"Backspace",   {8, 0x0E}},
+      {       "F1",     {0, 59}},
+      {      "F10",   {0, 0x44}},
+      {      "F12",   {0, 0x86}},
+      {       "Up",   {0, 0x48}},
+      {     "PgDn",   {0, 0x51}},
+      {      "Del",   {0, 0x53}},
+      {    "Alt+x",   {0, 0x2D}},
+      {    "Alt+Q",   {0, 0x10}},
+      {   "Ctrl+c",   {3, 0x2E}},
+      {   "Ctrl+A",   {1, 0x1E}},
   };
   for (const Case& test : cases) {
     const auto stroke = host::KeyByToken(test.Token);

@@ -45,7 +45,8 @@ TEST_P(PatternPictureTest, ShowsFrameFanAndFills) {
     ASSERT_EQ(png->At(0, y), test.LineColour) << "left edge, row " << y;
     ASSERT_EQ(png->At(test.Width - 1, y), test.LineColour) << "right edge, row " << y;
   }
-  for (int x = 0; x < test.Width; ++x) ASSERT_EQ(png->At(x, test.Height - 1), test.LineColour) << "bottom, column " << x;
+  for (int x = 0; x < test.Width; ++x)
+    ASSERT_EQ(png->At(x, test.Height - 1), test.LineColour) << "bottom, column " << x;
 
   std::set<uint8_t> values(png->Indices.begin(), png->Indices.end());
   EXPECT_EQ(values, test.Values);
@@ -61,22 +62,23 @@ TEST_P(PatternPictureTest, ShowsFrameFanAndFills) {
   EXPECT_GT(titleDots, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PatternPictureTest,
-    ::testing::Values(ScreenCase{"cga", "1", 320, 200, 26, 3, Range(0, 3)},
-                      ScreenCase{"cga", "2", 640, 200, 26, 1, Range(0, 1)},
-                      ScreenCase{"hercules", "3", 720, 348, 45, 1, Range(0, 1)},
-                      ScreenCase{"ega", "4", 320, 200, 26, 15, Range(0, 15)},
-                      ScreenCase{"ega", "5", 640, 200, 26, 15, Range(0, 15)},
-                      ScreenCase{"ega", "6", 640, 350, 46, 15, Range(0, 15)},
-                      ScreenCase{"ega64", "6", 640, 350, 46, 3, Range(0, 3)},
-                      ScreenCase{"ega-mono", "7", 640, 350, 46, 3, Range(0, 3)},
-                      ScreenCase{"vga-mono", "7", 640, 350, 46, 3, Range(0, 3)},
-                      ScreenCase{"mcga", "8", 640, 480, 62, 1, Range(0, 1)},
-                      ScreenCase{"vga", "1", 320, 200, 26, 3, Range(0, 3)},
-                      ScreenCase{"vga", "8", 640, 480, 62, 1, Range(0, 1)},
-                      ScreenCase{"vga", "9", 640, 480, 62, 15, Range(0, 15)}),
-    [](const ::testing::TestParamInfo<ScreenCase>& test) { return testing::CaseName({test.param.Adapter, "key", test.param.Key}); });
+INSTANTIATE_TEST_SUITE_P(Screens, PatternPictureTest,
+                         ::testing::Values(ScreenCase{"cga", "1", 320, 200, 26, 3, Range(0, 3)},
+                                           ScreenCase{"cga", "2", 640, 200, 26, 1, Range(0, 1)},
+                                           ScreenCase{"hercules", "3", 720, 348, 45, 1, Range(0, 1)},
+                                           ScreenCase{"ega", "4", 320, 200, 26, 15, Range(0, 15)},
+                                           ScreenCase{"ega", "5", 640, 200, 26, 15, Range(0, 15)},
+                                           ScreenCase{"ega", "6", 640, 350, 46, 15, Range(0, 15)},
+                                           ScreenCase{"ega64", "6", 640, 350, 46, 3, Range(0, 3)},
+                                           ScreenCase{"ega-mono", "7", 640, 350, 46, 3, Range(0, 3)},
+                                           ScreenCase{"vga-mono", "7", 640, 350, 46, 3, Range(0, 3)},
+                                           ScreenCase{"mcga", "8", 640, 480, 62, 1, Range(0, 1)},
+                                           ScreenCase{"vga", "1", 320, 200, 26, 3, Range(0, 3)},
+                                           ScreenCase{"vga", "8", 640, 480, 62, 1, Range(0, 1)},
+                                           ScreenCase{"vga", "9", 640, 480, 62, 15, Range(0, 15)}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& test) {
+                           return testing::CaseName({test.param.Adapter, "key", test.param.Key});
+                         });
 
 }  // namespace
 }  // namespace beeldorama

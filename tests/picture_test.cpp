@@ -87,28 +87,30 @@ TEST_P(PictureSizeTest, IsTheAdaptersOwnResolutionWithEveryValueInThePalette) {
   for (uint8_t value : picture.Pixels) ASSERT_LT(value, picture.Palette.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AdaptersAndModes, PictureSizeTest,
-    ::testing::Values(SizeCase{"vga", PcVideoMode::Text80Colour, false, 720, 400},
-                      SizeCase{"vga", PcVideoMode::Text40, false, 720, 400},
-                      SizeCase{"vga-mono", PcVideoMode::Mono80, false, 720, 400},
-                      SizeCase{"ega", PcVideoMode::Text80, false, 640, 350},
-                      SizeCase{"ega64", PcVideoMode::Text40Colour, false, 640, 350},
-                      SizeCase{"ega-mono", PcVideoMode::Mono80, false, 720, 350},
-                      SizeCase{"mda", PcVideoMode::Mono80, false, 720, 350},
-                      SizeCase{"hercules", PcVideoMode::Mono80, false, 720, 350},
-                      SizeCase{"cga", PcVideoMode::Text80, false, 640, 200},
-                      SizeCase{"cga", PcVideoMode::Text40, false, 640, 200},
-                      SizeCase{"mcga", PcVideoMode::Text80Colour, false, 640, 400},
-                      SizeCase{"mcga", PcVideoMode::Text40, false, 640, 400},
-                      SizeCase{"hercules", PcVideoMode::Mono80, true, 720, 348},
-                      SizeCase{"cga", PcVideoMode::Cga320Grey, false, 320, 200},
-                      SizeCase{"ega", PcVideoMode::Ega640x200, false, 640, 200},
-                      SizeCase{"ega-mono", PcVideoMode::EgaMono640x350, false, 640, 350},
-                      SizeCase{"mcga", PcVideoMode::Vga640x480Mono, false, 640, 480},
-                      SizeCase{"vga", PcVideoMode::Vga640x480, false, 640, 480},
-                      SizeCase{"vga", PcVideoMode::Mcga320x200x256, false, 320, 200}),
-    [](const ::testing::TestParamInfo<SizeCase>& test) { return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode), test.param.Hercules ? "HerculesPage" : ""}); });
+INSTANTIATE_TEST_SUITE_P(AdaptersAndModes, PictureSizeTest,
+                         ::testing::Values(SizeCase{"vga", PcVideoMode::Text80Colour, false, 720, 400},
+                                           SizeCase{"vga", PcVideoMode::Text40, false, 720, 400},
+                                           SizeCase{"vga-mono", PcVideoMode::Mono80, false, 720, 400},
+                                           SizeCase{"ega", PcVideoMode::Text80, false, 640, 350},
+                                           SizeCase{"ega64", PcVideoMode::Text40Colour, false, 640, 350},
+                                           SizeCase{"ega-mono", PcVideoMode::Mono80, false, 720, 350},
+                                           SizeCase{"mda", PcVideoMode::Mono80, false, 720, 350},
+                                           SizeCase{"hercules", PcVideoMode::Mono80, false, 720, 350},
+                                           SizeCase{"cga", PcVideoMode::Text80, false, 640, 200},
+                                           SizeCase{"cga", PcVideoMode::Text40, false, 640, 200},
+                                           SizeCase{"mcga", PcVideoMode::Text80Colour, false, 640, 400},
+                                           SizeCase{"mcga", PcVideoMode::Text40, false, 640, 400},
+                                           SizeCase{"hercules", PcVideoMode::Mono80, true, 720, 348},
+                                           SizeCase{"cga", PcVideoMode::Cga320Grey, false, 320, 200},
+                                           SizeCase{"ega", PcVideoMode::Ega640x200, false, 640, 200},
+                                           SizeCase{"ega-mono", PcVideoMode::EgaMono640x350, false, 640, 350},
+                                           SizeCase{"mcga", PcVideoMode::Vga640x480Mono, false, 640, 480},
+                                           SizeCase{"vga", PcVideoMode::Vga640x480, false, 640, 480},
+                                           SizeCase{"vga", PcVideoMode::Mcga320x200x256, false, 320, 200}),
+                         [](const ::testing::TestParamInfo<SizeCase>& test) {
+                           return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode),
+                                                     test.param.Hercules ? "HerculesPage" : ""});
+                         });
 
 struct GlyphCase {
   const char* Adapter;
@@ -135,28 +137,28 @@ TEST_P(GlyphTest, DrawsTheRomLetterInItsCellAndColours) {
 const Rows kVgaA = {".........", ".........", "...#.....", "..###....", ".##.##...", "##...##..",
                     "##...##..", "#######..", "##...##..", "##...##..", "##...##..", "##...##..",
                     ".........", ".........", ".........", "........."};
-const Rows kMcgaA = {"........", "........", "...#....", "..###...", ".##.##..", "##...##.",
-                     "##...##.", "#######.", "##...##.", "##...##.", "##...##.", "##...##.",
-                     "........", "........", "........", "........"};
+const Rows kMcgaA = {"........", "........", "...#....", "..###...", ".##.##..", "##...##.", "##...##.", "#######.",
+                     "##...##.", "##...##.", "##...##.", "##...##.", "........", "........", "........", "........"};
 const Rows kEgaA = {"........", "........", "...#....", "..###...", ".##.##..", "##...##.", "##...##.",
                     "#######.", "##...##.", "##...##.", "##...##.", "........", "........", "........"};
 const Rows kCgaA = {"..##....", ".####...", "##..##..", "##..##..", "######..", "##..##..", "##..##..", "........"};
 const Rows kMdaA = {".........", ".........", "....#....", "...###...", "..##.##..", ".##...##.", ".##...##.",
                     ".#######.", ".##...##.", ".##...##.", ".##...##.", ".........", ".........", "........."};
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, GlyphTest,
-    ::testing::Values(GlyphCase{"vga", PcVideoMode::Text80, 0x1E, 14, 1, kVgaA},
-                      GlyphCase{"vga", PcVideoMode::Text40, 0x4F, 15, 4, kVgaA},
-                      GlyphCase{"vga-mono", PcVideoMode::Mono80, 0x07, 7, 0, kVgaA},
-                      GlyphCase{"mcga", PcVideoMode::Text80, 0x2E, 14, 2, kMcgaA},
-                      GlyphCase{"ega", PcVideoMode::Text80, 0x1E, 14, 1, kEgaA},
-                      GlyphCase{"cga", PcVideoMode::Text80, 0x1E, 14, 1, kCgaA},
-                      GlyphCase{"cga", PcVideoMode::Text40Colour, 0x71, 1, 7, kCgaA},
-                      GlyphCase{"mda", PcVideoMode::Mono80, 0x0F, 15, 0, kMdaA},
-                      GlyphCase{"hercules", PcVideoMode::Mono80, 0x70, 0, 7, kMdaA},
-                      GlyphCase{"ega-mono", PcVideoMode::Mono80, 0x07, 7, 0, kMdaA}),
-    [](const ::testing::TestParamInfo<GlyphCase>& test) { return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode)}); });
+INSTANTIATE_TEST_SUITE_P(Fonts, GlyphTest,
+                         ::testing::Values(GlyphCase{"vga", PcVideoMode::Text80, 0x1E, 14, 1, kVgaA},
+                                           GlyphCase{"vga", PcVideoMode::Text40, 0x4F, 15, 4, kVgaA},
+                                           GlyphCase{"vga-mono", PcVideoMode::Mono80, 0x07, 7, 0, kVgaA},
+                                           GlyphCase{"mcga", PcVideoMode::Text80, 0x2E, 14, 2, kMcgaA},
+                                           GlyphCase{"ega", PcVideoMode::Text80, 0x1E, 14, 1, kEgaA},
+                                           GlyphCase{"cga", PcVideoMode::Text80, 0x1E, 14, 1, kCgaA},
+                                           GlyphCase{"cga", PcVideoMode::Text40Colour, 0x71, 1, 7, kCgaA},
+                                           GlyphCase{"mda", PcVideoMode::Mono80, 0x0F, 15, 0, kMdaA},
+                                           GlyphCase{"hercules", PcVideoMode::Mono80, 0x70, 0, 7, kMdaA},
+                                           GlyphCase{"ega-mono", PcVideoMode::Mono80, 0x07, 7, 0, kMdaA}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& test) {
+                           return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode)});
+                         });
 
 // Bit 7 blinks: the background keeps bits 4-6 and the character shows as in its visible phase.
 TEST(TextColours, ShowABlinkingCellInItsVisiblePhase) {
@@ -199,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(NineDotCells, NinthColumnTest,
                                            std::pair{"vga-mono", PcVideoMode::Mono80},
                                            std::pair{"mda", PcVideoMode::Mono80},
                                            std::pair{"ega-mono", PcVideoMode::Mono80}),
-    [](const ::testing::TestParamInfo<std::pair<const char*, PcVideoMode>>& test) { return testing::CaseName({test.param.first, testing::ModeName(test.param.second)}); });
+                         [](const ::testing::TestParamInfo<std::pair<const char*, PcVideoMode>>& test) {
+                           return testing::CaseName({test.param.first, testing::ModeName(test.param.second)});
+                         });
 
 struct MonoCase {
   uint8_t Attribute;
@@ -211,11 +215,26 @@ class MonoAttributeTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MonoAttributeTest, FollowTheMdaRules) {
   constexpr MonoCase kCases[] = {
-      {0x00, 0, 0, false},  {0x08, 0, 0, false},  {0x80, 0, 0, false},  {0x88, 0, 0, false},
-      {0x07, 7, 0, false},  {0x0F, 15, 0, false}, {0x87, 7, 0, false},  {0x8F, 15, 0, false},
-      {0x01, 7, 0, true},   {0x09, 15, 0, true},  {0x81, 7, 0, true},   {0x11, 7, 0, false},
-      {0x71, 7, 0, false},  {0x70, 0, 7, false},  {0x78, 8, 7, false},  {0xF0, 0, 7, false},
-      {0xF8, 8, 7, false},  {0x10, 7, 0, false},  {0x77, 7, 0, false},  {0x4E, 15, 0, false},
+      {0x00,  0, 0, false},
+      {0x08,  0, 0, false},
+      {0x80,  0, 0, false},
+      {0x88,  0, 0, false},
+      {0x07,  7, 0, false},
+      {0x0F, 15, 0, false},
+      {0x87,  7, 0, false},
+      {0x8F, 15, 0, false},
+      {0x01,  7, 0,  true},
+      {0x09, 15, 0,  true},
+      {0x81,  7, 0,  true},
+      {0x11,  7, 0, false},
+      {0x71,  7, 0, false},
+      {0x70,  0, 7, false},
+      {0x78,  8, 7, false},
+      {0xF0,  0, 7, false},
+      {0xF8,  8, 7, false},
+      {0x10,  7, 0, false},
+      {0x77,  7, 0, false},
+      {0x4E, 15, 0, false},
   };
   TestPc rig(GetParam());
   ASSERT_EQ(rig.Pc.VideoMode(), PcVideoMode::Mono80);
@@ -246,7 +265,9 @@ TEST_P(MonoAttributeTest, FollowTheMdaRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MonoDisplays, MonoAttributeTest, ::testing::Values("mda", "hercules", "ega-mono", "vga-mono"),
-    [](const ::testing::TestParamInfo<const char*>& test) { return testing::CaseName({test.param}); });
+                         [](const ::testing::TestParamInfo<const char*>& test) {
+                           return testing::CaseName({test.param});
+                         });
 
 struct CursorCase {
   const char* Adapter;
@@ -272,19 +293,17 @@ TEST_P(CursorTest, IsDrawnOnTheLinesTheAdapterShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CursorTest,
-    ::testing::Values(CursorCase{"cga", 0x06, 0x07, "......##"},
-                      CursorCase{"cga", 0x06, 0x02, "###...##"},
-                      CursorCase{"cga", 0x26, 0x07, "........"},
-                      CursorCase{"ega", 0x06, 0x07, "...........##."},
-                      CursorCase{"mcga", 0x06, 0x07, ".............##."},
-                      CursorCase{"vga", 0x06, 0x07, ".............##."},
-                      CursorCase{"vga", 0x00, 0x07, "################"},
-                      CursorCase{"vga", 0x04, 0x07, "........########"},
-                      CursorCase{"vga", 0x20, 0x07, "................"},
-                      CursorCase{"mda", 0x0B, 0x0C, "...........##."},
-                      CursorCase{"mda", 0x0E, 0x0F, ".............."},
-                      CursorCase{"vga-mono", 0x0B, 0x0C, ".............##."}),
-    [](const ::testing::TestParamInfo<CursorCase>& test) { return testing::CaseName({test.param.Adapter, "lines", testing::Hex(test.param.Start), testing::Hex(test.param.End)}); });
+    ::testing::Values(
+        CursorCase{"cga", 0x06, 0x07, "......##"}, CursorCase{"cga", 0x06, 0x02, "###...##"},
+        CursorCase{"cga", 0x26, 0x07, "........"}, CursorCase{"ega", 0x06, 0x07, "...........##."},
+        CursorCase{"mcga", 0x06, 0x07, ".............##."}, CursorCase{"vga", 0x06, 0x07, ".............##."},
+        CursorCase{"vga", 0x00, 0x07, "################"}, CursorCase{"vga", 0x04, 0x07, "........########"},
+        CursorCase{"vga", 0x20, 0x07, "................"}, CursorCase{"mda", 0x0B, 0x0C, "...........##."},
+        CursorCase{"mda", 0x0E, 0x0F, ".............."}, CursorCase{"vga-mono", 0x0B, 0x0C, ".............##."}),
+    [](const ::testing::TestParamInfo<CursorCase>& test) {
+      return testing::CaseName(
+          {test.param.Adapter, "lines", testing::Hex(test.param.Start), testing::Hex(test.param.End)});
+    });
 
 TEST(Palettes, ColourTextHasTheSixteenColoursWithBrown) {
   const std::vector<Rgb> expected =
@@ -323,11 +342,16 @@ TEST_P(GraphicsPaletteTest, IsWhatTheBiosLoadsForTheMode) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, GraphicsPaletteTest,
     ::testing::Values(
-        PaletteCase{"cga", PcVideoMode::Cga320, false, MonitorTint::White, Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
-        PaletteCase{"cga", PcVideoMode::Cga320Grey, false, MonitorTint::White, Hexes({0x000000, 0x55FFFF, 0xFF5555, 0xFFFFFF})},
-        PaletteCase{"ega", PcVideoMode::Cga320Grey, false, MonitorTint::White, Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
-        PaletteCase{"mcga", PcVideoMode::Cga320Grey, false, MonitorTint::White, Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
-        PaletteCase{"vga", PcVideoMode::Cga320Grey, false, MonitorTint::White, Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
+        PaletteCase{"cga", PcVideoMode::Cga320, false, MonitorTint::White,
+                    Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
+        PaletteCase{"cga", PcVideoMode::Cga320Grey, false, MonitorTint::White,
+                    Hexes({0x000000, 0x55FFFF, 0xFF5555, 0xFFFFFF})},
+        PaletteCase{"ega", PcVideoMode::Cga320Grey, false, MonitorTint::White,
+                    Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
+        PaletteCase{"mcga", PcVideoMode::Cga320Grey, false, MonitorTint::White,
+                    Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
+        PaletteCase{"vga", PcVideoMode::Cga320Grey, false, MonitorTint::White,
+                    Hexes({0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF})},
         PaletteCase{"cga", PcVideoMode::Cga640, false, MonitorTint::White, Hexes({0x000000, 0xFFFFFF})},
         PaletteCase{"vga", PcVideoMode::Vga640x480Mono, false, MonitorTint::Green, Hexes({0x000000, 0xFFFFFF})},
         PaletteCase{"vga-mono", PcVideoMode::Vga640x480Mono, false, MonitorTint::Green, Hexes({0x000000, 0x33FF66})},
@@ -336,7 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
         PaletteCase{"vga-mono", PcVideoMode::EgaMono640x350, false, MonitorTint::Amber,
                     Hexes({0x000000, 0xAA7500, 0xAA7500, 0xFFB000})},
         PaletteCase{"hercules", PcVideoMode::Mono80, true, MonitorTint::Green, Hexes({0x000000, 0x22AA44})}),
-    [](const ::testing::TestParamInfo<PaletteCase>& test) { return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode), test.param.Hercules ? "HerculesPage" : "", TintName(test.param.Tint)}); });
+    [](const ::testing::TestParamInfo<PaletteCase>& test) {
+      return testing::CaseName({test.param.Adapter, testing::ModeName(test.param.Mode),
+                                test.param.Hercules ? "HerculesPage" : "", TintName(test.param.Tint)});
+    });
 
 TEST(Palettes, MonoTextShadesFollowTheTint) {
   TestPc rig("mda");
@@ -371,7 +398,8 @@ TEST(Palettes, Mode13hHasTheDefaultDac) {
 TEST(GraphicsPicture, IsThePixelMemoryPixelForPixel) {
   TestPc rig("vga");
   rig.Pc.SetVideoMode(PcVideoMode::Vga640x480);
-  for (uint16_t y = 0; y < 480; ++y) rig.Pc.FillPixelRun(y, y % 7, static_cast<uint16_t>(300 + y), static_cast<uint8_t>(y % 16));
+  for (uint16_t y = 0; y < 480; ++y)
+    rig.Pc.FillPixelRun(y, y % 7, static_cast<uint16_t>(300 + y), static_cast<uint8_t>(y % 16));
   rig.Pc.WritePixel(639, 479, 9);
   rig.Pc.WritePixel(0, 0, 12);
   const Picture picture = MakePicture(rig.Pc);
@@ -398,8 +426,10 @@ Picture Pattern(int width, int height, size_t colours) {
   picture.Width = width;
   picture.Height = height;
   for (size_t i = 0; i < colours; ++i)
-    picture.Palette.push_back({static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
-  for (int i = 0; i < width * height; ++i) picture.Pixels.push_back(static_cast<uint8_t>((i * 5 + i / width) % colours));
+    picture.Palette.push_back(
+        {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
+  for (int i = 0; i < width * height; ++i)
+    picture.Pixels.push_back(static_cast<uint8_t>((i * 5 + i / width) % colours));
   return picture;
 }
 
@@ -428,7 +458,9 @@ INSTANTIATE_TEST_SUITE_P(PaletteSizes, PngRoundTripTest,
                          ::testing::Values(std::pair{size_t{2}, 1}, std::pair{size_t{3}, 2}, std::pair{size_t{4}, 2},
                                            std::pair{size_t{16}, 4}, std::pair{size_t{17}, 8},
                                            std::pair{size_t{256}, 8}),
-    [](const ::testing::TestParamInfo<std::pair<size_t, int>>& test) { return testing::CaseName({std::to_string(test.param.first), "colours"}); });
+                         [](const ::testing::TestParamInfo<std::pair<size_t, int>>& test) {
+                           return testing::CaseName({std::to_string(test.param.first), "colours"});
+                         });
 
 TEST(Png, RoundTripsATextScreen) {
   TestPc rig("vga");
@@ -453,10 +485,10 @@ TEST(Png, ReportsThePathAndReasonAndLeavesNoFileBehind) {
     std::filesystem::path Path;
   };
   const Case cases[] = {
-      {Pattern(4, 4, 4), folder / "missing" / "a.png"},  // the folder is gone
-      {Pattern(4, 4, 4), folder / "taken.png"},          // a folder stands where the file goes
-      {outside, folder / "outside.png"},                 // a value without a colour
-      {Picture{}, folder / "empty.png"},
+      {Pattern(4,                      4, 4), folder / "missing" / "a.png"}, // the folder is gone
+      {Pattern(4,                      4, 4), folder / "taken.png"}, // a folder stands where the file goes
+      {  outside, folder / "outside.png"   }, // a value without a colour
+      {Picture{},   folder / "empty.png"   },
   };
   for (const Case& test : cases) {
     const auto error = host::WritePng(test.Image, test.Path.string());
@@ -465,7 +497,8 @@ TEST(Png, ReportsThePathAndReasonAndLeavesNoFileBehind) {
     EXPECT_FALSE(error->Reason.empty()) << test.Path;
   }
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"taken.png"});
 }
 
@@ -503,7 +536,8 @@ TEST(Snapshots, StopTheRunWhenThePictureCannotBeWritten) {
     FAIL() << "no stop";
   } catch (const pc::MachineStopped& stopped) {
     EXPECT_EQ(stopped.Status, 2);
-    EXPECT_NE(stopped.Message.find((folder / "001.png").string() + " niet schrijven"), std::string::npos) << stopped.Message;
+    EXPECT_NE(stopped.Message.find((folder / "001.png").string() + " niet schrijven"), std::string::npos)
+        << stopped.Message;
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "001.png.tmp"));
   EXPECT_FALSE(std::filesystem::exists(folder / "001.info"));

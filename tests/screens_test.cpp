@@ -30,9 +30,12 @@ public:
     for (int cell = column - 1; at < utf8.size(); ++cell) {
       size_t length = 1;
       const unsigned char lead = static_cast<unsigned char>(utf8[at]);
-      if (lead >= 0xF0) length = 4;
-      else if (lead >= 0xE0) length = 3;
-      else if (lead >= 0xC0) length = 2;
+      if (lead >= 0xF0)
+        length = 4;
+      else if (lead >= 0xE0)
+        length = 3;
+      else if (lead >= 0xC0)
+        length = 2;
       cells_[static_cast<size_t>(cell)] = utf8.substr(at, length);
       at += length;
     }
@@ -67,7 +70,8 @@ std::string Repeat(const std::string& piece, int count) {
 
 void ExpectRows(const Rows& actual, const Rows& expected, const char* what) {
   ASSERT_EQ(actual.size(), expected.size()) << what;
-  for (size_t row = 0; row < expected.size(); ++row) EXPECT_EQ(actual[row], expected[row]) << what << " row " << row + 1;
+  for (size_t row = 0; row < expected.size(); ++row)
+    EXPECT_EQ(actual[row], expected[row]) << what << " row " << row + 1;
 }
 
 const std::string kBandA = Repeat("▓ ", 39) + "▓";
@@ -97,7 +101,13 @@ TEST(ScreensTest, TitleScreen) {
 
   Rows letters(25, std::string(80, 'g'));
   for (int row = 8; row <= 17; ++row) letters[static_cast<size_t>(row - 1)].replace(14, 51, std::string(51, 'b'));
-  ExpectRows(Lines(run.Read("001.attr")), Attributes(letters, {{'g', "0A"}, {'b', "1F"}}), "attributes");
+  ExpectRows(Lines(run.Read("001.attr")),
+             Attributes(letters,
+                        {
+                            {'g', "0A"},
+                            {'b', "1F"}
+  }),
+             "attributes");
   EXPECT_NE(run.Read("001.info").find("cursor=hidden"), std::string::npos);
 }
 
@@ -125,18 +135,22 @@ TEST(ScreensTest, MainScreen) {
   letters[22] = std::string(79, 'g') + ".";
   letters[5] = std::string(8, '.') + "gg." + std::string(56, 'g') + ".ggg" + std::string(9, '.');
   for (int k = 0; k < 10; ++k) {
-    text[static_cast<size_t>(7 + k)] = RowBuilder()
-                                           .At(9, std::to_string(k) + ".")
-                                           .At(12, descriptions[k])
-                                           .At(69, works[k] ? " JA" : "nee")
-                                           .Text();
+    text[static_cast<size_t>(7 + k)] =
+        RowBuilder().At(9, std::to_string(k) + ".").At(12, descriptions[k]).At(69, works[k] ? " JA" : "nee").Text();
     std::string& row = letters[static_cast<size_t>(7 + k)];
     row.replace(8, 2, "WW");
     if (works[k]) row.replace(68, 3, "WWW");
   }
   text[22] = RowBuilder().At(2, "[F1] Instrukties      [0]-[9] Test scherm      [Esc] Einde programma").Text();
   ExpectRows(Lines(run.Read("002.txt")), text, "text");
-  ExpectRows(Lines(run.Read("002.attr")), Attributes(letters, {{'.', "07"}, {'g', "70"}, {'W', "0F"}}), "attributes");
+  ExpectRows(Lines(run.Read("002.attr")),
+             Attributes(letters,
+                        {
+                            {'.', "07"},
+                            {'g', "70"},
+                            {'W', "0F"}
+  }),
+             "attributes");
   EXPECT_NE(run.Read("002.info").find("cursor=hidden"), std::string::npos);
 }
 
@@ -156,15 +170,15 @@ TEST(ScreensTest, InstructionsScreen) {
   text[0] = RowBuilder().At(2, "Beeldorama").At(56, "(c) 2026 Beeldlab Delft").Text();
   text[22] = RowBuilder().At(2, "[Esc] Terug naar programma").Text();
   const std::pair<int, const char*> lines[] = {
-      {4, "INSTRUKTIES.........."},
-      {7, "Met dit programma kunt U testen in welke video-modes Uw systeem werkt."},
-      {9, "Het programma probeert een aantal instellingen uit, en geeft vervolgens"},
-      {10, "op het scherm een lijst met video-modes, gevolgd door `JA' of `nee'."},
-      {11, "Alle video-modes, die met `JA' zijn aangeduid, kunt U gebruiken."},
-      {13, "U kunt een testscherm in de diverse bruikbare video-modes oproepen, door"},
-      {14, "het bijbehorende cijfer in te tikken."},
-      {15, "Nadat het testscherm getoond is, kan door een willekeurige toets in te"},
-      {16, "drukken worden teruggegaan naar het hoofdscherm."},
+      { 4,                                                       "INSTRUKTIES.........."},
+      { 7,      "Met dit programma kunt U testen in welke video-modes Uw systeem werkt."},
+      { 9,     "Het programma probeert een aantal instellingen uit, en geeft vervolgens"},
+      {10,        "op het scherm een lijst met video-modes, gevolgd door `JA' of `nee'."},
+      {11,            "Alle video-modes, die met `JA' zijn aangeduid, kunt U gebruiken."},
+      {13,    "U kunt een testscherm in de diverse bruikbare video-modes oproepen, door"},
+      {14,                                       "het bijbehorende cijfer in te tikken."},
+      {15,      "Nadat het testscherm getoond is, kan door een willekeurige toets in te"},
+      {16,                            "drukken worden teruggegaan naar het hoofdscherm."},
       {18, "U kunt dit programma verlaten door in het hoofdscherm op ESCAPE te drukken."},
   };
   Rows letters(25, std::string(80, '.'));
@@ -172,10 +186,18 @@ TEST(ScreensTest, InstructionsScreen) {
   letters[22] = std::string(79, 'g') + ".";
   for (const auto& [row, line] : lines) {
     text[static_cast<size_t>(row - 1)] = RowBuilder().At(3, line).Text();
-    letters[static_cast<size_t>(row - 1)].replace(2, std::string(line).size(), std::string(std::string(line).size(), 'W'));
+    letters[static_cast<size_t>(row - 1)].replace(2, std::string(line).size(),
+                                                  std::string(std::string(line).size(), 'W'));
   }
   ExpectRows(Lines(run.Read("003.txt")), text, "text");
-  ExpectRows(Lines(run.Read("003.attr")), Attributes(letters, {{'.', "07"}, {'g', "70"}, {'W', "0F"}}), "attributes");
+  ExpectRows(Lines(run.Read("003.attr")),
+             Attributes(letters,
+                        {
+                            {'.', "07"},
+                            {'g', "70"},
+                            {'W', "0F"}
+  }),
+             "attributes");
 }
 
 TEST(ScreensTest, TextColourTest) {
@@ -184,7 +206,9 @@ TEST(ScreensTest, TextColourTest) {
   text[1] = RowBuilder().At(1, "Tekst mode").Text();
   text[3] = Repeat("─", 80);
   Rows letters(25, std::string(80, '.'));
-  std::map<char, std::string> legend{{'.', "07"}};
+  std::map<char, std::string> legend{
+      {'.', "07"}
+  };
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int k = 0; k < 16; ++k) {
     char number[3];

@@ -44,13 +44,17 @@ TEST(SettingsTest, BadValuesNameTheSettingTheValueAndTheChoices) {
     std::string Expected;
   };
   const Case cases[] = {
-      {"BEELDORAMA_ADAPTER=ega128", "BEELDORAMA_ADAPTER=ega128: onbekende adapter; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, vga, vga-mono"},
-      {"BEELDORAMA_FRONTEND=paper", "BEELDORAMA_FRONTEND=paper: onbekende weergave; kies uit:"},
-      {"BEELDORAMA_FRONTEND=headless 'BEELDORAMA_KEYS=x Hyper Esc'", "BEELDORAMA_KEYS: onbekende toets \"Hyper\""},
-      {"BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=/proc/beeldorama", "BEELDORAMA_SNAPSHOTS=/proc/beeldorama: map is niet te beschrijven"},
-      {"BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=", "BEELDORAMA_SNAPSHOTS=: geen map opgegeven"},
-      {"BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=", "BEELDORAMA_FONTS=: geen map opgegeven"},
-      {"BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=/nonexistent", "/nonexistent/Px_IBM_CGA.ttf ontbreekt; installeer het Debian-pakket fonts-pc"},
+      {                                         "BEELDORAMA_ADAPTER=ega128",
+       "BEELDORAMA_ADAPTER=ega128: onbekende adapter; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, vga, "
+       "vga-mono"                                                                                                                      },
+      {                                         "BEELDORAMA_FRONTEND=paper", "BEELDORAMA_FRONTEND=paper: onbekende weergave; kies uit:"},
+      {        "BEELDORAMA_FRONTEND=headless 'BEELDORAMA_KEYS=x Hyper Esc'",               "BEELDORAMA_KEYS: onbekende toets \"Hyper\""},
+      {"BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=/proc/beeldorama",
+       "BEELDORAMA_SNAPSHOTS=/proc/beeldorama: map is niet te beschrijven"                                                             },
+      {                "BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=",                "BEELDORAMA_SNAPSHOTS=: geen map opgegeven"},
+      {                    "BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=",                    "BEELDORAMA_FONTS=: geen map opgegeven"},
+      {        "BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=/nonexistent",
+       "/nonexistent/Px_IBM_CGA.ttf ontbreekt; installeer het Debian-pakket fonts-pc"                                                  },
   };
   for (const Case& test : cases) {
     const BinaryRun run = RunBinary(test.Environment);
@@ -93,14 +97,19 @@ TEST(SettingsTest, AnErrorLineIsOneShortLineThatShowsTheValueHarmlessly) {
     std::string Expected;
   };
   const Case cases[] = {
-      {"BEELDORAMA_ADAPTER=" + escapes, "BEELDORAMA_ADAPTER=\\x1B]0;title\\x07\\x1B[31mred\\nline two: onbekende adapter"},
-      {"BEELDORAMA_SNAPSHOTS=/proc/" + escapes, "BEELDORAMA_SNAPSHOTS=/proc/\\x1B]0;title\\x07\\x1B[31mred\\nline two: map"},
-      {"BEELDORAMA_FONTS=/nowhere/" + escapes, "/nowhere/\\x1B]0;title\\x07\\x1B[31mred\\nline two/Px_IBM_CGA.ttf ontbreekt"},
-      {"BEELDORAMA_MONITOR=" + huge, "BEELDORAMA_MONITOR=" + std::string(host::kLongestShownValue, 'a') + "…: onbekende monitor"},
-      // The token at fault, not the script around it.
-      {"BEELDORAMA_KEYS=x" + std::string(20000, ' ') + "Hyper" + std::string(20000, ' ') + "x",
+      {        "BEELDORAMA_ADAPTER=" + escapes,
+       "BEELDORAMA_ADAPTER=\\x1B]0;title\\x07\\x1B[31mred\\nline two: onbekende adapter"},
+      { "BEELDORAMA_SNAPSHOTS=/proc/" + escapes,
+       "BEELDORAMA_SNAPSHOTS=/proc/\\x1B]0;title\\x07\\x1B[31mred\\nline two: map"    },
+      { "BEELDORAMA_FONTS=/nowhere/" + escapes,
+       "/nowhere/\\x1B]0;title\\x07\\x1B[31mred\\nline two/Px_IBM_CGA.ttf ontbreekt"                                        },
+      { "BEELDORAMA_MONITOR=" + huge,
+       "BEELDORAMA_MONITOR=" + std::string(host::kLongestShownValue,                                        'a') + "…: onbekende monitor"},
+ // The token at fault, not the script around it.
+      { "BEELDORAMA_KEYS=x" + std::string(20000,       ' ') + "Hyper" + std::string(20000,                                   ' ') + "x",
        "BEELDORAMA_KEYS: onbekende toets \"Hyper\""},
-      {"BEELDORAMA_KEYS=x " + huge, "BEELDORAMA_KEYS: onbekende toets \"" + std::string(host::kLongestShownValue, 'a') + "…\""},
+      { "BEELDORAMA_KEYS=x " + huge,
+       "BEELDORAMA_KEYS: onbekende toets \"" + std::string(host::kLongestShownValue,                                                                 'a') + "…\""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Expected);
@@ -116,14 +125,16 @@ TEST(SettingsTest, AnErrorLineIsOneShortLineThatShowsTheValueHarmlessly) {
 
 TEST(SettingsTest, ShownValuesEscapeWhatATerminalWouldActOn) {
   const std::pair<std::string, std::string> cases[] = {
-      {"plain/path", "plain/path"},
-      {"tab\there\\", "tab\\there\\\\"},
-      {"Brüssel ✓", "Brüssel ✓"},
-      {"\xc2\x9b" "31m", "\\x9B31m"},     // CSI as a UTF-8 C1 control
-      {"\x9b" "31m\x7f", "\\x9B31m\\x7F"},  // and as a bare byte, with DEL
-      {"\xe2\x82", "\\xE2\\x82"},       // cut short
-      {std::string(200, 'e') , std::string(host::kLongestShownValue, 'e') + "…"},
-      {std::string(126, 'e') + "\n\n\n", std::string(126, 'e') + "\\n\\n…"},
+      {    "plain/path",     "plain/path"                },
+      { "tab\there\\", "tab\\there\\\\"                                },
+      { "Brüssel ✓", "Brüssel ✓"                               },
+      {        "\xc2\x9b"
+        "31m", "\\x9B31m"                }, // CSI as a UTF-8 C1 control
+      {        "\x9b"
+        "31m\x7f", "\\x9B31m\\x7F"}, // and as a bare byte, with DEL
+      { "\xe2\x82", "\\xE2\\x82"               }, // cut short
+      { std::string(200, 'e'),                                                std::string(host::kLongestShownValue, 'e') + "…"},
+      { std::string(126, 'e') + "\n\n\n",                                                 std::string(126, 'e') + "\\n\\n…"},
   };
   for (const auto& [value, shown] : cases) EXPECT_EQ(host::ShownValue(value), shown) << value;
 }

@@ -35,10 +35,30 @@ uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
 int Ordering(double a, double b) { return std::isnan(a) || std::isnan(b) ? 2 : (a < b ? -1 : (a > b ? 1 : 0)); }
 
 std::vector<double> AwkwardDoubles() {
-  const double values[] = {0.0, 1.0, 0.5, 1.5, 2.5, -2.5, 3.0, 1e-310, 5e-324, 2.2250738585072014e-308,
-                           1.7976931348623157e308, 1e308, 4503599627370496.0, 4503599627370497.0, 2147483647.0,
-                           2147483648.0, 2147483647.999, -2147483648.0, -2147483648.5, 4294967295.0, 0.1, 1.0 / 3,
-                           std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  const double values[] = {0.0,
+                           1.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           -2.5,
+                           3.0,
+                           1e-310,
+                           5e-324,
+                           2.2250738585072014e-308,
+                           1.7976931348623157e308,
+                           1e308,
+                           4503599627370496.0,
+                           4503599627370497.0,
+                           2147483647.0,
+                           2147483648.0,
+                           2147483647.999,
+                           -2147483648.0,
+                           -2147483648.5,
+                           4294967295.0,
+                           0.1,
+                           1.0 / 3,
+                           std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
   std::vector<double> all;
   for (double value : values) {
     all.push_back(value);
@@ -49,9 +69,23 @@ std::vector<double> AwkwardDoubles() {
 }
 
 std::vector<float> AwkwardFloats() {
-  const float values[] = {0.0f, 1.0f, 0.5f, 3.0f, 1e-40f, 1e-45f, 1.17549435e-38f, 3.40282347e38f, 16777216.0f,
-                          16777217.0f, 0.1f, 1.0f / 3, 639.0f, 2000.0f, 2300.0f,
-                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  const float values[] = {0.0f,
+                          1.0f,
+                          0.5f,
+                          3.0f,
+                          1e-40f,
+                          1e-45f,
+                          1.17549435e-38f,
+                          3.40282347e38f,
+                          16777216.0f,
+                          16777217.0f,
+                          0.1f,
+                          1.0f / 3,
+                          639.0f,
+                          2000.0f,
+                          2300.0f,
+                          std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
   std::vector<float> all;
   for (float value : values) {
     all.push_back(value);
@@ -88,7 +122,8 @@ std::vector<std::pair<T, T>> Operands(std::mt19937_64& random, Bitsof bitsOf, co
 
 TEST(SoftFloatTest, DoubleArithmeticMatchesTheHardware) {
   std::mt19937_64 random(20260101);
-  for (const auto& [a, b] : Operands<double>(random, [](uint64_t r) { return r; }, AwkwardDoubles())) {
+  for (const auto& [a, b] : Operands<double>(
+           random, [](uint64_t r) { return r; }, AwkwardDoubles())) {
     ASSERT_TRUE(SameDouble(a + b, soft::AddDouble(Bits(a), Bits(b)))) << std::hexfloat << a << " + " << b;
     ASSERT_TRUE(SameDouble(a - b, soft::SubtractDouble(Bits(a), Bits(b)))) << std::hexfloat << a << " - " << b;
     ASSERT_TRUE(SameDouble(a * b, soft::MultiplyDouble(Bits(a), Bits(b)))) << std::hexfloat << a << " * " << b;
@@ -98,7 +133,8 @@ TEST(SoftFloatTest, DoubleArithmeticMatchesTheHardware) {
 
 TEST(SoftFloatTest, FloatArithmeticMatchesTheHardware) {
   std::mt19937_64 random(20260102);
-  for (const auto& [a, b] : Operands<float>(random, [](uint64_t r) { return static_cast<uint32_t>(r); }, AwkwardFloats())) {
+  for (const auto& [a, b] : Operands<float>(
+           random, [](uint64_t r) { return static_cast<uint32_t>(r); }, AwkwardFloats())) {
     ASSERT_TRUE(SameFloat(a - b, soft::SubtractFloat(Bits(a), Bits(b)))) << std::hexfloat << a << " - " << b;
     ASSERT_TRUE(SameFloat(a / b, soft::DivideFloat(Bits(a), Bits(b)))) << std::hexfloat << a << " / " << b;
     ASSERT_EQ(soft::CompareFloat(Bits(a), Bits(b)), Ordering(a, b)) << std::hexfloat << a << " <=> " << b;
@@ -115,10 +151,13 @@ TEST(SoftFloatTest, ConversionsMatchTheHardware) {
     ASSERT_TRUE(SameFloat(static_cast<float>(n), soft::IntegerToFloat(n))) << n;
   }
   std::vector<double> reals = AwkwardDoubles();
-  for (int i = 0; i < 300000; ++i) reals.push_back(std::ldexp(static_cast<double>(random()) / 1.8e19, static_cast<int>(random() % 40)) * (i % 2 ? 1 : -1));
+  for (int i = 0; i < 300000; ++i)
+    reals.push_back(std::ldexp(static_cast<double>(random()) / 1.8e19, static_cast<int>(random() % 40)) *
+                    (i % 2 ? 1 : -1));
   for (double x : reals) {
     // The processor's conversion gives INT32_MIN for NaN and whatever lies outside the range.
-    const int32_t expected = std::isnan(x) || x >= 2147483648.0 || x <= -2147483649.0 ? INT32_MIN : static_cast<int32_t>(x);
+    const int32_t expected =
+        std::isnan(x) || x >= 2147483648.0 || x <= -2147483649.0 ? INT32_MIN : static_cast<int32_t>(x);
     ASSERT_EQ(soft::DoubleToInteger(Bits(x)), expected) << std::hexfloat << x;
     if (x >= 0 && x < 4294967296.0) {
       ASSERT_EQ(soft::DoubleToUnsigned(Bits(x)), static_cast<uint32_t>(x)) << x;
@@ -129,7 +168,13 @@ TEST(SoftFloatTest, ConversionsMatchTheHardware) {
 // The graphics test pattern maps logical points of whole numbers through a window of single
 // precision onto each screen: every value that can take, for every screen size, exactly.
 TEST(SoftFloatTest, ThePatternsMappingIsExactOnEveryScreen) {
-  const int sizes[][2] = {{320, 200}, {640, 200}, {640, 350}, {640, 480}, {720, 348}};
+  const int sizes[][2] = {
+      {320, 200},
+      {640, 200},
+      {640, 350},
+      {640, 480},
+      {720, 348}
+  };
   const float spans[] = {2000.0f, 2300.0f};
   for (const auto& size : sizes) {
     for (const int pixels : {size[0], size[1]}) {
@@ -140,7 +185,8 @@ TEST(SoftFloatTest, ThePatternsMappingIsExactOnEveryScreen) {
           const float logical = static_cast<float>(x);
           ASSERT_TRUE(SameFloat(logical, soft::IntegerToFloat(x)));
           const double offset = static_cast<double>(logical) - static_cast<double>(-1000.0f);
-          const uint64_t softOffset = soft::SubtractDouble(soft::FloatToDouble(Bits(logical)), soft::FloatToDouble(Bits(-1000.0f)));
+          const uint64_t softOffset =
+              soft::SubtractDouble(soft::FloatToDouble(Bits(logical)), soft::FloatToDouble(Bits(-1000.0f)));
           ASSERT_TRUE(SameDouble(offset, softOffset)) << x;
           const double mapped = offset * static_cast<double>(scale);
           const uint64_t softMapped = soft::MultiplyDouble(softOffset, soft::FloatToDouble(Bits(scale)));

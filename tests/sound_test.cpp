@@ -272,7 +272,8 @@ TEST(SpeakerSoundTest, TheDeviceIsClosedWhileNothingSounds) {
   EXPECT_TRUE(sound.Paused());
   const int closed = Threads();
   const auto untilPaused = [&sound] {
-    for (int wait = 0; wait < 300 && !sound.Paused(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int wait = 0; wait < 300 && !sound.Paused(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return sound.Paused();
   };
   for (int tone = 0; tone < 2; ++tone) {

@@ -46,7 +46,7 @@ TEST(SpeakerTest, TonesHaveTheirDivisorAndLengthAndPlayInOrder) {
   SpeakerService& speaker = rig.services->Speaker;
   speaker.SoundTone(200, 1.0);
   speaker.SoundTone(37, 1.5);
-  speaker.SoundTone(1000, 0.001);  // shorter than a step still sounds for one
+  speaker.SoundTone(1000, 0.001);   // shorter than a step still sounds for one
   speaker.SoundTone(2000000, 1.0);  // above the timer's clock: the highest tone it makes
   speaker.WaitUntilPlayedOut();
   EXPECT_TRUE(rig.recorder.Codes.empty());

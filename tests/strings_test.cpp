@@ -31,18 +31,19 @@ TEST_F(Strings, FormatNumberFillsTheFieldRightAligned) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"#", 7, "7"},
-      {"Tekst mode voorgrondkleur ## ", 3, "Tekst mode voorgrondkleur  3 "},
+      {                              "#",  7,                               "7"},
+      {  "Tekst mode voorgrondkleur ## ",  3,   "Tekst mode voorgrondkleur  3 "},
       {"Tekst mode achtergrondkleur ## ", 15, "Tekst mode achtergrondkleur 15 "},
-      {"#", 12, "%12"},
-      {"[###]", -5, "[ -5]"},
-      {"a#b#", 4, "a4b#"},
-      {"##", 0, " 0"},
+      {                              "#", 12,                             "%12"},
+      {                          "[###]", -5,                           "[ -5]"},
+      {                           "a#b#",  4,                            "a4b#"},
+      {                             "##",  0,                              " 0"},
   };
   for (const Case& test : cases) {
-    const Text result = strings.FormatNumber(TextView(reinterpret_cast<const uint8_t*>(test.Format),
-                                                      static_cast<int16_t>(std::char_traits<char>::length(test.Format))),
-                                             test.Number);
+    const Text result =
+        strings.FormatNumber(TextView(reinterpret_cast<const uint8_t*>(test.Format),
+                                      static_cast<int16_t>(std::char_traits<char>::length(test.Format))),
+                             test.Number);
     EXPECT_EQ(Str(result), test.Expected) << test.Format << " with " << test.Number;
   }
   EXPECT_TRUE(Codes.empty());

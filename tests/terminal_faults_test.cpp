@@ -71,28 +71,35 @@ TEST_P(SignalAtStageTest, EndsTheProgramWithTheTerminalBack) {
     PtyRun run(kQuiet);
     GetParam().Reach(run);
     // SIGINT as the terminal raises it for Ctrl+C.
-    if (signal == SIGINT) run.Type("\x03");
-    else run.Signal(signal);
+    if (signal == SIGINT)
+      run.Type("\x03");
+    else
+      run.Signal(signal);
     EXPECT_EQ(run.ExitStatus(), 128 + signal);
     run.ExpectTerminalGivenBack();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SignalAtStageTest,
-                         ::testing::Values(StageCase{"Title", ToTitle}, StageCase{"List", ToList},
-                                           StageCase{"Instructions", ToInstructions},
-                                           StageCase{"ColourTest", ToColourTest},
-                                           StageCase{"GraphicsTest", ToGraphicsTest},
-                                           StageCase{"TheEndsWaitForBeeps", ToTheEndsWaitForBeeps}),
-                         [](const ::testing::TestParamInfo<StageCase>& stage) { return std::string(stage.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stages, SignalAtStageTest,
+    ::testing::Values(StageCase{"Title", ToTitle}, StageCase{"List", ToList}, StageCase{"Instructions", ToInstructions},
+                      StageCase{"ColourTest", ToColourTest}, StageCase{"GraphicsTest", ToGraphicsTest},
+                      StageCase{"TheEndsWaitForBeeps", ToTheEndsWaitForBeeps}),
+    [](const ::testing::TestParamInfo<StageCase>& stage) { return std::string(stage.param.Name); });
 
 TEST(TerminalFaults, AScreenWaitsThroughATerminalShrunkToNothingAndComesBack) {
   const struct {
     const char* Name;
     Stage Reach;
-  } stages[] = {{"list", ToList}, {"graphics test", ToGraphicsTest}};
+  } stages[] = {
+      {         "list",         ToList},
+      {"graphics test", ToGraphicsTest}
+  };
   for (const auto& stage : stages) {
-    for (const auto& [columns, rows] : {std::pair{1, 1}, std::pair{0, 0}}) {
+    for (const auto& [columns, rows] : {
+             std::pair{1, 1},
+             std::pair{0, 0}
+    }) {
       SCOPED_TRACE(std::string(stage.Name) + " at " + std::to_string(columns) + " x " + std::to_string(rows));
       PtyRun run(kQuiet);
       stage.Reach(run);
@@ -117,7 +124,11 @@ TEST(TerminalFaults, ATerminalClosedWhileAScreenWaitsEndsTheProgramAsAHangUp) {
   const struct {
     const char* Name;
     Stage Reach;
-  } stages[] = {{"list", ToList}, {"instructions", ToInstructions}, {"graphics test", ToGraphicsTest}};
+  } stages[] = {
+      {         "list",         ToList},
+      { "instructions", ToInstructions},
+      {"graphics test", ToGraphicsTest}
+  };
   for (const auto& stage : stages) {
     SCOPED_TRACE(stage.Name);
     PtyRun run(kQuiet);

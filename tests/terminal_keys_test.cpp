@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/KeyDecoder.h"
 #include "host/script/PcKeys.h"
+#include "host/terminal/KeyDecoder.h"
 #include "host/terminal/Terminfo.h"
 
 namespace beeldorama {
@@ -53,22 +53,22 @@ TEST(TerminalKeys, SequencesOfTheCommonTerminalsGiveThePcKeys) {
     std::string Expected;
   };
   const Case cases[] = {
-      {"a1Z ~", Named({"a", "1", "Z", "Space", "~"})},
-      {"\r\t\x7f\x08", Named({"Enter", "Tab", "Backspace", "Backspace"})},
-      {"\x01\x1a\x0a", Named({"Ctrl+a", "Ctrl+z", "Ctrl+j"})},
-      {"\x1bx\x1bQ", Named({"Alt+x", "Alt+Q"})},
-      // xterm and tmux, normal and application cursor keys.
-      {"\x1b[A\x1b[B\x1b[C\x1b[D\x1bOA\x1bOD", Named({"Up", "Down", "Right", "Left", "Up", "Left"})},
-      {"\x1b[H\x1b[F\x1bOH\x1bOF", Named({"Home", "End", "Home", "End"})},
-      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", Named({"Ins", "Del", "PgUp", "PgDn"})},
-      {"\x1bOP\x1bOQ\x1bOR\x1bOS", Named({"F1", "F2", "F3", "F4"})},
+      {                                                           "a1Z ~",Named({"a", "1", "Z", "Space", "~"})                                                                          },
+      {                                                    "\r\t\x7f\x08",    Named({"Enter", "Tab", "Backspace", "Backspace"})},
+      {                                                    "\x01\x1a\x0a",                Named({"Ctrl+a", "Ctrl+z", "Ctrl+j"})},
+      {                                                      "\x1bx\x1bQ",                            Named({"Alt+x", "Alt+Q"})},
+ // xterm and tmux, normal and application cursor keys.
+      {                            "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOA\x1bOD", Named({"Up", "Down", "Right", "Left", "Up", "Left"})},
+      {                                        "\x1b[H\x1b[F\x1bOH\x1bOF",                Named({"Home", "End", "Home", "End"})},
+      {                                    "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",                Named({"Ins", "Del", "PgUp", "PgDn"})},
+      {                                        "\x1bOP\x1bOQ\x1bOR\x1bOS",                      Named({"F1", "F2", "F3", "F4"})},
       {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
-       Named({"F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"})},
-      // rxvt, the Linux console, screen.
-      {"\x1b[11~\x1b[14~\x1b[7~\x1b[8~", Named({"F1", "F4", "Home", "End"})},
-      {"\x1b[[A\x1b[[E\x1b[1~\x1b[4~", Named({"F1", "F5", "Home", "End"})},
-      // UTF-8 of a character the PC has: its code page 437 code, no scan code.
-      {"\xc3\xa9\xc2\xbd", "82:00 AB:00"},
+       Named({"F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"})                                                              },
+ // rxvt, the Linux console, screen.
+      {                                  "\x1b[11~\x1b[14~\x1b[7~\x1b[8~",                   Named({"F1", "F4", "Home", "End"})},
+      {                                    "\x1b[[A\x1b[[E\x1b[1~\x1b[4~",                   Named({"F1", "F5", "Home", "End"})},
+ // UTF-8 of a character the PC has: its code page 437 code, no scan code.
+      {                                                "\xc3\xa9\xc2\xbd",                                        "82:00 AB:00"},
   };
   for (const Case& test : cases) {
     KeyDecoder decoder;
@@ -83,11 +83,11 @@ TEST(TerminalKeys, ProgressiveKeysCountAtOnce) {
     std::string Expected;
   };
   const Case cases[] = {
-      {"\x1b[27u", Named({"Esc"})},
-      {"\x1b[27;1u\x1b[27;5u", Named({"Esc", "Esc"})},
+      {                                   "\x1b[27u",                                Named({"Esc"})},
+      {                       "\x1b[27;1u\x1b[27;5u",                         Named({"Esc", "Esc"})},
       {"\x1b[99;5u\x1b[122;5u\x1b[120;3u\x1b[120;4u", Named({"Ctrl+c", "Ctrl+z", "Alt+x", "Alt+X"})},
-      {"\x1b[13u\x1b[57414u\x1b[9u\x1b[127u", Named({"Enter", "Enter", "Tab", "Backspace"})},
-      {"\x1b[57399u\x1b[57408u\x1b[57413u\x1b[97;2u", Named({"0", "9", "+", "A"})},
+      {        "\x1b[13u\x1b[57414u\x1b[9u\x1b[127u", Named({"Enter", "Enter", "Tab", "Backspace"})},
+      {"\x1b[57399u\x1b[57408u\x1b[57413u\x1b[97;2u",                   Named({"0", "9", "+", "A"})},
   };
   for (const Case& test : cases) {
     KeyDecoder decoder;
@@ -101,21 +101,22 @@ TEST(TerminalKeys, ProgressiveKeysCountAtOnce) {
 TEST(TerminalKeys, UnknownSequencesAreDroppedWhole) {
   using namespace std::string_view_literals;
   const std::string_view cases[] = {
-      "\x1b[99~"sv,              // no such key
-      "\x1b[1;5A"sv,             // Ctrl+Up: modifiers are not passed on
-      "\x1b[?62;4c"sv,           // a late answer to the device attributes
-      "\x1b]11;rgb:0/0/0\a"sv,   // a colour report
-      "\x1b_Gi=1;OK\x1b\\"sv,    // a kitty graphics answer
-      "\x1b\x1b[A"sv,            // Alt+Up from rxvt
+      "\x1b[99~"sv,                // no such key
+      "\x1b[1;5A"sv,               // Ctrl+Up: modifiers are not passed on
+      "\x1b[?62;4c"sv,             // a late answer to the device attributes
+      "\x1b]11;rgb:0/0/0\a"sv,     // a colour report
+      "\x1b_Gi=1;OK\x1b\\"sv,      // a kitty graphics answer
+      "\x1b\x1b[A"sv,              // Alt+Up from rxvt
       "\x1b\x1b\x1b\x1b\x1b[A"sv,  // a run of Escs before a sequence
-      "\x1bOz"sv,                // SS3 with an unknown final
-      "\x1b" "5"sv,              // Alt+5
-      "\xff\xfe\x80"sv,          // not UTF-8
-      "\xe2\x82\xac"sv,          // the euro sign, which code page 437 lacks
-      "\x00\x1c\x1f"sv,          // control characters without a PC key
-      "\x1b[99;9u"sv,            // Super+C
-      "\x1b[49;7u"sv,            // Ctrl+Alt+1
-      "\x1b[57441u"sv,           // a modifier key of its own
+      "\x1bOz"sv,                  // SS3 with an unknown final
+      "\x1b"
+      "5"sv,             // Alt+5
+      "\xff\xfe\x80"sv,  // not UTF-8
+      "\xe2\x82\xac"sv,  // the euro sign, which code page 437 lacks
+      "\x00\x1c\x1f"sv,  // control characters without a PC key
+      "\x1b[99;9u"sv,    // Super+C
+      "\x1b[49;7u"sv,    // Ctrl+Alt+1
+      "\x1b[57441u"sv,   // a modifier key of its own
   };
   for (const std::string_view bytes : cases) {
     KeyDecoder decoder;
@@ -189,7 +190,10 @@ TEST(TerminalKeys, APasteGivesEveryKeyInOrder) {
 
 TEST(TerminalKeys, TerminfoSequencesComeBeforeTheBuiltInOnes) {
   // A terminal whose F1 sends what xterm sends for F5.
-  KeyDecoder decoder({{"\x1b[15~", *host::KeyByName("F1")}, {"\x1b[Q", *host::KeyByName("F2")}});
+  KeyDecoder decoder({
+      {"\x1b[15~", *host::KeyByName("F1")},
+      {  "\x1b[Q", *host::KeyByName("F2")}
+  });
   EXPECT_EQ(DecodeSettled(decoder, "\x1b[15~\x1b[Q\x1b[17~"), Named({"F1", "F2", "F6"}));
 }
 

@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +46,8 @@ TEST(TerminalPty, AFourInTheDeviceAttributesGivesSixels) {
 // its own mode back on every way out; one that does not gets neither.
 TEST(TerminalPty, TheProgressiveKeyboardWhereTheTerminalAnswersForIt) {
   constexpr std::string_view kPush = "\x1b[>1u";
-  const std::string popThenGiveBack = std::string("\x1b[<u\x1b[0m\x1b[?7h\x1b[?25h") + std::string(testing::kMainScreenAgain);
+  const std::string popThenGiveBack =
+      std::string("\x1b[<u\x1b[0m\x1b[?7h\x1b[?25h") + std::string(testing::kMainScreenAgain);
   struct Case {
     const char* Ending;
     const char* Answers;
@@ -55,10 +56,10 @@ TEST(TerminalPty, TheProgressiveKeyboardWhereTheTerminalAnswersForIt) {
     int Status;
   };
   const Case cases[] = {
-      {"Esc as CSI u", "\x1b[?0u\x1b[?62;22c", true, [](PtyRun& run) { run.Type("\x1b[27u"); }, 0},
-      {"Ctrl+C as CSI u", "\x1b[?0u\x1b[?62;22c", true, [](PtyRun& run) { run.Type("\x1b[99;5u"); }, 130},
-      {"SIGTERM", "\x1b[?0u\x1b[?62;22c", true, [](PtyRun& run) { run.Signal(SIGTERM); }, 143},
-      {"a lone Esc, no answer to the query", "\x1b[?62;22c", false, [](PtyRun& run) { run.Type("\x1b"); }, 0},
+      {                      "Esc as CSI u", "\x1b[?0u\x1b[?62;22c",  true,   [](PtyRun& run) { run.Type("\x1b[27u"); },   0},
+      {                   "Ctrl+C as CSI u", "\x1b[?0u\x1b[?62;22c",  true, [](PtyRun& run) { run.Type("\x1b[99;5u"); }, 130},
+      {                           "SIGTERM", "\x1b[?0u\x1b[?62;22c",  true,    [](PtyRun& run) { run.Signal(SIGTERM); }, 143},
+      {"a lone Esc, no answer to the query",         "\x1b[?62;22c", false,       [](PtyRun& run) { run.Type("\x1b"); },   0},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Ending);

@@ -47,7 +47,12 @@ std::string Render(TextRenderer& renderer, const std::vector<CharacterCell>& cel
 
 TEST(TerminalRender, AScreenIsDrawnWholeThenOnlyItsChanges) {
   TextRenderer renderer(FixtureLooks(), ColourDepth::Direct);
-  std::vector<CharacterCell> cells = {{'A', 0x07}, {'B', 0x07}, {0xC4, 0x1F}, {' ', 0x1F}};
+  std::vector<CharacterCell> cells = {
+      { 'A', 0x07},
+      { 'B', 0x07},
+      {0xC4, 0x1F},
+      { ' ', 0x1F}
+  };
   const TerminalSize size{6, 4};
   // Centred: two columns of six, two rows of four.
   EXPECT_EQ(Render(renderer, cells, 2, 1, size),
@@ -81,13 +86,31 @@ TEST(TerminalRender, WideCellsCarryBlocksAndLinesIntoTheirRightHalf) {
     const char* Shown;
   };
   const Case cases[] = {
-      {'A', "A "},       {0xDB, "██"}, {0xB1, "▒▒"}, {0xDC, "▄▄"}, {0xDD, "█ "}, {0xDE, " █"},
-      {0xC4, "──"},      {0xCD, "══"}, {0xDA, "┌─"}, {0xBF, "┐ "}, {0xC9, "╔═"}, {0xBB, "╗ "},
-      {0xC7, "╟─"},      {0xD1, "╤═"}, {0xB3, "│ "}, {0xFF, "  "}, {0x00, "  "},
+      { 'A',     "A "},
+      {0xDB, "██"},
+      {0xB1, "▒▒"},
+      {0xDC, "▄▄"},
+      {0xDD,   "█ "},
+      {0xDE,   " █"},
+      {0xC4, "──"},
+      {0xCD, "══"},
+      {0xDA, "┌─"},
+      {0xBF,   "┐ "},
+      {0xC9, "╔═"},
+      {0xBB,   "╗ "},
+      {0xC7, "╟─"},
+      {0xD1, "╤═"},
+      {0xB3,   "│ "},
+      {0xFF,     "  "},
+      {0x00,     "  "},
   };
   for (const Case& test : cases) {
     TextRenderer renderer(FixtureLooks(), ColourDepth::Direct);
-    EXPECT_EQ(Render(renderer, {{test.Code, 0x07}}, 1, 2, {2, 1}),
+    EXPECT_EQ(Render(renderer,
+                     {
+                         {test.Code, 0x07}
+    },
+                     1, 2, {2, 1}),
               "\x1b[0m\x1b[2J\x1b[1;1H" + kGreyOnBlack + test.Shown + "\x1b[?25l")
         << int(test.Code);
   }
@@ -118,16 +141,16 @@ TEST(TerminalColours, EachDepthHasItsOwnParameters) {
     const char* Parameters;
   };
   const Case cases[] = {
-      {{0xAA, 0x55, 0x00}, false, ColourDepth::Direct, "38;2;170;85;0"},
-      {{0xAA, 0x55, 0x00}, false, ColourDepth::Indexed256, "38;5;130"},
-      {{0xAA, 0x55, 0x00}, false, ColourDepth::Ansi16, "33"},  // PC 6, brown: ANSI 3
-      {kBlue, false, ColourDepth::Ansi16, "34"},               // PC 1: ANSI 4
-      {{0x55, 0x55, 0xFF}, false, ColourDepth::Ansi16, "94"},  // PC 9: bright ANSI 4
-      {{0xAA, 0x00, 0x00}, true, ColourDepth::Ansi16, "41"},   // PC 4: ANSI 1
-      {{0x00, 0xAA, 0xAA}, true, ColourDepth::Ansi16, "46"},   // PC 3: ANSI 6
-      {kGrey, true, ColourDepth::Indexed256, "48;5;248"},      // the grey ramp is nearer than the cube
-      {kWhite, false, ColourDepth::Indexed256, "38;5;231"},
-      {kBlack, true, ColourDepth::Direct, "48;2;0;0;0"},
+      {{0xAA, 0x55, 0x00}, false,     ColourDepth::Direct, "38;2;170;85;0"},
+      {{0xAA, 0x55, 0x00}, false, ColourDepth::Indexed256,      "38;5;130"},
+      {{0xAA, 0x55, 0x00}, false,     ColourDepth::Ansi16,            "33"}, // PC 6, brown: ANSI 3
+      {             kBlue, false,     ColourDepth::Ansi16,            "34"}, // PC 1: ANSI 4
+      {{0x55, 0x55, 0xFF}, false,     ColourDepth::Ansi16,            "94"}, // PC 9: bright ANSI 4
+      {{0xAA, 0x00, 0x00},  true,     ColourDepth::Ansi16,            "41"}, // PC 4: ANSI 1
+      {{0x00, 0xAA, 0xAA},  true,     ColourDepth::Ansi16,            "46"}, // PC 3: ANSI 6
+      {             kGrey,  true, ColourDepth::Indexed256,      "48;5;248"}, // the grey ramp is nearer than the cube
+      {            kWhite, false, ColourDepth::Indexed256,      "38;5;231"},
+      {            kBlack,  true,     ColourDepth::Direct,    "48;2;0;0;0"},
   };
   for (const Case& test : cases) {
     std::string parameters;
@@ -187,16 +210,17 @@ TEST(TerminalPicture, APictureFillsTheLargest4To3Area) {
   };
   using host::PictureProtocol;
   const Case cases[] = {
-      // Without pixel sizes a cell is taken as 8 x 16.
-      {{80, 24}, PictureProtocol::Symbols, {8, 0, 64, 24, 8, 16}},
-      {{200, 30}, PictureProtocol::Symbols, {60, 0, 80, 30, 8, 16}},
-      {{40, 50}, PictureProtocol::Symbols, {0, 17, 40, 15, 8, 16}},
-      // Pixel pictures keep off the bottom row, against scrolling.
-      {{80, 24, 800, 480}, PictureProtocol::Sixel, {9, 0, 61, 23, 10, 20}},
-      {{100, 50, 1000, 1000}, PictureProtocol::Kitty, {0, 5, 100, 38, 10, 20}},
+  // Without pixel sizes a cell is taken as 8 x 16.
+      {             {80, 24}, PictureProtocol::Symbols,   {8, 0, 64, 24, 8, 16}},
+      {            {200, 30}, PictureProtocol::Symbols,  {60, 0, 80, 30, 8, 16}},
+      {             {40, 50}, PictureProtocol::Symbols,  {0, 17, 40, 15, 8, 16}},
+ // Pixel pictures keep off the bottom row, against scrolling.
+      {   {80, 24, 800, 480},   PictureProtocol::Sixel,  {9, 0, 61, 23, 10, 20}},
+      {{100, 50, 1000, 1000},   PictureProtocol::Kitty, {0, 5, 100, 38, 10, 20}},
   };
   for (const Case& test : cases) {
-    EXPECT_EQ(host::PlacePicture(test.Size, test.Protocol), test.Expected) << test.Size.Columns << "x" << test.Size.Rows;
+    EXPECT_EQ(host::PlacePicture(test.Size, test.Protocol), test.Expected)
+        << test.Size.Columns << "x" << test.Size.Rows;
   }
 }
 
@@ -210,7 +234,9 @@ TEST(TerminalPicture, TheProtocolComesFromTheEnvironmentOrTheDeviceAttributes) {
 }
 
 TEST(TerminalPicture, SymbolsSendOnlyTheRowsThatChanged) {
-  host::Picture picture{64, 48, std::vector<uint8_t>(64 * 48, 0), {kBlack, kWhite}};
+  host::Picture picture{
+      64, 48, std::vector<uint8_t>(64 * 48, 0), {kBlack, kWhite}
+  };
   host::PictureRenderer renderer(host::PictureProtocol::Symbols, ColourDepth::Direct);
   const TerminalSize size{24, 6};  // the picture: 16 x 6 cells from column 5
   std::string out;
@@ -237,20 +263,35 @@ TEST(TerminalPicture, SextantsTakeEachBlocksMostCommonColour) {
     const char* Colours;
   };
   const Case cases[] = {
-      {"00" "00" "00", " ", "48;2;0;0;0m"},
-      {"10" "00" "00", "\U0001FB00", "48;2;0;0;0;38;2;255;255;255m"},
-      // Three against three: the top left block's colour is the background.
-      {"10" "10" "10", "\u2590", "48;2;255;255;255;38;2;0;0;0m"},
-      {"01" "01" "01", "\u2590", "48;2;0;0;0;38;2;255;255;255m"},
-      {"11" "11" "01", "\U0001FB0F", "48;2;255;255;255;38;2;0;0;0m"},
-      // A third colour goes with the nearer of the two: pink with red, not black.
-      {"23" "20" "00", "\U0001FB06", "48;2;0;0;0;38;2;170;0;0m"},
+      {"00"
+"00"
+"00",          " ",                  "48;2;0;0;0m"},
+      {"10"
+"00"
+"00", "\U0001FB00", "48;2;0;0;0;38;2;255;255;255m"},
+ // Three against three: the top left block's colour is the background.
+      {"10"
+"10"
+"10",     "\u2590", "48;2;255;255;255;38;2;0;0;0m"},
+      {"01"
+"01"
+"01",     "\u2590", "48;2;0;0;0;38;2;255;255;255m"},
+      {"11"
+"11"
+"01", "\U0001FB0F", "48;2;255;255;255;38;2;0;0;0m"},
+ // A third colour goes with the nearer of the two: pink with red, not black.
+      {"23"
+"20"
+"00", "\U0001FB06",     "48;2;0;0;0;38;2;170;0;0m"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Blocks);
-    host::Picture picture{4, 6, std::vector<uint8_t>(24), {kBlack, kWhite, kRed, kPink}};
+    host::Picture picture{
+        4, 6, std::vector<uint8_t>(24), {kBlack, kWhite, kRed, kPink}
+    };
     for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 4; ++x) picture.Pixels[static_cast<size_t>(y * 4 + x)] = static_cast<uint8_t>(test.Blocks[y / 2 * 2 + x / 2] - '0');
+      for (int x = 0; x < 4; ++x)
+        picture.Pixels[static_cast<size_t>(y * 4 + x)] = static_cast<uint8_t>(test.Blocks[y / 2 * 2 + x / 2] - '0');
     const std::vector<std::string> rows = host::SextantRows(picture, 1, 1, ColourDepth::Direct);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], std::string("\x1b[0m\x1b[") + test.Colours + test.Symbol + "\x1b[0m");
@@ -258,7 +299,9 @@ TEST(TerminalPicture, SextantsTakeEachBlocksMostCommonColour) {
 }
 
 TEST(TerminalPicture, PixelProtocolsSendOnePicture) {
-  host::Picture picture{32, 24, std::vector<uint8_t>(32 * 24, 1), {kBlack, kWhite}};
+  host::Picture picture{
+      32, 24, std::vector<uint8_t>(32 * 24, 1), {kBlack, kWhite}
+  };
   host::PictureRenderer sixels(host::PictureProtocol::Sixel, ColourDepth::Direct);
   std::string out;
   sixels.Render(picture, {40, 13, 400, 260}, out);

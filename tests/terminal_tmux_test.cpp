@@ -76,13 +76,15 @@ public:
     static int sessions = 0;
     tmux_ = "env -i PATH=/usr/bin:/bin HOME=" + Quoted(folder_.string()) + " SHELL=/bin/sh LANG=C.UTF-8 tmux -u -L " +
             "beeldorama-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions) + " -f /dev/null";
-    const std::string program = "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=tmux-256color BEELDORAMA_FRONTEND=terminal "
-                                "BEELDORAMA_ADAPTER=" + adapter + " " + extra + " " +
-                                Quoted(BEELDORAMA_EXECUTABLE);
+    const std::string program =
+        "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=tmux-256color BEELDORAMA_FRONTEND=terminal "
+        "BEELDORAMA_ADAPTER=" +
+        adapter + " " + extra + " " + Quoted(BEELDORAMA_EXECUTABLE);
     // The program in a process group of its own in the foreground, as a shell with job control
     // starts it: only then does the terminal's Ctrl+Z (or SIGTSTP) stop it.
     const std::string foreground = "perl -MPOSIX -e 'setpgid(0, 0); tcsetpgrp(0, getpgrp()); exec @ARGV or die'";
-    std::ofstream(folder_ / "program.sh") << "ulimit -c 0\necho $$ > pid\nexec " << foreground << " " << program << "\n";
+    std::ofstream(folder_ / "program.sh")
+        << "ulimit -c 0\necho $$ > pid\nexec " << foreground << " " << program << "\n";
     std::ofstream script(folder_ / "run.sh");
     script << "cd " << Quoted(folder_.string()) << "\n"
            << "stty -g > modes-before\n"
@@ -94,8 +96,8 @@ public:
            << "echo NA\n"
            << "sleep 60\n";
     script.close();
-    Run(tmux_ + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-        " " + Quoted("sh " + Quoted((folder_ / "run.sh").string())));
+    Run(tmux_ + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+        Quoted("sh " + Quoted((folder_ / "run.sh").string())));
     socket_ = Format("#{socket_path}");
     panePid_ = std::atoi(Format("#{pane_pid}").c_str());
   }
@@ -241,16 +243,23 @@ TEST(TerminalTmux, SignalsEndTheProgramWithTheTerminalBack) {
     int Status;  // as the shell reports it: 128 and the signal for a death by signal
     const char* ShellSays;
   };
-  for (const Case& test : {Case{SIGTERM, 143, ""}, Case{SIGHUP, 129, ""}, Case{SIGQUIT, 131, ""}, Case{0, 130, ""},
-                           Case{SIGSEGV, 128 + SIGSEGV, "Segmentation fault\n"},
-                           Case{SIGABRT, 128 + SIGABRT, "Aborted\n"}}) {
+  for (const Case& test : {
+           Case{SIGTERM,           143,                     ""},
+           Case{ SIGHUP,           129,                     ""},
+           Case{SIGQUIT,           131,                     ""},
+           Case{      0,           130,                     ""},
+           Case{SIGSEGV, 128 + SIGSEGV, "Segmentation fault\n"},
+           Case{SIGABRT, 128 + SIGABRT,            "Aborted\n"}
+  }) {
     SCOPED_TRACE(test.Signal == 0 ? std::string("Ctrl+C") : strsignal(test.Signal));
     TmuxRun run;
     ASSERT_TRUE(run.WaitForText("Druk op een willekeurige toets"));
     const int pid = run.ProgramPid();
     ASSERT_GT(pid, 0);
-    if (test.Signal == 0) run.Keys("C-c");
-    else kill(pid, test.Signal);
+    if (test.Signal == 0)
+      run.Keys("C-c");
+    else
+      kill(pid, test.Signal);
     EXPECT_EQ(run.ExitStatus(), test.Status);
     run.ExpectTerminalGivenBack(test.ShellSays);
   }

@@ -1,7 +1,7 @@
 // The window: its keys, the held key's repeat, where the picture goes and its pixels, the
 // settings it adds, and whole runs on SDL's dummy video, whose presented frames SDL saves.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,62 +49,62 @@ TEST(WindowKeysTest, KeysGiveWhatTheKeyboardBiosGives) {
   };
   constexpr uint16_t kShift = KMOD_LSHIFT, kCtrl = KMOD_RCTRL, kAlt = KMOD_LALT, kCaps = KMOD_CAPS, kNum = KMOD_NUM;
   const Case cases[] = {
-      {SDL_SCANCODE_A, 0, Keystroke{'a', 0x1E}},
-      {SDL_SCANCODE_A, kShift, Keystroke{'A', 0x1E}},
-      {SDL_SCANCODE_A, kCaps, Keystroke{'A', 0x1E}},
-      {SDL_SCANCODE_A, kCaps | kShift, Keystroke{'a', 0x1E}},
-      {SDL_SCANCODE_Z, kCtrl, Keystroke{26, 0x2C}},
-      {SDL_SCANCODE_Q, kAlt, Keystroke{0, 0x10}},
-      {SDL_SCANCODE_Q, kAlt | kCtrl, Keystroke{0, 0x10}},
-      {SDL_SCANCODE_1, 0, Keystroke{'1', 0x02}},
-      {SDL_SCANCODE_1, kShift, Keystroke{'!', 0x02}},
-      {SDL_SCANCODE_1, kCaps, Keystroke{'1', 0x02}},
-      {SDL_SCANCODE_1, kAlt, Keystroke{0, 0x78}},
-      {SDL_SCANCODE_EQUALS, kAlt, Keystroke{0, 0x83}},
-      {SDL_SCANCODE_2, kCtrl, Keystroke{0, 0x03}},
-      {SDL_SCANCODE_5, kCtrl, std::nullopt},
-      {SDL_SCANCODE_SEMICOLON, kShift, Keystroke{':', 0x27}},
-      {SDL_SCANCODE_SPACE, 0, Keystroke{' ', 0x39}},
-      {SDL_SCANCODE_NONUSBACKSLASH, kShift, Keystroke{'|', 0x56}},
-      {SDL_SCANCODE_RETURN, 0, Keystroke{13, 0x1C}},
-      {SDL_SCANCODE_RETURN, kCtrl, Keystroke{10, 0x1C}},
-      {SDL_SCANCODE_KP_ENTER, 0, Keystroke{13, 0x1C}},
-      {SDL_SCANCODE_TAB, 0, Keystroke{9, 0x0F}},
-      {SDL_SCANCODE_TAB, kShift, Keystroke{0, 0x0F}},
-      {SDL_SCANCODE_BACKSPACE, 0, Keystroke{8, 0x0E}},
-      {SDL_SCANCODE_BACKSPACE, kCtrl, Keystroke{0x7F, 0x0E}},
-      {SDL_SCANCODE_ESCAPE, 0, Keystroke{27, 0x01}},
-      {SDL_SCANCODE_ESCAPE, kAlt, std::nullopt},
-      {SDL_SCANCODE_F1, 0, Keystroke{0, 0x3B}},
-      {SDL_SCANCODE_F1, kShift, Keystroke{0, 0x54}},
-      {SDL_SCANCODE_F10, kCtrl, Keystroke{0, 0x67}},
-      {SDL_SCANCODE_F10, kAlt, Keystroke{0, 0x71}},
-      {SDL_SCANCODE_F11, 0, Keystroke{0, 0x85}},
-      {SDL_SCANCODE_F12, kAlt, Keystroke{0, 0x8C}},
-      {SDL_SCANCODE_UP, 0, Keystroke{0, 0x48}},
-      {SDL_SCANCODE_UP, kCtrl, std::nullopt},
-      {SDL_SCANCODE_LEFT, kCtrl, Keystroke{0, 0x73}},
-      {SDL_SCANCODE_HOME, kCtrl, Keystroke{0, 0x77}},
-      {SDL_SCANCODE_PAGEDOWN, kShift, Keystroke{0, 0x51}},
-      {SDL_SCANCODE_INSERT, 0, Keystroke{0, 0x52}},
-      {SDL_SCANCODE_DELETE, 0, Keystroke{0, 0x53}},
-      {SDL_SCANCODE_KP_7, kNum, Keystroke{'7', 0x47}},
-      {SDL_SCANCODE_KP_7, 0, Keystroke{0, 0x47}},
-      {SDL_SCANCODE_KP_7, kNum | kShift, Keystroke{0, 0x47}},
-      {SDL_SCANCODE_KP_7, kShift, Keystroke{'7', 0x47}},
-      {SDL_SCANCODE_KP_5, 0, std::nullopt},
-      {SDL_SCANCODE_KP_5, kNum, Keystroke{'5', 0x4C}},
-      {SDL_SCANCODE_KP_1, kCtrl, Keystroke{0, 0x75}},
-      {SDL_SCANCODE_KP_PERIOD, 0, Keystroke{0, 0x53}},
-      {SDL_SCANCODE_KP_0, kNum, Keystroke{'0', 0x52}},
-      {SDL_SCANCODE_KP_MINUS, 0, Keystroke{'-', 0x4A}},
-      {SDL_SCANCODE_KP_MULTIPLY, kNum, Keystroke{'*', 0x37}},
-      {SDL_SCANCODE_KP_DIVIDE, 0, Keystroke{'/', 0x35}},
-      {SDL_SCANCODE_KP_PLUS, kAlt, std::nullopt},
-      {SDL_SCANCODE_LSHIFT, kShift, std::nullopt},
-      {SDL_SCANCODE_CAPSLOCK, 0, std::nullopt},
-      {SDL_SCANCODE_LGUI, 0, std::nullopt},
-      {SDL_SCANCODE_PRINTSCREEN, 0, std::nullopt},
+      {             SDL_SCANCODE_A,              0,  Keystroke{'a', 0x1E}},
+      {             SDL_SCANCODE_A,         kShift,  Keystroke{'A', 0x1E}},
+      {             SDL_SCANCODE_A,          kCaps,  Keystroke{'A', 0x1E}},
+      {             SDL_SCANCODE_A, kCaps | kShift,  Keystroke{'a', 0x1E}},
+      {             SDL_SCANCODE_Z,          kCtrl,   Keystroke{26, 0x2C}},
+      {             SDL_SCANCODE_Q,           kAlt,    Keystroke{0, 0x10}},
+      {             SDL_SCANCODE_Q,   kAlt | kCtrl,    Keystroke{0, 0x10}},
+      {             SDL_SCANCODE_1,              0,  Keystroke{'1', 0x02}},
+      {             SDL_SCANCODE_1,         kShift,  Keystroke{'!', 0x02}},
+      {             SDL_SCANCODE_1,          kCaps,  Keystroke{'1', 0x02}},
+      {             SDL_SCANCODE_1,           kAlt,    Keystroke{0, 0x78}},
+      {        SDL_SCANCODE_EQUALS,           kAlt,    Keystroke{0, 0x83}},
+      {             SDL_SCANCODE_2,          kCtrl,    Keystroke{0, 0x03}},
+      {             SDL_SCANCODE_5,          kCtrl,          std::nullopt},
+      {     SDL_SCANCODE_SEMICOLON,         kShift,  Keystroke{':', 0x27}},
+      {         SDL_SCANCODE_SPACE,              0,  Keystroke{' ', 0x39}},
+      {SDL_SCANCODE_NONUSBACKSLASH,         kShift,  Keystroke{'|', 0x56}},
+      {        SDL_SCANCODE_RETURN,              0,   Keystroke{13, 0x1C}},
+      {        SDL_SCANCODE_RETURN,          kCtrl,   Keystroke{10, 0x1C}},
+      {      SDL_SCANCODE_KP_ENTER,              0,   Keystroke{13, 0x1C}},
+      {           SDL_SCANCODE_TAB,              0,    Keystroke{9, 0x0F}},
+      {           SDL_SCANCODE_TAB,         kShift,    Keystroke{0, 0x0F}},
+      {     SDL_SCANCODE_BACKSPACE,              0,    Keystroke{8, 0x0E}},
+      {     SDL_SCANCODE_BACKSPACE,          kCtrl, Keystroke{0x7F, 0x0E}},
+      {        SDL_SCANCODE_ESCAPE,              0,   Keystroke{27, 0x01}},
+      {        SDL_SCANCODE_ESCAPE,           kAlt,          std::nullopt},
+      {            SDL_SCANCODE_F1,              0,    Keystroke{0, 0x3B}},
+      {            SDL_SCANCODE_F1,         kShift,    Keystroke{0, 0x54}},
+      {           SDL_SCANCODE_F10,          kCtrl,    Keystroke{0, 0x67}},
+      {           SDL_SCANCODE_F10,           kAlt,    Keystroke{0, 0x71}},
+      {           SDL_SCANCODE_F11,              0,    Keystroke{0, 0x85}},
+      {           SDL_SCANCODE_F12,           kAlt,    Keystroke{0, 0x8C}},
+      {            SDL_SCANCODE_UP,              0,    Keystroke{0, 0x48}},
+      {            SDL_SCANCODE_UP,          kCtrl,          std::nullopt},
+      {          SDL_SCANCODE_LEFT,          kCtrl,    Keystroke{0, 0x73}},
+      {          SDL_SCANCODE_HOME,          kCtrl,    Keystroke{0, 0x77}},
+      {      SDL_SCANCODE_PAGEDOWN,         kShift,    Keystroke{0, 0x51}},
+      {        SDL_SCANCODE_INSERT,              0,    Keystroke{0, 0x52}},
+      {        SDL_SCANCODE_DELETE,              0,    Keystroke{0, 0x53}},
+      {          SDL_SCANCODE_KP_7,           kNum,  Keystroke{'7', 0x47}},
+      {          SDL_SCANCODE_KP_7,              0,    Keystroke{0, 0x47}},
+      {          SDL_SCANCODE_KP_7,  kNum | kShift,    Keystroke{0, 0x47}},
+      {          SDL_SCANCODE_KP_7,         kShift,  Keystroke{'7', 0x47}},
+      {          SDL_SCANCODE_KP_5,              0,          std::nullopt},
+      {          SDL_SCANCODE_KP_5,           kNum,  Keystroke{'5', 0x4C}},
+      {          SDL_SCANCODE_KP_1,          kCtrl,    Keystroke{0, 0x75}},
+      {     SDL_SCANCODE_KP_PERIOD,              0,    Keystroke{0, 0x53}},
+      {          SDL_SCANCODE_KP_0,           kNum,  Keystroke{'0', 0x52}},
+      {      SDL_SCANCODE_KP_MINUS,              0,  Keystroke{'-', 0x4A}},
+      {   SDL_SCANCODE_KP_MULTIPLY,           kNum,  Keystroke{'*', 0x37}},
+      {     SDL_SCANCODE_KP_DIVIDE,              0,  Keystroke{'/', 0x35}},
+      {       SDL_SCANCODE_KP_PLUS,           kAlt,          std::nullopt},
+      {        SDL_SCANCODE_LSHIFT,         kShift,          std::nullopt},
+      {      SDL_SCANCODE_CAPSLOCK,              0,          std::nullopt},
+      {          SDL_SCANCODE_LGUI,              0,          std::nullopt},
+      {   SDL_SCANCODE_PRINTSCREEN,              0,          std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Describe(host::PcKeystroke(c.Key, c.Modifiers)), Describe(c.Stroke))
@@ -139,18 +139,18 @@ TEST(WindowPictureTest, PictureFillsTheWindowInItsShapeAtAWholeScaleWhereThatFil
     Area Expected;
   };
   const Case cases[] = {
-      {1280, 960, 640, 480, Aspect::Monitor, {0, 0, 1280, 960}},
-      {1500, 1100, 640, 480, Aspect::Monitor, {110, 70, 1280, 960}},  // twice, not 2.29 times
-      {1000, 1000, 640, 480, Aspect::Monitor, {0, 125, 1000, 750}},   // once would leave too much
-      {1400, 1000, 640, 200, Aspect::Monitor, {33, 0, 1333, 1000}},   // 200 lines five times, 4:3
-      {1067, 800, 720, 400, Aspect::Monitor, {0, 0, 1067, 800}},
-      {900, 700, 720, 400, Aspect::Monitor, {0, 12, 900, 675}},
-      {640, 480, 720, 400, Aspect::Monitor, {0, 0, 640, 480}},         // once would drop columns
-      {1500, 1000, 720, 400, Aspect::Square, {30, 100, 1440, 800}},
-      {850, 700, 720, 348, Aspect::Square, {65, 176, 720, 348}},
-      {1000, 700, 720, 348, Aspect::Square, {0, 108, 1000, 483}},
-      {360, 300, 720, 400, Aspect::Square, {0, 50, 360, 200}},         // smaller than the picture
-      {0, 0, 720, 400, Aspect::Monitor, {}},
+      {1280,  960, 640, 480, Aspect::Monitor,    {0, 0, 1280, 960}},
+      {1500, 1100, 640, 480, Aspect::Monitor, {110, 70, 1280, 960}}, // twice, not 2.29 times
+      {1000, 1000, 640, 480, Aspect::Monitor,  {0, 125, 1000, 750}}, // once would leave too much
+      {1400, 1000, 640, 200, Aspect::Monitor,  {33, 0, 1333, 1000}}, // 200 lines five times, 4:3
+      {1067,  800, 720, 400, Aspect::Monitor,    {0, 0, 1067, 800}},
+      { 900,  700, 720, 400, Aspect::Monitor,    {0, 12, 900, 675}},
+      { 640,  480, 720, 400, Aspect::Monitor,     {0, 0, 640, 480}}, // once would drop columns
+      {1500, 1000, 720, 400,  Aspect::Square, {30, 100, 1440, 800}},
+      { 850,  700, 720, 348,  Aspect::Square,  {65, 176, 720, 348}},
+      {1000,  700, 720, 348,  Aspect::Square,  {0, 108, 1000, 483}},
+      { 360,  300, 720, 400,  Aspect::Square,    {0, 50, 360, 200}}, // smaller than the picture
+      {   0,    0, 720, 400, Aspect::Monitor,                   {}},
   };
   for (const Case& c : cases) {
     const Area area = host::FitPicture(c.WindowWidth, c.WindowHeight, c.PictureWidth, c.PictureHeight, c.Shape);
@@ -168,7 +168,11 @@ TEST(WindowPictureTest, PixelsAreThePaletteColoursRowByRow) {
   picture.Width = 3;
   picture.Height = 2;
   picture.Pixels = {0, 1, 2, 2, 1, 0};
-  picture.Palette = {{0, 0, 0}, {1, 2, 3}, {0xAA, 0x55, 0x00}};
+  picture.Palette = {
+      {   0,    0,    0},
+      {   1,    2,    3},
+      {0xAA, 0x55, 0x00}
+  };
   std::vector<uint32_t> texture(8, 0xDEADBEEF);  // rows of four, one left over
   host::PictureToXrgb(picture, texture.data(), 4 * sizeof(uint32_t));
   EXPECT_EQ(texture, (std::vector<uint32_t>{0x000000, 0x010203, 0xAA5500, 0xDEADBEEF, 0xAA5500, 0x010203, 0x000000,
@@ -183,11 +187,14 @@ TEST(WindowSettingsTest, MonitorAspectAndSoundTakeTheirNamesAndRefuseOthers) {
   EXPECT_EQ(defaults->Shape, Aspect::Monitor);
   EXPECT_TRUE(defaults->Sound);
 
-  const auto chosen = host::ReadSettings({{"BEELDORAMA_MONITOR", "amber"},
-                                          {"BEELDORAMA_ASPECT", "square"},
-                                          {"BEELDORAMA_SOUND", "off"},
-                                          {"BEELDORAMA_FRONTEND", "window"}},
-                                         error);
+  const auto chosen = host::ReadSettings(
+      {
+          { "BEELDORAMA_MONITOR",  "amber"},
+          {  "BEELDORAMA_ASPECT", "square"},
+          {   "BEELDORAMA_SOUND",    "off"},
+          {"BEELDORAMA_FRONTEND", "window"}
+  },
+      error);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->Monitor, host::MonitorTint::Amber);
   EXPECT_EQ(chosen->Shape, Aspect::Square);
@@ -195,13 +202,19 @@ TEST(WindowSettingsTest, MonitorAspectAndSoundTakeTheirNamesAndRefuseOthers) {
   EXPECT_EQ(chosen->FrontEnd, host::FrontEndKind::Window);
 
   const std::pair<std::string, std::string> refused[] = {
-      {"BEELDORAMA_MONITOR=purple", "beeldorama: BEELDORAMA_MONITOR=purple: onbekende monitor; kies uit: white, green, amber"},
-      {"BEELDORAMA_ASPECT=16:9", "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square"},
-      {"BEELDORAMA_SOUND=On", "beeldorama: BEELDORAMA_SOUND=On: onbekende waarde; kies uit: on, off"},
+      {"BEELDORAMA_MONITOR=purple",
+       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende monitor; kies uit: white, green, amber"          },
+      {   "BEELDORAMA_ASPECT=16:9",
+       "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square"             },
+      {      "BEELDORAMA_SOUND=On", "beeldorama: BEELDORAMA_SOUND=On: onbekende waarde; kies uit: on, off"},
   };
   for (const auto& [setting, message] : refused) {
     const size_t equals = setting.find('=');
-    EXPECT_FALSE(host::ReadSettings({{setting.substr(0, equals), setting.substr(equals + 1)}}, error));
+    EXPECT_FALSE(host::ReadSettings(
+        {
+            {setting.substr(0, equals), setting.substr(equals + 1)}
+    },
+        error));
     EXPECT_EQ(error.Message(), message);
   }
 }
@@ -241,7 +254,8 @@ std::vector<Frame> PresentedFrames(const fs::path& folder) {
     SDL_FreeSurface(loaded);
     Frame frame{surface->w, surface->h, {}};
     for (int y = 0; y < surface->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < surface->w; ++x) frame.Pixels.push_back(row[x] & 0xFFFFFF);
     }
     SDL_FreeSurface(surface);
@@ -318,7 +332,8 @@ TEST_P(WindowFramesTest, PresentedFramesAreThePicturesOfTheSnapshots) {
   const std::vector<testing::PalettePng> pictures = SnapshotPictures(folder / "snapshots");
   ASSERT_EQ(frames.size(), c.Screens);
   ASSERT_EQ(pictures.size(), c.Screens + 1);
-  for (size_t i = 0; i < frames.size(); ++i) ExpectFrameShowsPicture(frames[i], pictures[i], c.Shape, static_cast<int>(i + 1));
+  for (size_t i = 0; i < frames.size(); ++i)
+    ExpectFrameShowsPicture(frames[i], pictures[i], c.Shape, static_cast<int>(i + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,8 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowFramesTest, MonoPicturesTakeTheMonitorsTint) {
   const fs::path folder = testing::TemporaryFolder("green");
-  ASSERT_EQ(RunInWindow(folder, "BEELDORAMA_ADAPTER=mda BEELDORAMA_MONITOR=green 'BEELDORAMA_KEYS=Space Esc' "
-                                "BEELDORAMA_SNAPSHOTS=snapshots"),
+  ASSERT_EQ(RunInWindow(folder,
+                        "BEELDORAMA_ADAPTER=mda BEELDORAMA_MONITOR=green 'BEELDORAMA_KEYS=Space Esc' "
+                        "BEELDORAMA_SNAPSHOTS=snapshots"),
             0);
   const std::vector<testing::PalettePng> pictures = SnapshotPictures(folder / "snapshots");
   ASSERT_GE(pictures.size(), 2u);
@@ -413,7 +429,10 @@ SDL_Event Quit() {
 
 std::unique_ptr<host::WindowFrontEnd> OpenDummyWindow() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  const host::EnvironmentLookup environment{{"BEELDORAMA_FRONTEND", "window"}, {"BEELDORAMA_SOUND", "off"}};
+  const host::EnvironmentLookup environment{
+      {"BEELDORAMA_FRONTEND", "window"},
+      {   "BEELDORAMA_SOUND",    "off"}
+  };
   host::SettingError settingError;
   const auto settings = host::ReadSettings(environment, settingError);
   if (!settings) return nullptr;
@@ -447,11 +466,11 @@ TEST(WindowRunTest, KeysReachThePcButTheWindowsOwnKeysAndTheDesktopsRepeatsDoNot
   testing::TestPc rig("vga");
   Person person(*window);
   person.Events = {
-      {KeyDown(SDL_SCANCODE_SPACE)},
-      // On the list: full screen, a picture, a digit the desktop repeated; then F1.
-      {KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_PRINTSCREEN), KeyDown(SDL_SCANCODE_1, 0, 1),
+      {KeyDown(SDL_SCANCODE_SPACE)       },
+ // On the list: full screen, a picture, a digit the desktop repeated; then F1.
+      {KeyDown(SDL_SCANCODE_RETURN,       KMOD_LALT), KeyDown(SDL_SCANCODE_PRINTSCREEN), KeyDown(SDL_SCANCODE_1, 0, 1),
        KeyDown(SDL_SCANCODE_F1)},
-      {Quit()},
+      {                     Quit()},
   };
   rig.Pc.SetHost(&person);
   host::RunResult result = host::RunProgramOn(rig.Pc);
@@ -501,9 +520,9 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
     const char* Saved;  // where the picture goes, if anywhere
   };
   const Case cases[] = {
-      {"beeldorama-001.png", true, 130, "beeldorama-002.png"},
-      {"beeldorama-001.png.tmp", false, 2, nullptr},
-      {"beeldorama-001.png.tmp", true, 2, nullptr},
+      {    "beeldorama-001.png",  true, 130, "beeldorama-002.png"},
+      {"beeldorama-001.png.tmp", false,   2,              nullptr},
+      {"beeldorama-001.png.tmp",  true,   2,              nullptr},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.Planted) + (test.Dangling ? " to nothing" : " to a file"));
@@ -518,7 +537,10 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
     ASSERT_TRUE(window);
     testing::TestPc rig("vga");
     Person person(*window);
-    person.Events = {{KeyDown(SDL_SCANCODE_SPACE)}, {KeyDown(SDL_SCANCODE_PRINTSCREEN), Quit()}};
+    person.Events = {
+        {      KeyDown(SDL_SCANCODE_SPACE)},
+        { KeyDown(SDL_SCANCODE_PRINTSCREEN),                           Quit()}
+    };
     rig.Pc.SetHost(&person);
     host::RunResult result = host::RunProgramOn(rig.Pc);
     window->Finish(rig.Pc, result);
@@ -588,9 +610,10 @@ TEST(WindowRunTest, TheXServerGoingAwayAtAnyMomentEndsTheRunInTheProgramsOwnWord
     SCOPED_TRACE("killed after " + std::to_string(moment) + " ms");
     XServer server;
     ASSERT_FALSE(server.Display().empty());
-    const std::string command = "exec env -i PATH=/usr/bin:/bin DISPLAY=" + server.Display() +
-                                " BEELDORAMA_FRONTEND=window BEELDORAMA_SOUND=off 'BEELDORAMA_KEYS=x 1 x 2 x 8 x 9 x' " +
-                                BEELDORAMA_EXECUTABLE " >/dev/null 2>'" + (folder / "errors").string() + "'";
+    const std::string command =
+        "exec env -i PATH=/usr/bin:/bin DISPLAY=" + server.Display() +
+        " BEELDORAMA_FRONTEND=window BEELDORAMA_SOUND=off 'BEELDORAMA_KEYS=x 1 x 2 x 8 x 9 x' " +
+        BEELDORAMA_EXECUTABLE " >/dev/null 2>'" + (folder / "errors").string() + "'";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

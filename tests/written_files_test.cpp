@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "host/Application.h"
-#include "host/headless/HeadlessFrontEnd.h"
 #include "host/Session.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "host/script/Snapshots.h"
 #include "tests/TestMachine.h"
 
@@ -38,7 +38,8 @@ std::string ReadFile(const fs::path& path) {
 std::map<std::string, std::string> FolderContents(const fs::path& folder) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : fs::directory_iterator(folder))
-    contents[entry.path().filename().string()] = fs::is_symlink(entry.symlink_status()) ? "link" : ReadFile(entry.path());
+    contents[entry.path().filename().string()] =
+        fs::is_symlink(entry.symlink_status()) ? "link" : ReadFile(entry.path());
   return contents;
 }
 
@@ -82,21 +83,21 @@ host::RunResult RunInto(const fs::path& folder, const char* keys, int at, const 
 
 TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {
   struct Case {
-    const char* Name;   // planted as a link
-    int At;             // before the run (0), or while the program waits for that key group
-    bool Dangling;      // to a file that is not there, else to a file of someone else's
+    const char* Name;  // planted as a link
+    int At;            // before the run (0), or while the program waits for that key group
+    bool Dangling;     // to a file that is not there, else to a file of someone else's
     int Status;
   };
   // On the CGA, "4" beeps: its line comes at wait 3.
   const Case cases[] = {
       {".beeldorama-probe", 0, false, 0},
-      {"speaker.log.tmp", 0, false, 2},
-      {"001.png.tmp", 0, true, 2},
-      {"002.txt.tmp", 2, false, 2},
-      {"002.attr.tmp", 2, true, 2},
-      {"002.png", 2, true, 2},
-      {"002.info.tmp", 2, false, 2},
-      {"speaker.log", 3, false, 2},
+      {  "speaker.log.tmp", 0, false, 2},
+      {      "001.png.tmp", 0,  true, 2},
+      {      "002.txt.tmp", 2, false, 2},
+      {     "002.attr.tmp", 2,  true, 2},
+      {          "002.png", 2,  true, 2},
+      {     "002.info.tmp", 2, false, 2},
+      {      "speaker.log", 3, false, 2},
   };
   std::vector<uid_t> owners = {geteuid()};
   // A folder of another user's, with that user's links in it, and a run as root.
@@ -136,9 +137,10 @@ struct BinaryRun {
 
 // The real program, headless on the CGA, into the folder.
 BinaryRun RunBinaryInto(const fs::path& folder, const fs::path& errors) {
-  const std::string command = "env -i BEELDORAMA_FRONTEND=headless BEELDORAMA_ADAPTER=cga 'BEELDORAMA_KEYS=x 4 Esc' "
-                              "BEELDORAMA_SNAPSHOTS='" + folder.string() + "' " BEELDORAMA_EXECUTABLE
-                              " </dev/null >/dev/null 2>'" + errors.string() + "'";
+  const std::string command =
+      "env -i BEELDORAMA_FRONTEND=headless BEELDORAMA_ADAPTER=cga 'BEELDORAMA_KEYS=x 4 Esc' "
+      "BEELDORAMA_SNAPSHOTS='" +
+      folder.string() + "' " BEELDORAMA_EXECUTABLE " </dev/null >/dev/null 2>'" + errors.string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
 }
@@ -165,12 +167,12 @@ TEST(WrittenFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingElseInItIsTou
     const char* Error;
   };
   const Case cases[] = {
-      {"new", {}, 0, nullptr},
-      {"new/and/deeper", {}, 2, "map is niet te beschrijven"},
-      {"others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, 0, nullptr},
-      {"log", {"speaker.log"}, 2, "de map heeft al snapshots (speaker.log)"},
-      {"one", {"notes.txt", "007.attr"}, 2, "de map heeft al snapshots (007.attr)"},
-      {"many", {"1000.info"}, 2, "de map heeft al snapshots (1000.info)"},
+      {           "new",                                                            {}, 0,                                   nullptr},
+      {"new/and/deeper",                                                            {}, 2,              "map is niet te beschrijven"},
+      {        "others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, 0,                                   nullptr},
+      {           "log",                                               {"speaker.log"}, 2, "de map heeft al snapshots (speaker.log)"},
+      {           "one",                                     {"notes.txt", "007.attr"}, 2,    "de map heeft al snapshots (007.attr)"},
+      {          "many",                                                 {"1000.info"}, 2,   "de map heeft al snapshots (1000.info)"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Folder);

@@ -10,10 +10,10 @@ struct FillPass {
 
 // Along the left, top, right and bottom side, 20 units inside the frame.
 constexpr FillPass kFillPasses[] = {
-    {0, -980, 1, 100},
-    {1, 100, 0, 980},
-    {0, 980, -1, -100},
-    {-1, -100, 0, -980},
+    { 0, -980,  1,  100},
+    { 1,  100,  0,  980},
+    { 0,  980, -1, -100},
+    {-1, -100,  0, -980},
 };
 
 // The seeds for I = -950, -750, ..., 950 of each pass.

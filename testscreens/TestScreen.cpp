@@ -14,8 +14,10 @@ void TestScreen(Platform& platform, ModeCatalogue& catalogue, int16_t selection)
   const int16_t mode = offered != nullptr ? *offered : 0;
   platform.Display.SetScreenMode(mode);
   // Decided by the mode number, not by whether the switch worked.
-  if (mode > 0) GraphicsTestPattern(platform, catalogue, mode);
-  else TextColourTest(platform, catalogue, mode);
+  if (mode > 0)
+    GraphicsTestPattern(platform, catalogue, mode);
+  else
+    TextColourTest(platform, catalogue, mode);
   TestScreenExit(platform);
 }
 

@@ -23,7 +23,8 @@ bool RunProgram(const std::string& program, const std::string& adapter, const st
   std::vector<std::string> environment = {"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=" + adapter,
                                           "BEELDORAMA_KEYS=" + KeysThroughEveryDigit(),
                                           "BEELDORAMA_SNAPSHOTS=" + folder};
-  if (const char* fonts = std::getenv("BEELDORAMA_FONTS")) environment.push_back(std::string("BEELDORAMA_FONTS=") + fonts);
+  if (const char* fonts = std::getenv("BEELDORAMA_FONTS"))
+    environment.push_back(std::string("BEELDORAMA_FONTS=") + fonts);
   std::vector<char*> variables;
   for (std::string& variable : environment) variables.push_back(variable.data());
   variables.push_back(nullptr);
@@ -72,7 +73,10 @@ std::optional<std::vector<Screen>> WalkAdapter(const std::string& program, const
   }
   // The title, the list, then each working test screen followed by the list again.
   const std::string digits = WorkingDigits(ReadFile(Snapshot(folder, 2, "txt")));
-  std::vector<Screen> screens = {{"title", Snapshot(folder, 1, "png"), false}, {"list", Snapshot(folder, 2, "png"), false}};
+  std::vector<Screen> screens = {
+      {"title", Snapshot(folder, 1, "png"), false},
+      { "list", Snapshot(folder, 2, "png"), false}
+  };
   for (size_t test = 0; test < digits.size(); ++test) {
     const int number = 3 + 2 * static_cast<int>(test);
     const std::string info = ReadFile(Snapshot(folder, number, "info"));
@@ -80,8 +84,8 @@ std::optional<std::vector<Screen>> WalkAdapter(const std::string& program, const
       error = adapter + ": no snapshot of test screen " + digits[test];
       return std::nullopt;
     }
-    screens.push_back({std::string(1, digits[test]), Snapshot(folder, number, "png"),
-                       info.find("pixels=") != std::string::npos});
+    screens.push_back(
+        {std::string(1, digits[test]), Snapshot(folder, number, "png"), info.find("pixels=") != std::string::npos});
   }
   if (digits.empty()) {
     error = adapter + ": the list shows no working mode";

@@ -8,9 +8,9 @@
 namespace beeldorama::gallery {
 
 struct Screen {
-  std::string Name;      // "title", "list", or the digit of the test screen
-  std::string Png;       // the snapshot's picture
-  bool Graphics = false; // a graphics mode rather than text
+  std::string Name;       // "title", "list", or the digit of the test screen
+  std::string Png;        // the snapshot's picture
+  bool Graphics = false;  // a graphics mode rather than text
 };
 
 // Runs the program on the adapter with every digit typed in turn, its snapshots into folder (which

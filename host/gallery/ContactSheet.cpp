@@ -12,7 +12,7 @@ constexpr host::Rgb kGapColour{0x55, 0x55, 0x55};
 
 // The palette built from the colours as they come, so the sheet stays a palette picture.
 class PaletteBuilder {
- public:
+public:
   explicit PaletteBuilder(host::Picture& picture) : picture_(picture) {}
   uint8_t IndexOf(host::Rgb colour) {
     if (last_ && picture_.Palette[*last_] == colour) return *last_;
@@ -22,7 +22,7 @@ class PaletteBuilder {
     return *last_;
   }
 
- private:
+private:
   host::Picture& picture_;
   std::optional<uint8_t> last_;
 };

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     if (!row.empty()) sheetRows.push_back(std::move(row));
   }
   for (std::vector<gallery::RgbImage>& row : sheetRows) row.erase(row.begin());
-  if (const auto failure = host::WritePng(gallery::ContactSheet(sheetRows, kTileWidth), (output / "graphics.png").string(),
-                                                 host::PngCompression::Small))
+  if (const auto failure = host::WritePng(gallery::ContactSheet(sheetRows, kTileWidth),
+                                          (output / "graphics.png").string(), host::PngCompression::Small))
     return Fail(failure->Path + ": " + failure->Reason);
   return 0;
 }

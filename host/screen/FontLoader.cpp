@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "host/screen/BoundedFile.h"
@@ -28,10 +28,10 @@ struct FontFile {
 
 // Each font has the dots of its adapter's ROM; drawn at that size, its outlines fall on whole dots.
 constexpr FontFile kFontFiles[] = {
-    {pc::FontKind::Cga8x8, "Px_IBM_CGA.ttf", 8, 8, "Px IBM CGA"},
+    { pc::FontKind::Cga8x8,  "Px_IBM_CGA.ttf", 8,  8,  "Px IBM CGA"},
     {pc::FontKind::Ega8x14, "Px_IBM_EGA8.ttf", 8, 14, "Px IBM EGA8"},
     {pc::FontKind::Vga8x16, "Px_IBM_VGA8.ttf", 8, 16, "Px IBM VGA8"},
-    {pc::FontKind::Mda9x14, "Px_IBM_MDA.ttf", 9, 14, "Px IBM MDA"},
+    {pc::FontKind::Mda9x14,  "Px_IBM_MDA.ttf", 9, 14,  "Px IBM MDA"},
 };
 
 // The largest fonts-pc file is 72 KB; a file far larger is no font of it.
@@ -78,7 +78,8 @@ const FontFile& FileOf(pc::FontKind kind) {
 
 // The path as an error line shows it.
 std::string DamagedMessage(const std::string& shownPath, const std::string& why) {
-  return "beeldorama: lettertype " + shownPath + " is beschadigd (" + why + "); installeer het Debian-pakket fonts-pc opnieuw";
+  return "beeldorama: lettertype " + shownPath + " is beschadigd (" + why +
+         "); installeer het Debian-pakket fonts-pc opnieuw";
 }
 
 // Why the font is not the one the adapter's file should hold: another family, or another cell
@@ -92,7 +93,8 @@ std::optional<std::string> NotTheAdaptersFont(std::span<const uint8_t> file, con
   // A character cell runs from the descender to the ascender, each as wide as the widest advance.
   const long cellUnits = static_cast<long>(font->ascender) - font->descender;
   if (cellUnits <= 0 || static_cast<long>(font->max_advance_width) * fontFile.Height != cellUnits * fontFile.Width)
-    return "de tekens zijn niet " + std::to_string(fontFile.Width) + " x " + std::to_string(fontFile.Height) + " punten";
+    return "de tekens zijn niet " + std::to_string(fontFile.Width) + " x " + std::to_string(fontFile.Height) +
+           " punten";
   if (font->family_name == nullptr || std::string_view(font->family_name) != fontFile.Family)
     return std::string("het is niet het lettertype \"") + fontFile.Family + "\"";
   return std::nullopt;
@@ -148,7 +150,8 @@ std::optional<pc::Font> RenderFont(std::span<const uint8_t> file, int width, int
   }
   // Only the blanks of code page 437 have no dots; a file cut short draws the rest empty.
   for (int character = 0; character < 256; ++character) {
-    const auto rows = std::span(font.Rows).subspan(static_cast<size_t>(character * height), static_cast<size_t>(height));
+    const auto rows =
+        std::span(font.Rows).subspan(static_cast<size_t>(character * height), static_cast<size_t>(height));
     const bool blank = kCp437[character] == U' ' || kCp437[character] == U'\u00A0';
     if (!blank && std::all_of(rows.begin(), rows.end(), [](uint16_t row) { return row == 0; })) {
       error = "teken " + std::to_string(character) + " is leeg";

@@ -11,9 +11,9 @@ using Palette = std::vector<Rgb>;
 // The colour of each phosphor at full intensity: paper white, the green of the IBM 5151's P39 and
 // the amber of P3 tubes.
 constexpr Rgb kPhosphors[] = {
-    {0xFF, 0xFF, 0xFF},  // MonitorTint::White
-    {0x33, 0xFF, 0x66},  // MonitorTint::Green
-    {0xFF, 0xB0, 0x00},  // MonitorTint::Amber
+    {0xFF, 0xFF, 0xFF}, // MonitorTint::White
+    {0x33, 0xFF, 0x66}, // MonitorTint::Green
+    {0xFF, 0xB0, 0x00}, // MonitorTint::Amber
 };
 
 Rgb Colour(int number) { return kPcColours[static_cast<size_t>(number)]; }
@@ -73,9 +73,15 @@ Palette MonoText(const pc::AdapterModel& adapter, MonitorTint tint) {
 constexpr uint8_t kGreyRamp[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18,
                                    0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
 constexpr uint8_t kHueRings[9][5] = {
-    {0x00, 0x10, 0x1F, 0x2F, 0x3F}, {0x1F, 0x27, 0x2F, 0x37, 0x3F}, {0x2D, 0x31, 0x36, 0x3A, 0x3F},
-    {0x00, 0x07, 0x0E, 0x15, 0x1C}, {0x0E, 0x11, 0x15, 0x18, 0x1C}, {0x14, 0x16, 0x18, 0x1A, 0x1C},
-    {0x00, 0x04, 0x08, 0x0C, 0x10}, {0x08, 0x0A, 0x0C, 0x0E, 0x10}, {0x0B, 0x0C, 0x0D, 0x0F, 0x10},
+    {0x00, 0x10, 0x1F, 0x2F, 0x3F},
+    {0x1F, 0x27, 0x2F, 0x37, 0x3F},
+    {0x2D, 0x31, 0x36, 0x3A, 0x3F},
+    {0x00, 0x07, 0x0E, 0x15, 0x1C},
+    {0x0E, 0x11, 0x15, 0x18, 0x1C},
+    {0x14, 0x16, 0x18, 0x1A, 0x1C},
+    {0x00, 0x04, 0x08, 0x0C, 0x10},
+    {0x08, 0x0A, 0x0C, 0x0E, 0x10},
+    {0x0B, 0x0C, 0x0D, 0x0F, 0x10},
 };
 
 uint8_t DacLevel(int sixBits) { return static_cast<uint8_t>((sixBits * 255 + 31) / 63); }
@@ -89,8 +95,14 @@ Palette Vga256(const pc::AdapterModel&, MonitorTint) {
     for (int sixth = 0; sixth < 6; ++sixth) {
       for (int step = 0; step < 4; ++step) {
         const uint8_t up = ring[step], down = ring[4 - step];
-        const uint8_t rgb[6][3] = {{up, low, high},   {high, low, down}, {high, up, low},
-                                   {down, high, low}, {low, high, up},   {low, down, high}};
+        const uint8_t rgb[6][3] = {
+            {  up,  low, high},
+            {high,  low, down},
+            {high,   up,  low},
+            {down, high,  low},
+            { low, high,   up},
+            { low, down, high}
+        };
         palette.push_back({DacLevel(rgb[sixth][0]), DacLevel(rgb[sixth][1]), DacLevel(rgb[sixth][2])});
       }
     }
@@ -107,14 +119,21 @@ struct ModePalette {
 };
 
 constexpr ModePalette kModePalettes[] = {
-    {PcVideoMode::Text40, Sixteen},        {PcVideoMode::Text40Colour, Sixteen},
-    {PcVideoMode::Text80, Sixteen},        {PcVideoMode::Text80Colour, Sixteen},
-    {PcVideoMode::Cga320, Cga320},         {PcVideoMode::Cga320Grey, Cga320BurstOff},
-    {PcVideoMode::Cga640, TwoColour},      {PcVideoMode::Mono80, MonoText},
-    {PcVideoMode::Ega320, Sixteen},        {PcVideoMode::Ega640x200, Sixteen},
-    {PcVideoMode::EgaMono640x350, EgaMono}, {PcVideoMode::Ega640x350, Sixteen},
-    {PcVideoMode::Vga640x480Mono, TwoColour}, {PcVideoMode::Vga640x480, Sixteen},
-    {PcVideoMode::Mcga320x200x256, Vga256},
+    {         PcVideoMode::Text40,        Sixteen},
+    {   PcVideoMode::Text40Colour,        Sixteen},
+    {         PcVideoMode::Text80,        Sixteen},
+    {   PcVideoMode::Text80Colour,        Sixteen},
+    {         PcVideoMode::Cga320,         Cga320},
+    {     PcVideoMode::Cga320Grey, Cga320BurstOff},
+    {         PcVideoMode::Cga640,      TwoColour},
+    {         PcVideoMode::Mono80,       MonoText},
+    {         PcVideoMode::Ega320,        Sixteen},
+    {     PcVideoMode::Ega640x200,        Sixteen},
+    { PcVideoMode::EgaMono640x350,        EgaMono},
+    {     PcVideoMode::Ega640x350,        Sixteen},
+    { PcVideoMode::Vga640x480Mono,      TwoColour},
+    {     PcVideoMode::Vga640x480,        Sixteen},
+    {PcVideoMode::Mcga320x200x256,         Vga256},
 };
 
 }  // namespace

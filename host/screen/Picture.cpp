@@ -19,8 +19,10 @@ bool IsLineCharacter(uint8_t character) { return (character & 0xE0) == 0xC0; }
 uint16_t RowDots(const pc::Font& font, uint8_t character, int y, int cellWidth, bool underline) {
   if (!font.Loaded() || y >= font.Height) return 0;
   uint16_t dots = underline ? static_cast<uint16_t>((1u << font.Width) - 1) : font.Rows[character * font.Height + y];
-  if (cellWidth == font.Width + 1) dots = static_cast<uint16_t>(dots << 1 | (IsLineCharacter(character) ? dots & 1 : 0));
-  else if (cellWidth < font.Width) dots = static_cast<uint16_t>(dots >> (font.Width - cellWidth));
+  if (cellWidth == font.Width + 1)
+    dots = static_cast<uint16_t>(dots << 1 | (IsLineCharacter(character) ? dots & 1 : 0));
+  else if (cellWidth < font.Width)
+    dots = static_cast<uint16_t>(dots >> (font.Width - cellWidth));
   return dots;
 }
 
@@ -64,9 +66,9 @@ CursorRows FitCursor(const pc::AdapterModel& adapter, uint16_t shape, int cellHe
 
 struct TextLayout {
   const pc::Font* Font;
-  int CellWidth;   // dots of the character generator
+  int CellWidth;  // dots of the character generator
   int CellHeight;
-  int DotWidth;    // 2 in the 40-column modes, whose dots the adapters draw twice as wide
+  int DotWidth;  // 2 in the 40-column modes, whose dots the adapters draw twice as wide
 };
 
 void DrawCellRow(uint8_t* out, uint16_t dots, int cellWidth, int dotWidth, uint8_t foreground, uint8_t background) {
@@ -91,7 +93,8 @@ void DrawText(const pc::EmulatedPc& pc, const TextLayout& layout, Picture& pictu
     for (int column = 0; column < geometry.Columns; ++column) {
       const CharacterCell cell = pc.Cell(row, column);
       const CellColours colours = TextCellColours(cell.Attribute, mono);
-      uint8_t* origin = &picture.Pixels[static_cast<size_t>(row * layout.CellHeight) * picture.Width + column * cellSpan];
+      uint8_t* origin =
+          &picture.Pixels[static_cast<size_t>(row * layout.CellHeight) * picture.Width + column * cellSpan];
       for (int y = 0; y < layout.CellHeight; ++y) {
         const bool underline = colours.Underline && y == layout.CellHeight - 2;
         const uint16_t dots = RowDots(font, cell.Character, y, layout.CellWidth, underline);
@@ -118,7 +121,8 @@ void DrawCursor(const pc::EmulatedPc& pc, const TextLayout& layout, Picture& pic
   const int cellSpan = layout.CellWidth * layout.DotWidth;
   for (int y = 0; y < layout.CellHeight; ++y) {
     if (!rows.Covers(y)) continue;
-    uint8_t* line = &picture.Pixels[static_cast<size_t>(row * layout.CellHeight + y) * picture.Width + column * cellSpan];
+    uint8_t* line =
+        &picture.Pixels[static_cast<size_t>(row * layout.CellHeight + y) * picture.Width + column * cellSpan];
     std::fill(line, line + cellSpan, colour);
   }
 }
@@ -136,8 +140,8 @@ Picture MakePicture(const pc::EmulatedPc& pc, MonitorTint tint) {
     return picture;
   }
   const pc::AdapterModel& adapter = pc.Adapter();
-  const TextLayout layout{pc.Fonts() != nullptr ? &pc.Fonts()->Get(adapter.TextFont) : nullptr,
-                          adapter.TextCellWidth, adapter.TextCellHeight, geometry.Columns == 40 ? 2 : 1};
+  const TextLayout layout{pc.Fonts() != nullptr ? &pc.Fonts()->Get(adapter.TextFont) : nullptr, adapter.TextCellWidth,
+                          adapter.TextCellHeight, geometry.Columns == 40 ? 2 : 1};
   picture.Width = geometry.Columns * layout.CellWidth * layout.DotWidth;
   picture.Height = geometry.Rows * layout.CellHeight;
   picture.Pixels.resize(static_cast<size_t>(picture.Width) * picture.Height);

@@ -94,7 +94,8 @@ bool SafeFolder::Holds(const std::string& name) const {
 
 FileError SafeFolder::InTheWay(const std::string& name) const {
   struct stat status {};
-  const char* kind = fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? Kind(status.st_mode) : "iets";
+  const char* kind =
+      fstatat(descriptor_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? Kind(status.st_mode) : "iets";
   return {name, std::string("er staat al ") + kind + " met die naam", true};
 }
 

@@ -11,11 +11,16 @@ size_t Utf8Length(std::string_view text, char32_t& codePoint) {
   const auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
   const uint8_t lead = byte(0);
   size_t length = 0;
-  if (lead < 0x80) length = 1, codePoint = lead;
-  else if (lead >= 0xC2 && lead < 0xE0) length = 2, codePoint = lead & 0x1F;
-  else if (lead >= 0xE0 && lead < 0xF0) length = 3, codePoint = lead & 0x0F;
-  else if (lead >= 0xF0 && lead < 0xF5) length = 4, codePoint = lead & 0x07;
-  else return 0;
+  if (lead < 0x80)
+    length = 1, codePoint = lead;
+  else if (lead >= 0xC2 && lead < 0xE0)
+    length = 2, codePoint = lead & 0x1F;
+  else if (lead >= 0xE0 && lead < 0xF0)
+    length = 3, codePoint = lead & 0x0F;
+  else if (lead >= 0xF0 && lead < 0xF5)
+    length = 4, codePoint = lead & 0x07;
+  else
+    return 0;
   if (text.size() < length) return 0;
   for (size_t at = 1; at < length; ++at) {
     if ((byte(at) & 0xC0) != 0x80) return 0;
@@ -32,9 +37,15 @@ bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x
 
 void AppendEscaped(std::string& shown, uint8_t byte) {
   switch (byte) {
-    case '\n': shown += "\\n"; return;
-    case '\t': shown += "\\t"; return;
-    case '\\': shown += "\\\\"; return;
+    case '\n':
+      shown += "\\n";
+      return;
+    case '\t':
+      shown += "\\t";
+      return;
+    case '\\':
+      shown += "\\\\";
+      return;
     default: {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\x%02X", byte);

@@ -50,8 +50,10 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, KeyScriptError& e
         error.Token = std::string(token);
         return std::nullopt;
       }
-      if (group) group->push_back(*stroke);
-      else script.Groups.push_back({*stroke});
+      if (group)
+        group->push_back(*stroke);
+      else
+        script.Groups.push_back({*stroke});
     }
     if (closes) {
       script.Groups.push_back(std::move(*group));

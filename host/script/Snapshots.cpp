@@ -29,8 +29,8 @@ bool IsSnapshotName(std::string_view name) {
 }
 
 [[noreturn]] void Fail(const std::string& folder, const FileError& error) {
-  throw pc::MachineStopped{2, "beeldorama: BEELDORAMA_SNAPSHOTS: kan " + ShownPath(folder, error.Name) +
-                                  " niet schrijven: " + error.Reason};
+  throw pc::MachineStopped{
+      2, "beeldorama: BEELDORAMA_SNAPSHOTS: kan " + ShownPath(folder, error.Name) + " niet schrijven: " + error.Reason};
 }
 
 }  // namespace
@@ -46,8 +46,10 @@ SnapshotWriter::Screen SnapshotWriter::Capture(const pc::EmulatedPc& pc) {
   Screen screen;
   screen.Geometry = pc.Geometry();
   screen.Hercules = pc.HerculesGraphicsShown();
-  if (screen.Geometry.Graphics) screen.Pixels = pc.Pixels();
-  else screen.Cells = pc.Cells();
+  if (screen.Geometry.Graphics)
+    screen.Pixels = pc.Pixels();
+  else
+    screen.Cells = pc.Cells();
   screen.CursorVisible = IsCursorVisibleInText(pc);
   screen.CursorRow = pc.CursorRow();
   screen.CursorColumn = pc.CursorColumn();
@@ -138,8 +140,7 @@ std::string SnapshotInfo(const pc::EmulatedPc& pc) {
   const pc::VideoGeometry& geometry = pc.Geometry();
   char text[160];
   int length = std::snprintf(text, sizeof text, "pc_mode=%02X\ncolumns=%d\nrows=%d\n",
-                             static_cast<unsigned>(pc.VideoMode()),
-                             geometry.Columns, geometry.Rows);
+                             static_cast<unsigned>(pc.VideoMode()), geometry.Columns, geometry.Rows);
   std::string info(text, static_cast<size_t>(length));
   if (IsCursorVisibleInText(pc)) {
     length = std::snprintf(text, sizeof text, "cursor=%d,%d\n", pc.CursorRow() + 1, pc.CursorColumn() + 1);

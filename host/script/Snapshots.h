@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/Session.h"
 #include "host/screen/Picture.h"
 #include "host/screen/SafeFolder.h"
-#include "host/Session.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {

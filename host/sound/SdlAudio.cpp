@@ -62,8 +62,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
   }
   auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(0, 0, 0));
   SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID id =
-      OpenDevice(&SdlAudioDevice::Callback, device.get(), kWantedSampleRate, kBufferSamples, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, obtained);
+  const SDL_AudioDeviceID id = OpenDevice(&SdlAudioDevice::Callback, device.get(), kWantedSampleRate, kBufferSamples,
+                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, obtained);
   if (id == 0) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -109,8 +109,10 @@ void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
   auto* self = static_cast<SdlAudioDevice*>(user);
   float* out = reinterpret_cast<float*>(stream);
   const int count = length / static_cast<int>(sizeof(float));
-  if (self->source_) self->source_(out, count);
-  else std::memset(stream, 0, static_cast<size_t>(length));
+  if (self->source_)
+    self->source_(out, count);
+  else
+    std::memset(stream, 0, static_cast<size_t>(length));
 }
 
 }  // namespace beeldorama::host

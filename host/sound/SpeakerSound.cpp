@@ -104,8 +104,7 @@ void SpeakerSound::PlayOut(pc::Nanoseconds now) {
   if (Paused()) return;
   // Heard, not only rendered: the device still holds up to two buffers.
   const int64_t end = stream_->EndOfSound() + 2 * device_->BufferSamples();
-  const double seconds =
-      static_cast<double>(end - stream_->Rendered()) / device_->SampleRate() + kPlayOutGraceSeconds;
+  const double seconds = static_cast<double>(end - stream_->Rendered()) / device_->SampleRate() + kPlayOutGraceSeconds;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (stream_->Rendered() < end && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

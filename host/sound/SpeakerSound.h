@@ -3,8 +3,8 @@
 //
 // A front-end feeds it from PcHost::SpeakerChanged and lets it play out when the program ends:
 //   SpeakerSound sound_{context.Options.Sound};
-//   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& e) override { sound_.SpeakerChanged(e, pc.Time().Now()); }
-//   in Finish: sound_.PlayOut(pc.Time().Now());
+//   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& e) override { sound_.SpeakerChanged(e,
+//   pc.Time().Now()); } in Finish: sound_.PlayOut(pc.Time().Now());
 // and, while it waits for input, wakes by pc.NextTimerDeadline() so the changes arrive in time.
 #pragma once
 

@@ -16,21 +16,52 @@ struct NamedSequence {
 };
 
 constexpr NamedSequence kBuiltIn[] = {
-    // Cursor keys: xterm, screen and tmux in normal and application mode; rxvt and the Linux console alike.
-    {"\x1b[A", "Up"}, {"\x1b[B", "Down"}, {"\x1b[C", "Right"}, {"\x1b[D", "Left"},
-    {"\x1bOA", "Up"}, {"\x1bOB", "Down"}, {"\x1bOC", "Right"}, {"\x1bOD", "Left"},
-    // Home and End: xterm (CSI and SS3), VT220 style (Linux, screen, tmux), rxvt.
-    {"\x1b[H", "Home"}, {"\x1bOH", "Home"}, {"\x1b[1~", "Home"}, {"\x1b[7~", "Home"},
-    {"\x1b[F", "End"}, {"\x1bOF", "End"}, {"\x1b[4~", "End"}, {"\x1b[8~", "End"},
-    {"\x1b[2~", "Ins"}, {"\x1b[3~", "Del"}, {"\x1b[5~", "PgUp"}, {"\x1b[6~", "PgDn"},
-    // F1 to F4: xterm and tmux (SS3), rxvt and old xterm (CSI n ~), the Linux console (CSI [ A to E).
-    {"\x1bOP", "F1"}, {"\x1bOQ", "F2"}, {"\x1bOR", "F3"}, {"\x1bOS", "F4"},
-    {"\x1b[11~", "F1"}, {"\x1b[12~", "F2"}, {"\x1b[13~", "F3"}, {"\x1b[14~", "F4"},
-    {"\x1b[[A", "F1"}, {"\x1b[[B", "F2"}, {"\x1b[[C", "F3"}, {"\x1b[[D", "F4"}, {"\x1b[[E", "F5"},
-    {"\x1b[15~", "F5"}, {"\x1b[17~", "F6"}, {"\x1b[18~", "F7"}, {"\x1b[19~", "F8"},
-    {"\x1b[20~", "F9"}, {"\x1b[21~", "F10"}, {"\x1b[23~", "F11"}, {"\x1b[24~", "F12"},
-    // The keypad's Enter in application mode.
-    {"\x1bOM", "Enter"},
+  // Cursor keys: xterm, screen and tmux in normal and application mode; rxvt and the Linux console alike.
+    {  "\x1b[A",    "Up"},
+    {  "\x1b[B",  "Down"},
+    {  "\x1b[C", "Right"},
+    {  "\x1b[D",  "Left"},
+    {  "\x1bOA",    "Up"},
+    {  "\x1bOB",  "Down"},
+    {  "\x1bOC", "Right"},
+    {  "\x1bOD",  "Left"},
+ // Home and End: xterm (CSI and SS3), VT220 style (Linux, screen, tmux), rxvt.
+    {  "\x1b[H",  "Home"},
+    {  "\x1bOH",  "Home"},
+    { "\x1b[1~",  "Home"},
+    { "\x1b[7~",  "Home"},
+    {  "\x1b[F",   "End"},
+    {  "\x1bOF",   "End"},
+    { "\x1b[4~",   "End"},
+    { "\x1b[8~",   "End"},
+    { "\x1b[2~",   "Ins"},
+    { "\x1b[3~",   "Del"},
+    { "\x1b[5~",  "PgUp"},
+    { "\x1b[6~",  "PgDn"},
+ // F1 to F4: xterm and tmux (SS3), rxvt and old xterm (CSI n ~), the Linux console (CSI [ A to E).
+    {  "\x1bOP",    "F1"},
+    {  "\x1bOQ",    "F2"},
+    {  "\x1bOR",    "F3"},
+    {  "\x1bOS",    "F4"},
+    {"\x1b[11~",    "F1"},
+    {"\x1b[12~",    "F2"},
+    {"\x1b[13~",    "F3"},
+    {"\x1b[14~",    "F4"},
+    { "\x1b[[A",    "F1"},
+    { "\x1b[[B",    "F2"},
+    { "\x1b[[C",    "F3"},
+    { "\x1b[[D",    "F4"},
+    { "\x1b[[E",    "F5"},
+    {"\x1b[15~",    "F5"},
+    {"\x1b[17~",    "F6"},
+    {"\x1b[18~",    "F7"},
+    {"\x1b[19~",    "F8"},
+    {"\x1b[20~",    "F9"},
+    {"\x1b[21~",   "F10"},
+    {"\x1b[23~",   "F11"},
+    {"\x1b[24~",   "F12"},
+ // The keypad's Enter in application mode.
+    {  "\x1bOM", "Enter"},
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -68,9 +99,22 @@ struct KeypadCode {
   char Character;
 };
 constexpr KeypadCode kKeypadCodes[] = {
-    {57399, '0'}, {57400, '1'}, {57401, '2'}, {57402, '3'}, {57403, '4'}, {57404, '5'}, {57405, '6'},
-    {57406, '7'}, {57407, '8'}, {57408, '9'}, {57409, '.'}, {57410, '/'}, {57411, '*'}, {57412, '-'},
-    {57413, '+'}, {57415, '='},
+    {57399, '0'},
+    {57400, '1'},
+    {57401, '2'},
+    {57402, '3'},
+    {57403, '4'},
+    {57404, '5'},
+    {57405, '6'},
+    {57406, '7'},
+    {57407, '8'},
+    {57408, '9'},
+    {57409, '.'},
+    {57410, '/'},
+    {57411, '*'},
+    {57412, '-'},
+    {57413, '+'},
+    {57415, '='},
 };
 constexpr int kKeypadEnter = 57414;
 constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kLockBits = 64 | 128;
@@ -199,10 +243,14 @@ KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view bytes, bool settled) con
   // UTF-8.
   size_t length = 0;
   char32_t codePoint = 0;
-  if (first >= 0xC2 && first <= 0xDF) length = 2, codePoint = first & 0x1F;
-  else if (first >= 0xE0 && first <= 0xEF) length = 3, codePoint = first & 0x0F;
-  else if (first >= 0xF0 && first <= 0xF4) length = 4, codePoint = first & 0x07;
-  else return {1, std::nullopt};
+  if (first >= 0xC2 && first <= 0xDF)
+    length = 2, codePoint = first & 0x1F;
+  else if (first >= 0xE0 && first <= 0xEF)
+    length = 3, codePoint = first & 0x0F;
+  else if (first >= 0xF0 && first <= 0xF4)
+    length = 4, codePoint = first & 0x07;
+  else
+    return {1, std::nullopt};
   for (size_t at = 1; at < length; ++at) {
     if (at == bytes.size()) return {settled ? at : 0, std::nullopt};
     const unsigned char next = static_cast<unsigned char>(bytes[at]);
@@ -212,7 +260,9 @@ KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view bytes, bool settled) con
   const std::optional<uint8_t> code = HighCp437(codePoint);
   if (!code) return {length, std::nullopt};
   // Typed as with Alt and the keypad: the character without a scan code.
-  return {length, Keystroke{*code, 0}};
+  return {
+      length, Keystroke{*code, 0}
+  };
 }
 
 void KeyDecoder::Drain(bool settled, std::vector<Keystroke>& keys) {

@@ -111,7 +111,8 @@ std::vector<std::string> SextantRows(const Picture& picture, int columns, int ro
         // A picture smaller than the blocks: each block at least one pixel.
         const int right = std::max(left + 1, Edge(across + 1, blocksAcross, picture.Width));
         const int bottom = std::max(top + 1, Edge(down + 1, blocksDown, picture.Height));
-        blocks[block] = MostCommon(picture, left, top, std::min(right, picture.Width), std::min(bottom, picture.Height));
+        blocks[block] =
+            MostCommon(picture, left, top, std::min(right, picture.Width), std::min(bottom, picture.Height));
       }
       // The cell's background is the value of most blocks, its ink the next.
       const uint8_t back = MostCommonBlock(blocks);
@@ -123,7 +124,8 @@ std::vector<std::string> SextantRows(const Picture& picture, int columns, int ro
         const Rgb inkColour = picture.Palette[*ink], backColour = picture.Palette[back];
         for (int block = 0; block < kBlocks; ++block) {
           const Rgb colour = picture.Palette[blocks[block]];
-          if (blocks[block] == *ink || (blocks[block] != back && Distance(colour, inkColour) < Distance(colour, backColour)))
+          if (blocks[block] == *ink ||
+              (blocks[block] != back && Distance(colour, inkColour) < Distance(colour, backColour)))
             pattern |= 1 << block;
         }
       }

@@ -52,7 +52,8 @@ int NearestPcColour(Rgb colour) {
 }
 
 int Nearest256(Rgb colour) {
-  const int red = NearestCubeStep(colour.Red), green = NearestCubeStep(colour.Green), blue = NearestCubeStep(colour.Blue);
+  const int red = NearestCubeStep(colour.Red), green = NearestCubeStep(colour.Green),
+            blue = NearestCubeStep(colour.Blue);
   const Rgb cube{static_cast<uint8_t>(kCubeLevels[red]), static_cast<uint8_t>(kCubeLevels[green]),
                  static_cast<uint8_t>(kCubeLevels[blue])};
   // The grey ramp runs from 8 to 238 in steps of 10.

@@ -97,13 +97,20 @@ void OnCrashSignal(int signal) {
 
 constexpr unsigned kCrashFlags = SA_RESETHAND | SA_NODEFER;
 constexpr HandledSignal kHandledSignals[] = {
-    {SIGINT, OnStopSignal, SA_RESTART, true},       {SIGTERM, OnStopSignal, SA_RESTART, false},
-    {SIGHUP, OnStopSignal, SA_RESTART, true},       {SIGQUIT, OnStopSignal, SA_RESTART, true},
-    {SIGTSTP, OnNoticeSignal, SA_RESTART, true},    {SIGCONT, OnNoticeSignal, SA_RESTART, false},
-    {SIGWINCH, OnNoticeSignal, SA_RESTART, false},  {SIGSEGV, OnCrashSignal, kCrashFlags, false},
-    {SIGBUS, OnCrashSignal, kCrashFlags, false},    {SIGFPE, OnCrashSignal, kCrashFlags, false},
-    {SIGILL, OnCrashSignal, kCrashFlags, false},    {SIGABRT, OnCrashSignal, kCrashFlags, false},
-    {SIGTRAP, OnCrashSignal, kCrashFlags, false},   {SIGSYS, OnCrashSignal, kCrashFlags, false},
+    {  SIGINT,   OnStopSignal,  SA_RESTART,  true},
+    { SIGTERM,   OnStopSignal,  SA_RESTART, false},
+    {  SIGHUP,   OnStopSignal,  SA_RESTART,  true},
+    { SIGQUIT,   OnStopSignal,  SA_RESTART,  true},
+    { SIGTSTP, OnNoticeSignal,  SA_RESTART,  true},
+    { SIGCONT, OnNoticeSignal,  SA_RESTART, false},
+    {SIGWINCH, OnNoticeSignal,  SA_RESTART, false},
+    { SIGSEGV,  OnCrashSignal, kCrashFlags, false},
+    {  SIGBUS,  OnCrashSignal, kCrashFlags, false},
+    {  SIGFPE,  OnCrashSignal, kCrashFlags, false},
+    {  SIGILL,  OnCrashSignal, kCrashFlags, false},
+    { SIGABRT,  OnCrashSignal, kCrashFlags, false},
+    { SIGTRAP,  OnCrashSignal, kCrashFlags, false},
+    {  SIGSYS,  OnCrashSignal, kCrashFlags, false},
 };
 
 void SetRestoreBytes(std::string_view extra, bool progressiveKeys) {
@@ -234,7 +241,10 @@ std::optional<std::string> TerminalDevice::PrimaryAttributes(pc::Nanoseconds tim
 }
 
 void TerminalDevice::Wait(std::optional<pc::Nanoseconds> timeout) {
-  pollfd watched[2] = {{kInput, POLLIN, 0}, {handlerState.WakeRead, POLLIN, 0}};
+  pollfd watched[2] = {
+      {               kInput, POLLIN, 0},
+      {handlerState.WakeRead, POLLIN, 0}
+  };
   timespec limit{};
   if (timeout) {
     const long long nanoseconds = std::max<long long>(timeout->count(), 0);

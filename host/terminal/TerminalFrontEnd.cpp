@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <csignal>
 
+#include "host/TimerWait.h"
 #include "host/screen/Picture.h"
 #include "host/script/PcKeys.h"
-#include "host/terminal/TextLooks.h"
 #include "host/terminal/Terminfo.h"
-#include "host/TimerWait.h"
+#include "host/terminal/TextLooks.h"
 
 namespace beeldorama::host {
 namespace {
@@ -38,7 +38,10 @@ int SignalOfKey(const Keystroke& stroke) {
   const struct {
     char Letter;
     int Signal;
-  } kSignalKeys[] = {{'c', SIGINT}, {'z', SIGTSTP}};
+  } kSignalKeys[] = {
+      {'c',  SIGINT},
+      {'z', SIGTSTP}
+  };
   for (const auto& key : kSignalKeys) {
     const Keystroke ctrl = *CtrlLetter(key.Letter);
     if (stroke.Character == ctrl.Character && stroke.ScanCode == ctrl.ScanCode) return key.Signal;
@@ -120,9 +123,7 @@ bool TerminalFrontEnd::Type(pc::EmulatedPc& pc, std::vector<Keystroke>& keys) {
   return any;
 }
 
-bool TerminalFrontEnd::ScreenOutdated(pc::EmulatedPc& pc) {
-  return redraw_ || presentedVersion_ != pc.ScreenVersion();
-}
+bool TerminalFrontEnd::ScreenOutdated(pc::EmulatedPc& pc) { return redraw_ || presentedVersion_ != pc.ScreenVersion(); }
 
 void TerminalFrontEnd::Present(pc::EmulatedPc& pc) {
   const bool graphics = pc.Geometry().Graphics;
@@ -189,8 +190,10 @@ void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
     auto wakeBy = [&wake](pc::Nanoseconds when) { wake = wake ? std::min(*wake, when) : when; };
     if (ScreenOutdated(pc)) {
       const pc::Nanoseconds due = lastPresent_ ? *lastPresent_ + kFrameInterval : now;
-      if (now >= due) Present(pc);
-      else wakeBy(due);
+      if (now >= due)
+        Present(pc);
+      else
+        wakeBy(due);
     }
     if (const auto deadline = decoder_.Deadline()) wakeBy(*deadline);
 

@@ -6,7 +6,7 @@ namespace beeldorama::host {
 struct TerminalSize {
   int Columns = 80;
   int Rows = 24;
-  int PixelWidth = 0;   // 0: not reported
+  int PixelWidth = 0;  // 0: not reported
   int PixelHeight = 0;
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };

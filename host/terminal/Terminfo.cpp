@@ -16,11 +16,29 @@ struct KeyCapability {
 };
 
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", "Up"},   {"kcud1", "Down"}, {"kcub1", "Left"}, {"kcuf1", "Right"}, {"khome", "Home"},
-    {"kend", "End"},   {"kpp", "PgUp"},   {"knp", "PgDn"},   {"kich1", "Ins"},   {"kdch1", "Del"},
-    {"kent", "Enter"}, {"kf1", "F1"},     {"kf2", "F2"},     {"kf3", "F3"},      {"kf4", "F4"},
-    {"kf5", "F5"},     {"kf6", "F6"},     {"kf7", "F7"},     {"kf8", "F8"},      {"kf9", "F9"},
-    {"kf10", "F10"},   {"kf11", "F11"},   {"kf12", "F12"},
+    {"kcuu1",    "Up"},
+    {"kcud1",  "Down"},
+    {"kcub1",  "Left"},
+    {"kcuf1", "Right"},
+    {"khome",  "Home"},
+    { "kend",   "End"},
+    {  "kpp",  "PgUp"},
+    {  "knp",  "PgDn"},
+    {"kich1",   "Ins"},
+    {"kdch1",   "Del"},
+    { "kent", "Enter"},
+    {  "kf1",    "F1"},
+    {  "kf2",    "F2"},
+    {  "kf3",    "F3"},
+    {  "kf4",    "F4"},
+    {  "kf5",    "F5"},
+    {  "kf6",    "F6"},
+    {  "kf7",    "F7"},
+    {  "kf8",    "F8"},
+    {  "kf9",    "F9"},
+    { "kf10",   "F10"},
+    { "kf11",   "F11"},
+    { "kf12",   "F12"},
 };
 
 }  // namespace

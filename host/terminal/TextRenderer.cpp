@@ -28,15 +28,42 @@ char32_t RightHalf(uint8_t code) {
   constexpr char32_t kSingle = 0x2500;  // ─
   constexpr char32_t kDouble = 0x2550;  // ═
   switch (code) {
-    case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDF:
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDF:
       return kCp437[code];
     case 0xDE:  // ▐: the right terminal column is the right half
       return 0x2588;
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xC7: case 0xD0:
-    case 0xD2: case 0xD3: case 0xD6: case 0xD7: case 0xDA:
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC4:
+    case 0xC5:
+    case 0xC7:
+    case 0xD0:
+    case 0xD2:
+    case 0xD3:
+    case 0xD6:
+    case 0xD7:
+    case 0xDA:
       return kSingle;
-    case 0xC6: case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xCE:
-    case 0xCF: case 0xD1: case 0xD4: case 0xD5: case 0xD8:
+    case 0xC6:
+    case 0xC8:
+    case 0xC9:
+    case 0xCA:
+    case 0xCB:
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF:
+    case 0xD1:
+    case 0xD4:
+    case 0xD5:
+    case 0xD8:
       return kDouble;
     default:
       return U' ';
@@ -117,8 +144,8 @@ void TextRenderer::Render(const TextScreen& screen, TerminalSize size, std::stri
     return;
   }
 
-  const Layout frame{screen.Columns, screen.Rows, cellWidth, (size.Columns - width) / 2,
-                     (size.Rows - screen.Rows) / 2, size};
+  const Layout frame{
+      screen.Columns, screen.Rows, cellWidth, (size.Columns - width) / 2, (size.Rows - screen.Rows) / 2, size};
   const bool whole = !drawn_ || drawn_->Notice || !(drawn_->Frame == frame);
   if (whole) {
     out += "\x1b[0m\x1b[2J";

@@ -27,8 +27,8 @@ using LookTable = std::array<CellLook, 256>;
 struct TextScreen {
   int Columns;
   int Rows;
-  int CellWidth;  // terminal columns a cell takes: 2 in the 40-column modes
-  std::span<const CharacterCell> Cells;  // row by row
+  int CellWidth;                              // terminal columns a cell takes: 2 in the 40-column modes
+  std::span<const CharacterCell> Cells;       // row by row
   std::optional<std::pair<int, int>> Cursor;  // row and column from 0, when shown
 };
 

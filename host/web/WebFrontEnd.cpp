@@ -141,8 +141,10 @@ void WebFrontEnd::FeedSound() {
   const int64_t rendered = stream_->Rendered();
   int64_t until = page::AudioNow() - streamStart_ + static_cast<int64_t>(kLeadSeconds * sampleRate_);
   // A sound that has ended is rendered to its last sample at once.
-  if (!stream_->SpeakerOn()) until = stream_->EndOfSound();
-  else if (until - rendered < static_cast<int64_t>(kSmallestChunkSeconds * sampleRate_)) return;
+  if (!stream_->SpeakerOn())
+    until = stream_->EndOfSound();
+  else if (until - rendered < static_cast<int64_t>(kSmallestChunkSeconds * sampleRate_))
+    return;
   if (until <= rendered) return;
   samples_.resize(static_cast<size_t>(until - rendered));
   stream_->Render(samples_.data(), static_cast<int>(samples_.size()));

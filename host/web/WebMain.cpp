@@ -15,14 +15,12 @@
 namespace beeldorama::host {
 namespace page {
 
-EM_JS(void, ShowPictureOnPage, (const uint8_t* rgba, int width, int height), {
-  Module.page.show(rgba, width, height);
-});
+EM_JS(void, ShowPictureOnPage, (const uint8_t* rgba, int width, int height),
+      { Module.page.show(rgba, width, height); });
 EM_ASYNC_JS(void, WaitOnPage, (double milliseconds), { await Module.page.wait(milliseconds); });
 EM_JS(double, AudioNowOnPage, (), { return Module.page.audioNow(); });
-EM_JS(void, PlaySamplesOnPage, (const float* samples, int count, double start), {
-  Module.page.play(samples, count, start);
-});
+EM_JS(void, PlaySamplesOnPage, (const float* samples, int count, double start),
+      { Module.page.play(samples, count, start); });
 
 void ShowPicture(const uint8_t* rgba, int width, int height) { ShowPictureOnPage(rgba, width, height); }
 void Wait(double milliseconds) { WaitOnPage(milliseconds); }
@@ -82,7 +80,11 @@ EMSCRIPTEN_KEEPALIVE int WebRun(const char* adapterName, const char* herc, const
                                 int tint, int sound) {
   const pc::AdapterModel adapter = pc::FindAdapter(adapterName).value_or(*pc::FindAdapter("vga"));
   pc::EnvironmentMap environment;
-  const std::pair<const char*, const char*> variables[] = {{"HERC", herc}, {"VGA", vga}, {"CGASNOWCHK", snowCheck}};
+  const std::pair<const char*, const char*> variables[] = {
+      {      "HERC",      herc},
+      {       "VGA",       vga},
+      {"CGASNOWCHK", snowCheck}
+  };
   for (const auto& [name, value] : variables)
     if (*value != '\0') environment[name] = value;
 

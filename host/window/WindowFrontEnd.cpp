@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/TimerWait.h"
 #include "host/screen/Png.h"
 #include "host/screen/SafeFolder.h"
 #include "host/screen/ShownValue.h"
-#include "host/TimerWait.h"
 #include "host/window/WindowKeys.h"
 
 namespace beeldorama::host {

@@ -47,7 +47,7 @@ private:
   void SavePicture();
 
   std::unique_ptr<SdlWindow> window_;
-  EventWait events_;  // after the window: it asks which video driver runs
+  EventWait events_;    // after the window: it asks which video driver runs
   SpeakerSound sound_;  // after the window: SDL's signal handling comes with the video
   MonitorTint tint_;
 

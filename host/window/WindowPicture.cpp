@@ -60,7 +60,8 @@ Area StartingWindow(int spaceWidth, int spaceHeight, int pictureWidth, int pictu
   // narrows may need more to keep its columns.
   const double whole = std::max(1.0, std::floor(room));
   const int wholeWidth = Displayed(pictureWidth, pictureHeight, whole, aspect).Width;
-  const bool keepsColumns = wholeWidth >= std::min(pictureWidth, Displayed(pictureWidth, pictureHeight, room, aspect).Width);
+  const bool keepsColumns =
+      wholeWidth >= std::min(pictureWidth, Displayed(pictureWidth, pictureHeight, room, aspect).Width);
   const Size size = Displayed(pictureWidth, pictureHeight, keepsColumns || room < 1.0 ? whole : room, aspect);
   return {0, 0, size.Width, size.Height};
 }
