@@ -13,34 +13,28 @@ uint16_t Length(const char* text) {
   return length;
 }
 
+// DOS's disk transfer area for the searches: static, as DOS keeps pointing at it afterwards.
+char transferArea[43];
+constexpr uint16_t kFoundNameAt = 0x1E;
+
+void UseTransferArea() {
+  Registers r;
+  r.Ax = 0x1A00;
+  r.Dx = Offset(transferArea);
+  Interrupt0x21(r);
+}
+
 }  // namespace
 
-uint16_t DosFile::Create(const char* path) {
+uint16_t DosFile::CreateNew(const char* path) {
   Close();
   Registers r;
-  r.Ax = 0x3C00;  // create or truncate, normal attributes
+  r.Ax = 0x5B00;  // create a new file, normal attributes; fails on one that is there
   r.Dx = Offset(path);
   Interrupt0x21(r);
   if (r.Carry) return r.Ax;
   handle_ = static_cast<int16_t>(r.Ax);
   position_ = 0;
-  return 0;
-}
-
-uint16_t DosFile::OpenToAppend(const char* path) {
-  Close();
-  Registers r;
-  r.Ax = 0x3D01;  // open for writing
-  r.Dx = Offset(path);
-  Interrupt0x21(r);
-  if (r.Carry) return r.Ax;
-  handle_ = static_cast<int16_t>(r.Ax);
-  r = Registers{};
-  r.Ax = 0x4202;  // to the end
-  r.Bx = static_cast<uint16_t>(handle_);
-  Interrupt0x21(r);
-  if (r.Carry) return r.Ax;
-  position_ = static_cast<uint32_t>(r.Dx) << 16 | r.Ax;
   return 0;
 }
 
@@ -76,6 +70,22 @@ uint16_t DosFile::Truncate(uint32_t length) {
   return 0;
 }
 
+uint16_t DosFile::Flush() {
+  if (handle_ < 0) return kDosAccessDenied;
+  // Closing a copy of the handle updates the folder's entry; the file itself stays open.
+  Registers r;
+  r.Ax = 0x4500;
+  r.Bx = static_cast<uint16_t>(handle_);
+  Interrupt0x21(r);
+  if (r.Carry) return r.Ax;
+  const uint16_t copy = r.Ax;
+  r = Registers{};
+  r.Ax = 0x3E00;
+  r.Bx = copy;
+  Interrupt0x21(r);
+  return r.Carry ? r.Ax : 0;
+}
+
 uint16_t DosFile::Close() {
   if (handle_ < 0) return 0;
   Registers r;
@@ -94,14 +104,35 @@ uint16_t DeleteFile(const char* path) {
   return r.Carry ? r.Ax : 0;
 }
 
-uint16_t ReplaceFile(const char* from, const char* to) {
-  DeleteFile(to);
+const char* FoundName() { return transferArea + kFoundNameAt; }
+
+bool FindFirst(const char* pattern) {
+  UseTransferArea();
+  Registers r;
+  r.Ax = 0x4E00;
+  r.Cx = 0x16;  // hidden, system and folders besides the ordinary files
+  r.Dx = Offset(pattern);
+  Interrupt0x21(r);
+  return !r.Carry;
+}
+
+bool FindNext() {
+  UseTransferArea();
+  Registers r;
+  r.Ax = 0x4F00;
+  Interrupt0x21(r);
+  return !r.Carry;
+}
+
+uint16_t RenameFile(const char* from, const char* to) {
   Registers r;
   r.Ax = 0x5600;
   r.Dx = Offset(from);
   r.Di = Offset(to);  // ES:DI; ES is the data segment
   Interrupt0x21(r);
-  return r.Carry ? r.Ax : 0;
+  if (!r.Carry) return 0;
+  // DOS says only "access denied" when the name is taken.
+  return FindFirst(to) ? kDosFileExists : r.Ax;
 }
 
 void WriteOut(const char* text) {

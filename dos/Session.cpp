@@ -33,7 +33,34 @@ constexpr DosReason kDosReasons[] = {
     {kDosAccessDenied, "geen toegang"},
     {kDosWriteProtected, "de schijf is beveiligd tegen schrijven"},
     {kDosDriveNotReady, "het station is niet klaar"},
+    {kDosFileExists, "er staat al een bestand met die naam"},
 };
+
+// The files a run leaves: NNN.INF, .TXT, .ATR, .PNG (NNN three digits or more) and the speaker's log.
+bool IsSnapshotName(const char* name) {
+  static constexpr const char* kLog = "SPEAKER.LOG";
+  uint16_t same = 0;
+  while (name[same] != '\0' && name[same] == kLog[same]) ++same;
+  if (name[same] == kLog[same]) return true;
+  uint16_t digits = 0;
+  while (name[digits] >= '0' && name[digits] <= '9') ++digits;
+  if (digits < 3 || name[digits] != '.') return false;
+  static constexpr const char* kExtensions[] = {"INF", "TXT", "ATR", "PNG"};
+  const char* extension = name + digits + 1;
+  for (const char* known : kExtensions) {
+    if (extension[0] == known[0] && extension[1] == known[1] && extension[2] == known[2] && extension[3] == '\0')
+      return true;
+  }
+  return false;
+}
+
+bool ComesBefore(const char* name, const char* other) {
+  while (*name != '\0' && *name == *other) {
+    ++name;
+    ++other;
+  }
+  return static_cast<uint8_t>(*name) < static_cast<uint8_t>(*other);
+}
 
 template <uint16_t N>
 void AddReason(TextBuffer<N>& text, uint16_t error) {
@@ -47,6 +74,19 @@ void AddReason(TextBuffer<N>& text, uint16_t error) {
 }
 
 }  // namespace
+
+// The first of another run's files in name order; empty when the folder holds none (or is not there).
+void Session::FindSnapshotFile(char (&found)[13]) {
+  found[0] = '\0';
+  Path("*.*");
+  for (bool more = FindFirst(path_.Text()); more; more = FindNext()) {
+    const char* name = FoundName();
+    if (!IsSnapshotName(name) || (found[0] != '\0' && !ComesBefore(name, found))) continue;
+    uint16_t i = 0;
+    for (; name[i] != '\0' && i + 1u < sizeof found; ++i) found[i] = name[i];
+    found[i] = '\0';
+  }
+}
 
 [[noreturn]] void Session::SettingFails(const char* variable, const char* value, const char* problem) {
   message_.Clear();
@@ -77,11 +117,19 @@ void Session::ReadSettings() {
     while (folder_[length] != '\0') ++length;
     if (length == 0 || length > kMostFolder)
       SettingFails("BEELDORAMA_SNAPSHOTS", folder_, "map is niet te beschrijven (de naam is leeg of te lang)");
-    // The folder must exist and take files: SPEAKER.LOG starts empty there, as the run begins.
+    // Numbering starts at 001: another run's snapshots would be in the way.
+    char used[13];
+    FindSnapshotFile(used);
+    if (used[0] != '\0') {
+      TextBuffer<80> problem;
+      problem.Add("de map heeft al snapshots (").Add(used).Add("); kies een lege of nieuwe map");
+      SettingFails("BEELDORAMA_SNAPSHOTS", folder_, problem.Text());
+    }
+    // The folder must exist and take files: SPEAKER.LOG starts empty there, as the run begins, and
+    // stays open, so the tones go into this run's own log only.
     snapshots_ = true;
     Path("SPEAKER.LOG");
-    DosFile log;
-    const uint16_t error = log.Create(path_.Text());
+    const uint16_t error = log_.CreateNew(path_.Text());
     if (error != 0) {
       TextBuffer<96> problem;
       problem.Add("map is niet te beschrijven (");
@@ -89,7 +137,6 @@ void Session::ReadSettings() {
       problem.Add(")");
       SettingFails("BEELDORAMA_SNAPSHOTS", folder_, problem.Text());
     }
-    log.Close();
   }
 }
 
@@ -156,20 +203,21 @@ uint16_t Session::WriteContent(DosFile& file, Part part) {
   return 0;
 }
 
-// Written beside its place and renamed, so none is ever left half-written.
+// Written beside its place as a new file and renamed onto a free name, so none is ever left
+// half-written and nothing that was there is replaced.
 bool Session::WriteWhole(const char* extension, Part part) {
   NumberedPath(static_cast<uint16_t>(number_ + 1), "TMP");
   temporary_.Clear();
   temporary_.Add(path_.Text());
   DosFile file;
-  uint16_t error = file.Create(temporary_.Text());
-  if (error == 0) {
-    error = WriteContent(file, part);
-    const uint16_t closed = file.Close();
-    if (error == 0) error = closed;
-  }
+  uint16_t error = file.CreateNew(temporary_.Text());
+  // A file that was there under the temporary name is not this run's to take away.
+  if (error != 0) return Fail(error);
+  error = WriteContent(file, part);
+  const uint16_t closed = file.Close();
+  if (error == 0) error = closed;
   NumberedPath(static_cast<uint16_t>(number_ + 1), extension);
-  if (error == 0) error = ReplaceFile(temporary_.Text(), path_.Text());
+  if (error == 0) error = RenameFile(temporary_.Text(), path_.Text());
   if (error != 0) {
     DeleteFile(temporary_.Text());
     return Fail(error);
@@ -181,8 +229,15 @@ bool Session::WriteSnapshot(uint32_t ticks) {
   const VideoLayout& layout = *machine_.Video().Current();
   const bool graphics = layout.Kind != Layout::Text;
   const uint16_t number = static_cast<uint16_t>(number_ + 1);
-  bool ok = graphics ? WriteWhole("PNG", Part::Picture)
-                     : WriteWhole("TXT", Part::Characters) && WriteWhole("ATR", Part::Attributes);
+  // The .INF comes last and makes the snapshot whole; without it the files this snapshot made go too.
+  const char* made[2] = {};
+  uint16_t madeCount = 0;
+  const auto write = [&](const char* extension, Part part) {
+    if (!WriteWhole(extension, part)) return false;
+    made[madeCount++] = extension;
+    return true;
+  };
+  bool ok = graphics ? write("PNG", Part::Picture) : write("TXT", Part::Characters) && write("ATR", Part::Attributes);
   if (ok) {
     info_.Clear();
     info_.Add("pc_mode=").AddHex(static_cast<uint8_t>(machine_.VideoMode())).Add("\r\n");
@@ -201,10 +256,8 @@ bool Session::WriteSnapshot(uint32_t ticks) {
     ok = WriteWhole("INF", Part::Info);
   }
   if (!ok) {
-    // The .INF comes last and makes the snapshot whole; without it the others go too.
-    static constexpr const char* kParts[] = {"TXT", "ATR", "PNG"};
-    for (const char* extension : kParts) {
-      NumberedPath(number, extension);
+    for (uint16_t i = 0; i < madeCount; ++i) {
+      NumberedPath(number, made[i]);
       DeleteFile(path_.Text());
     }
     return false;
@@ -222,16 +275,12 @@ void Session::ToneChanged(bool on, uint16_t divisor, uint32_t steps) {
 
 bool Session::AppendToneLine(const char* line, uint16_t length) {
   Path("SPEAKER.LOG");
-  DosFile log;
-  uint16_t error = log.OpenToAppend(path_.Text());
-  if (error == 0) {
-    const uint32_t whole = log.Position();
-    error = log.Write(line, length);
-    // A full disk may have taken part of the line; the log keeps whole lines only.
-    if (error != 0) log.Truncate(whole);
-    const uint16_t closed = log.Close();
-    if (error == 0) error = closed;
-  }
+  const uint32_t whole = log_.Position();
+  uint16_t error = log_.Write(line, length);
+  // A full disk may have taken part of the line; the log keeps whole lines only.
+  if (error != 0) log_.Truncate(whole);
+  const uint16_t flushed = log_.Flush();
+  if (error == 0) error = flushed;
   return error == 0 || Fail(error);
 }
 

@@ -34,6 +34,7 @@ private:
     uint16_t Mark;
   };
 
+  void FindSnapshotFile(char (&found)[13]);
   bool ScreenChanged();
   bool WriteSnapshot(uint32_t ticks);
   enum class Part : uint8_t { Characters, Attributes, Picture, Info };
@@ -54,6 +55,7 @@ private:
   bool snapshots_ = false;
   bool failed_ = false;
   char folder_[80] = {};
+  DosFile log_;
   TextBuffer<96> path_;
   TextBuffer<96> temporary_;
   uint16_t number_ = 0;
