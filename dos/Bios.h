@@ -15,16 +15,15 @@ struct Registers {
 };
 
 // Some BIOSes change BP in the video services, so it is saved around every call.
-#define BEELDORAMA_INTERRUPT(number)                                                              \
-  inline void Interrupt##number(Registers& r) {                                                   \
-    uint16_t flags;                                                                               \
-    asm volatile("push %%bp\n\tint $" #number "\n\tpop %%bp\n\tpushfw\n\tpopw %6"                 \
-                 : "+a"(r.Ax), "+b"(r.Bx), "+c"(r.Cx), "+d"(r.Dx), "+S"(r.Si), "+D"(r.Di),        \
-                   "=m"(flags)                                                                    \
-                 :                                                                                \
-                 : "memory", "cc");                                                               \
-    r.Carry = (flags & 0x01) != 0;                                                                \
-    r.Zero = (flags & 0x40) != 0;                                                                 \
+#define BEELDORAMA_INTERRUPT(number)                                                                   \
+  inline void Interrupt##number(Registers& r) {                                                        \
+    uint16_t flags;                                                                                    \
+    asm volatile("push %%bp\n\tint $" #number "\n\tpop %%bp\n\tpushfw\n\tpopw %6"                      \
+                 : "+a"(r.Ax), "+b"(r.Bx), "+c"(r.Cx), "+d"(r.Dx), "+S"(r.Si), "+D"(r.Di), "=m"(flags) \
+                 :                                                                                     \
+                 : "memory", "cc");                                                                    \
+    r.Carry = (flags & 0x01) != 0;                                                                     \
+    r.Zero = (flags & 0x40) != 0;                                                                      \
   }
 BEELDORAMA_INTERRUPT(0x10)
 BEELDORAMA_INTERRUPT(0x16)
@@ -68,7 +67,10 @@ inline void SetFarWord(uint16_t offset, uint16_t value) {
 // Reads the byte (loading the EGA's latches) and writes it back, so set/reset and the bit mask
 // decide which dots change.
 inline void TouchFarByte(uint16_t offset) {
-  asm volatile("movb %%fs:(%k0), %%al\n\tmovb %%al, %%fs:(%k0)" : : "r"(static_cast<uint32_t>(offset)) : "al", "memory");
+  asm volatile("movb %%fs:(%k0), %%al\n\tmovb %%al, %%fs:(%k0)"
+               :
+               : "r"(static_cast<uint32_t>(offset))
+               : "al", "memory");
 }
 // count bytes of value from offset on, with a string store through FS... ES is the compiler's,
 // so it is saved around the store.
@@ -87,7 +89,7 @@ inline constexpr uint16_t kBiosPageOffset = 0x4E;
 inline constexpr uint16_t kBiosCursorPosition = 0x50;  // page 0: column, row
 inline constexpr uint16_t kBiosCursorShape = 0x60;     // end line, start line
 inline constexpr uint16_t kBiosTickCount = 0x6C;
-inline constexpr uint16_t kBiosRowsLessOne = 0x84;     // EGA and later
+inline constexpr uint16_t kBiosRowsLessOne = 0x84;  // EGA and later
 inline constexpr uint16_t kBiosKeyboardHead = 0x1A;
 inline constexpr uint16_t kBiosKeyboardTail = 0x1C;
 inline constexpr uint16_t kBiosKeyboardStart = 0x80;

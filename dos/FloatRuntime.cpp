@@ -44,10 +44,25 @@ uint32_t __fixunsdfsi(double a) { return soft::DoubleToUnsigned(Bits(a)); }
 
 // Equal: 0. Less: negative. Greater: positive. Unordered: whatever makes the comparison asked false.
 int __eqdf2(double a, double b) { return soft::CompareDouble(Bits(a), Bits(b)) == 0 ? 0 : 1; }
-int __ltdf2(double a, double b) { const int c = soft::CompareDouble(Bits(a), Bits(b)); return c == 2 ? 1 : c; }
-int __gtdf2(double a, double b) { const int c = soft::CompareDouble(Bits(a), Bits(b)); return c == 2 ? -1 : c; }
-int __gedf2(double a, double b) { const int c = soft::CompareDouble(Bits(a), Bits(b)); return c == 2 ? -1 : c; }
+int __ltdf2(double a, double b) {
+  const int c = soft::CompareDouble(Bits(a), Bits(b));
+  return c == 2 ? 1 : c;
+}
+int __gtdf2(double a, double b) {
+  const int c = soft::CompareDouble(Bits(a), Bits(b));
+  return c == 2 ? -1 : c;
+}
+int __gedf2(double a, double b) {
+  const int c = soft::CompareDouble(Bits(a), Bits(b));
+  return c == 2 ? -1 : c;
+}
 int __eqsf2(float a, float b) { return soft::CompareFloat(Bits(a), Bits(b)) == 0 ? 0 : 1; }
-int __ltsf2(float a, float b) { const int c = soft::CompareFloat(Bits(a), Bits(b)); return c == 2 ? 1 : c; }
-int __gtsf2(float a, float b) { const int c = soft::CompareFloat(Bits(a), Bits(b)); return c == 2 ? -1 : c; }
+int __ltsf2(float a, float b) {
+  const int c = soft::CompareFloat(Bits(a), Bits(b));
+  return c == 2 ? 1 : c;
+}
+int __gtsf2(float a, float b) {
+  const int c = soft::CompareFloat(Bits(a), Bits(b));
+  return c == 2 ? -1 : c;
+}
 }

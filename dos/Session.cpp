@@ -13,13 +13,28 @@ constexpr uint16_t kMostFolder = 64;
 
 // What a monitor shows for each pixel value: the sixteen PC colours, brown as the monitor shows it.
 constexpr PaletteColour kColours[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 };
 // Two-colour screens: black and white.
-constexpr PaletteColour kMonochrome[16] = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}};
+constexpr PaletteColour kMonochrome[16] = {
+    {0x00, 0x00, 0x00},
+    {0xFF, 0xFF, 0xFF}
+};
 
 // DOS's error codes (and the short write of a full disk) in words.
 struct DosReason {
@@ -27,13 +42,13 @@ struct DosReason {
   const char* Text;
 };
 constexpr DosReason kDosReasons[] = {
-    {kDiskFull, "de schijf is vol"},
-    {kDosPathNotFound, "de map bestaat niet"},
-    {kDosTooManyOpenFiles, "te veel open bestanden"},
-    {kDosAccessDenied, "geen toegang"},
-    {kDosWriteProtected, "de schijf is beveiligd tegen schrijven"},
-    {kDosDriveNotReady, "het station is niet klaar"},
-    {kDosFileExists, "er staat al een bestand met die naam"},
+    {           kDiskFull,                       "de schijf is vol"},
+    {    kDosPathNotFound,                    "de map bestaat niet"},
+    {kDosTooManyOpenFiles,                 "te veel open bestanden"},
+    {    kDosAccessDenied,                           "geen toegang"},
+    {  kDosWriteProtected, "de schijf is beveiligd tegen schrijven"},
+    {   kDosDriveNotReady,              "het station is niet klaar"},
+    {      kDosFileExists,   "er staat al een bestand met die naam"},
 };
 
 // The files a run leaves: NNN.INF, .TXT, .ATR, .PNG (NNN three digits or more) and the speaker's log.
@@ -106,8 +121,9 @@ void Session::ReadSettings() {
       problem.Add("onbekende toets \"").Add(bad).Add("\"");
       message_.Clear();
       message_.Add("beeldorama: BEELDORAMA_KEYS=").Add(value).Add(": ").Add(problem.Text());
-      message_.Add("; kies uit: een teken, Esc, Enter, Space, Tab, Backspace, F1-F12, Up, Down, Left, Right, Home, "
-                   "End, PgUp, PgDn, Ins, Del, Alt+<letter>, Ctrl+<letter>, (groep)");
+      message_.Add(
+          "; kies uit: een teken, Esc, Enter, Space, Tab, Backspace, F1-F12, Up, Down, Left, Right, Home, "
+          "End, PgUp, PgDn, Ins, Del, Alt+<letter>, Ctrl+<letter>, (groep)");
       machine_.Terminate(kSettingStatus, message_.Text());
     }
     scripted_ = true;
@@ -149,8 +165,14 @@ void Session::Path(const char* name) {
 }
 
 void Session::NumberedPath(uint16_t number, const char* extension) {
-  char name[8] = {static_cast<char>('0' + number / 100 % 10), static_cast<char>('0' + number / 10 % 10),
-                  static_cast<char>('0' + number % 10), '.', extension[0], extension[1], extension[2], '\0'};
+  char name[8] = {static_cast<char>('0' + number / 100 % 10),
+                  static_cast<char>('0' + number / 10 % 10),
+                  static_cast<char>('0' + number % 10),
+                  '.',
+                  extension[0],
+                  extension[1],
+                  extension[2],
+                  '\0'};
   Path(name);
 }
 
@@ -194,8 +216,10 @@ uint16_t Session::WriteContent(DosFile& file, Part part) {
     TextBuffer<164> line;
     for (uint8_t column = 0; column < layout.Columns; ++column) {
       const CharacterCell cell = machine_.ReadCell(row, column);
-      if (part == Part::Attributes) line.AddHex(cell.Attribute);
-      else line.AddCharacter(cell.Character == 0 || cell.Character == 255 ? ' ' : static_cast<char>(cell.Character));
+      if (part == Part::Attributes)
+        line.AddHex(cell.Attribute);
+      else
+        line.AddCharacter(cell.Character == 0 || cell.Character == 255 ? ' ' : static_cast<char>(cell.Character));
     }
     line.Add("\r\n");
     if (const uint16_t error = file.Write(line.Text(), line.Length())) return error;

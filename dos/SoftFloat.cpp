@@ -24,7 +24,7 @@ constexpr int kGuard = 8;
 
 struct Unpacked {
   bool Negative;
-  int Exponent;  // biased; 1 for a subnormal
+  int Exponent;          // biased; 1 for a subnormal
   uint64_t Significand;  // with the hidden bit where there is one
 };
 
@@ -187,9 +187,11 @@ uint32_t DivideFloat(uint32_t a, uint32_t b) {
   if (IsNaN<F>(a)) return static_cast<uint32_t>(a | F::kQuiet);
   if (IsNaN<F>(b)) return static_cast<uint32_t>(b | F::kQuiet);
   const uint32_t sign = static_cast<uint32_t>((a ^ b) & F::kSign);
-  if (IsInfinity<F>(a)) return IsInfinity<F>(b) ? static_cast<uint32_t>(F::kDefaultNaN) : sign | static_cast<uint32_t>(F::kInfinity);
+  if (IsInfinity<F>(a))
+    return IsInfinity<F>(b) ? static_cast<uint32_t>(F::kDefaultNaN) : sign | static_cast<uint32_t>(F::kInfinity);
   if (IsInfinity<F>(b)) return sign;
-  if (IsZero<F>(b)) return IsZero<F>(a) ? static_cast<uint32_t>(F::kDefaultNaN) : sign | static_cast<uint32_t>(F::kInfinity);
+  if (IsZero<F>(b))
+    return IsZero<F>(a) ? static_cast<uint32_t>(F::kDefaultNaN) : sign | static_cast<uint32_t>(F::kInfinity);
   if (IsZero<F>(a)) return sign;
   const Unpacked x = UnpackNormalised<F>(a);
   const Unpacked y = UnpackNormalised<F>(b);
@@ -220,13 +222,15 @@ uint64_t FloatToDouble(uint32_t a) {
 
 uint64_t IntegerToDouble(int32_t a) {
   const bool negative = a < 0;
-  const uint64_t magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(a)) : static_cast<uint64_t>(a);
+  const uint64_t magnitude =
+      negative ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(a)) : static_cast<uint64_t>(a);
   return RoundPack<Double>(negative, Double::kBias + Double::kFraction + kGuard, magnitude);
 }
 
 uint32_t IntegerToFloat(int32_t a) {
   const bool negative = a < 0;
-  const uint64_t magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(a)) : static_cast<uint64_t>(a);
+  const uint64_t magnitude =
+      negative ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(a)) : static_cast<uint64_t>(a);
   return static_cast<uint32_t>(RoundPack<Single>(negative, Single::kBias + Single::kFraction + kGuard, magnitude));
 }
 
@@ -235,8 +239,8 @@ int32_t DoubleToInteger(uint64_t a) {
   if (IsNaN<Double>(a) || IsInfinity<Double>(a)) return kIndefinite;
   const Unpacked x = Unpack<Double>(a);
   const int shift = x.Exponent - Double::kBias - Double::kFraction;  // value = significand x 2^shift
-  if (x.Exponent < Double::kBias) return 0;  // below 1 in magnitude
-  if (shift >= 0) return kIndefinite;        // 2^52 or more
+  if (x.Exponent < Double::kBias) return 0;                          // below 1 in magnitude
+  if (shift >= 0) return kIndefinite;                                // 2^52 or more
   const uint64_t whole = x.Significand >> -shift;
   if (x.Negative) return whole > 0x80000000u ? kIndefinite : static_cast<int32_t>(0u - static_cast<uint32_t>(whole));
   return whole > 0x7FFFFFFFu ? kIndefinite : static_cast<int32_t>(whole);

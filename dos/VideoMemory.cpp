@@ -29,22 +29,22 @@ constexpr uint8_t kHerculesCellWidth = 9;
 constexpr uint8_t kHerculesCellHeight = 14;
 
 constexpr VideoLayout kLayouts[] = {
-    // mode                        layout              W    H    col row segment             bytes
-    {PcVideoMode::Text40,          Layout::Text,       0,   0,   40, 25, kTextColourSegment, 0},
-    {PcVideoMode::Text40Colour,    Layout::Text,       0,   0,   40, 25, kTextColourSegment, 0},
-    {PcVideoMode::Text80,          Layout::Text,       0,   0,   80, 25, kTextColourSegment, 0},
-    {PcVideoMode::Text80Colour,    Layout::Text,       0,   0,   80, 25, kTextColourSegment, 0},
-    {PcVideoMode::Cga320,          Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment, 80},
-    {PcVideoMode::Cga320Grey,      Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment, 80},
-    {PcVideoMode::Cga640,          Layout::CgaOneBit,  640, 200, 80, 25, kTextColourSegment, 80},
-    {PcVideoMode::Mono80,          Layout::Text,       0,   0,   80, 25, kMonoSegment,       0},
-    {PcVideoMode::Ega320,          Layout::Planes,     320, 200, 40, 25, kPlaneSegment,      40},
-    {PcVideoMode::Ega640x200,      Layout::Planes,     640, 200, 80, 25, kPlaneSegment,      80},
-    {PcVideoMode::EgaMono640x350,  Layout::BiosPixels, 640, 350, 80, 25, kPlaneSegment,      80},
-    {PcVideoMode::Ega640x350,      Layout::Planes,     640, 350, 80, 25, kPlaneSegment,      80},
-    {PcVideoMode::Vga640x480Mono,  Layout::Planes,     640, 480, 80, 30, kPlaneSegment,      80},
-    {PcVideoMode::Vga640x480,      Layout::Planes,     640, 480, 80, 30, kPlaneSegment,      80},
-    {PcVideoMode::Mcga320x200x256,     Layout::BiosPixels, 320, 200, 40, 25, kPlaneSegment,      320},
+  // mode                        layout              W    H    col row segment             bytes
+    {         PcVideoMode::Text40,       Layout::Text,   0,   0, 40, 25, kTextColourSegment,   0},
+    {   PcVideoMode::Text40Colour,       Layout::Text,   0,   0, 40, 25, kTextColourSegment,   0},
+    {         PcVideoMode::Text80,       Layout::Text,   0,   0, 80, 25, kTextColourSegment,   0},
+    {   PcVideoMode::Text80Colour,       Layout::Text,   0,   0, 80, 25, kTextColourSegment,   0},
+    {         PcVideoMode::Cga320, Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment,  80},
+    {     PcVideoMode::Cga320Grey, Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment,  80},
+    {         PcVideoMode::Cga640,  Layout::CgaOneBit, 640, 200, 80, 25, kTextColourSegment,  80},
+    {         PcVideoMode::Mono80,       Layout::Text,   0,   0, 80, 25,       kMonoSegment,   0},
+    {         PcVideoMode::Ega320,     Layout::Planes, 320, 200, 40, 25,      kPlaneSegment,  40},
+    {     PcVideoMode::Ega640x200,     Layout::Planes, 640, 200, 80, 25,      kPlaneSegment,  80},
+    { PcVideoMode::EgaMono640x350, Layout::BiosPixels, 640, 350, 80, 25,      kPlaneSegment,  80},
+    {     PcVideoMode::Ega640x350,     Layout::Planes, 640, 350, 80, 25,      kPlaneSegment,  80},
+    { PcVideoMode::Vga640x480Mono,     Layout::Planes, 640, 480, 80, 30,      kPlaneSegment,  80},
+    {     PcVideoMode::Vga640x480,     Layout::Planes, 640, 480, 80, 30,      kPlaneSegment,  80},
+    {PcVideoMode::Mcga320x200x256, Layout::BiosPixels, 320, 200, 40, 25,      kPlaneSegment, 320},
 };
 
 uint8_t PlaneCount(const VideoLayout& layout) { return layout.Mode == PcVideoMode::Vga640x480Mono ? 1 : 4; }
@@ -66,8 +66,8 @@ uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
 
 }  // namespace
 
-const VideoLayout kHerculesPage = {PcVideoMode::Mono80, Layout::Hercules, 720, 348, 80, 25, kMonoSegment,
-                                   kHerculesBytesPerRow};
+const VideoLayout kHerculesPage = {PcVideoMode::Mono80, Layout::Hercules,    720, 348, 80, 25,
+                                   kMonoSegment,        kHerculesBytesPerRow};
 
 const VideoLayout* FindVideoLayout(PcVideoMode mode) {
   for (const VideoLayout& layout : kLayouts)
@@ -244,7 +244,8 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
       OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
     }
     const uint8_t flip = planes || (colour & 1) != 0 ? 0x00 : 0xFF;
-    for (uint16_t i = 0; i < bytes; ++i) matches[i] = static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + i)) ^ flip);
+    for (uint16_t i = 0; i < bytes; ++i)
+      matches[i] = static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + i)) ^ flip);
     if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
     return;
   }

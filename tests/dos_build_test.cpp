@@ -64,11 +64,13 @@ TEST(DosBuildTest, HasNoCoprocessorInstruction) {
 }
 
 TEST(DosBuildTest, ChecksTheProcessorWithEightySixInstructionsOnly) {
-  const std::set<std::string> eightySix = {"xor", "push", "popf", "pushf", "pop", "and", "cmp", "je", "jz", "mov", "test"};
+  const std::set<std::string> eightySix = {"xor", "push", "popf", "pushf", "pop", "and",
+                                           "cmp", "je",   "jz",   "mov",   "test"};
   const auto instructions = Disassemble(Address("_start"), Address("processorChecked"));
   ASSERT_GE(instructions.size(), 10u);
   for (const Instruction& instruction : instructions) {
-    EXPECT_TRUE(eightySix.count(instruction.Mnemonic)) << std::hex << instruction.Address << ": " << instruction.Mnemonic;
+    EXPECT_TRUE(eightySix.count(instruction.Mnemonic))
+        << std::hex << instruction.Address << ": " << instruction.Mnemonic;
     // The operand- and address-size prefixes are the 386's.
     EXPECT_NE(instruction.Bytes.substr(0, 2), "66") << std::hex << instruction.Address;
     EXPECT_NE(instruction.Bytes.substr(0, 2), "67") << std::hex << instruction.Address;

@@ -39,6 +39,7 @@ TEST(DosExitTest, EveryWayOutLeavesThePcAsItWas) {
     const char* Message;
   };
   // Each ends with a beep queued or sounding, so the timer is sped up and hooked when it ends.
+  // clang-format off
   const std::vector<Case> cases = {
       {"normal end", Scripted("a z Esc"), 0, ""},
       {"script used up", Scripted("a z z"), 3, "beeldorama: BEELDORAMA_KEYS is op, de run stopt"},
@@ -48,6 +49,7 @@ TEST(DosExitTest, EveryWayOutLeavesThePcAsItWas) {
       {"a test screen, then Esc", Scripted("a z 9 z Esc"), 0, ""},
       {"graphics screen left by Ctrl+C", Scripted("a 9 Ctrl+c"), 130, "beeldorama: gestopt door Ctrl+C"},
   };
+  // clang-format on
   std::vector<DosRun> runs;
   for (const Case& c : cases) runs.push_back(c.Run);
   testing::DosSessionOptions options;
@@ -103,7 +105,8 @@ TEST(DosExitTest, AFullDiskEndsTheRunWithOnlyWholeSnapshots) {
   const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), {Scripted("a 9 a 9 a Esc", "SNAP")}, options);
   if (!disk->Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   EXPECT_EQ(session.Runs[0].Status, 2);
-  EXPECT_NE(session.Runs[0].Output.find("niet schrijven: de schijf is vol"), std::string::npos) << session.Runs[0].Output;
+  EXPECT_NE(session.Runs[0].Output.find("niet schrijven: de schijf is vol"), std::string::npos)
+      << session.Runs[0].Output;
   EXPECT_TRUE(session.AfterwardsRan);
   // Each snapshot whole or not at all: every file but the log belongs to a snapshot with its .INF.
   for (const auto& entry : fs::directory_iterator(session.Drive / "SNAP")) {
@@ -124,6 +127,7 @@ TEST(DosExitTest, OddSettingsGiveOneLineOrAreIgnored) {
     const char* MessageStart;
   };
   const std::string longFolder(70, 'A');
+  // clang-format off
   const std::vector<Case> cases = {
       {"unknown key", {{"BEELDORAMA_KEYS", "a F13"}}, 2, "beeldorama: BEELDORAMA_KEYS=a F13: onbekende toets \"F13\""},
       {"group left open", {{"BEELDORAMA_KEYS", "a (1 2"}}, 2, "beeldorama: BEELDORAMA_KEYS=a (1 2: onbekende toets \"(\""},
@@ -139,6 +143,7 @@ TEST(DosExitTest, OddSettingsGiveOneLineOrAreIgnored) {
        0, ""},
       {"keys in every form", {{"BEELDORAMA_KEYS", "( a ) Alt+x Ctrl+z F12 Left Space ) Esc"}}, 0, ""},
   };
+  // clang-format on
   std::vector<DosRun> runs;
   for (const Case& c : cases) runs.push_back(DosRun{c.Environment, {}});
   testing::DosSessionOptions options;

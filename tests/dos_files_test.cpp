@@ -43,7 +43,12 @@ void ExpectSameFiles(const Contents& actual, const Contents& expected) {
 
 DosRun Into(const std::string& folder) {
   // "z" on the list beeps, so the log has a line.
-  return DosRun{{{"BEELDORAMA_KEYS", "a z 9 a Esc"}, {"BEELDORAMA_SNAPSHOTS", folder}}, {}};
+  DosRun run;
+  run.Environment = {
+      {     "BEELDORAMA_KEYS", "a z 9 a Esc"},
+      {"BEELDORAMA_SNAPSHOTS",        folder}
+  };
+  return run;
 }
 
 std::string Refusal(const std::string& folder, const std::string& used) {
@@ -75,6 +80,7 @@ TEST(DosFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingInItIsReplaced) {
     std::string Output;
     std::vector<const char*> Made;  // by a run that fails
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"OTHERS", {"NOTES.TXT", "12.PNG", "ABC.INF", "SPEAKER", "001", "001.BAK"}, 0, "", {}},
       {"LOG", {"SPEAKER.LOG"}, 2, Refusal("LOG", "SPEAKER.LOG"), {}},
@@ -85,6 +91,7 @@ TEST(DosFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingInItIsReplaced) {
        "beeldorama: BEELDORAMA_SNAPSHOTS: kan TEMP\\001.TMP niet schrijven: er staat al een bestand met die naam\r\n",
        {"SPEAKER.LOG"}},
   };
+  // clang-format on
   std::vector<DosRun> runs;
   for (const Case& test : cases) runs.push_back(Into(test.Folder));
   testing::DosSessionOptions options;

@@ -51,8 +51,10 @@ std::string Cp437ToUtf8(const std::string& bytes) {
   std::string text;
   for (unsigned char byte : bytes) {
     if (byte == '\r') continue;
-    if (byte == '\n') text += '\n';
-    else host::AppendUtf8(text, host::kCp437[byte]);
+    if (byte == '\n')
+      text += '\n';
+    else
+      host::AppendUtf8(text, host::kCp437[byte]);
   }
   return text;
 }
@@ -73,11 +75,13 @@ struct KnownDifference {
 };
 
 // Differences that are DOSBox's, not the emulator's.
+// clang-format off
 const std::vector<KnownDifference> kKnownDifferences = {
     {{"vgaonly"}, {0x11, 0x12}, 16, 32,
      "DOSBox's 8 x 16 font is not IBM's: it differs from the VGA ROM's, which fonts-pc holds, in the glyphs 0, "
      "m, x, w, V, T, M and v"},
 };
+// clang-format on
 
 bool MayDiffer(const std::string& machine, int pcMode, int y) {
   for (const KnownDifference& difference : kKnownDifferences) {
@@ -185,6 +189,7 @@ struct Comparison {
   const char* Name;
 };
 
+// clang-format off
 const Comparison kComparisons[] = {
     {"hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "hercules"},
     {"hercules", "hercules", "a 3 a 2 a Esc", {{"HERC", "Y"}}, "hercules_herc_yes"},
@@ -194,6 +199,7 @@ const Comparison kComparisons[] = {
     {"vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "vga"},
     {"vgaonly", "vga", "a 8 9 6 a Esc", {{"VGA", "N"}}, "vga_asked_not"},
 };
+// clang-format on
 
 class DosComparison : public ::testing::TestWithParam<Comparison> {};
 
@@ -202,7 +208,12 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
   const fs::path folder = testing::TemporaryFolder("dosbox");
   testing::DosSessionOptions options;
   options.Machine = comparison.Machine;
-  DosRun run{{{"BEELDORAMA_KEYS", comparison.Keys}, {"BEELDORAMA_SNAPSHOTS", "SNAP"}}, {"mkdir SNAP"}};
+  DosRun run;
+  run.Environment = {
+      {     "BEELDORAMA_KEYS", comparison.Keys},
+      {"BEELDORAMA_SNAPSHOTS",          "SNAP"}
+  };
+  run.Before = {"mkdir SNAP"};
   host::EnvironmentLookup hostSettings;
   for (const auto& [name, value] : comparison.Settings) {
     run.Environment.push_back({name, value});
@@ -216,7 +227,9 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosComparison, ::testing::ValuesIn(kComparisons),
-                         [](const ::testing::TestParamInfo<Comparison>& param) { return std::string(param.param.Name); });
+                         [](const ::testing::TestParamInfo<Comparison>& param) {
+                           return std::string(param.param.Name);
+                         });
 
 }  // namespace
 }  // namespace beeldorama
