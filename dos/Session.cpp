@@ -51,7 +51,8 @@ constexpr DosReason kDosReasons[] = {
     {      kDosFileExists,   "er staat al een bestand met die naam"},
 };
 
-// The files a run leaves: NNN.INF, .TXT, .ATR, .PNG (NNN three digits or more) and the speaker's log.
+// A name of a run's: NNN.anything (NNN three digits or more; its temporary files too) or the
+// speaker's log.
 bool IsSnapshotName(const char* name) {
   static constexpr const char* kLog = "SPEAKER.LOG";
   uint16_t same = 0;
@@ -59,14 +60,7 @@ bool IsSnapshotName(const char* name) {
   if (name[same] == kLog[same]) return true;
   uint16_t digits = 0;
   while (name[digits] >= '0' && name[digits] <= '9') ++digits;
-  if (digits < 3 || name[digits] != '.') return false;
-  static constexpr const char* kExtensions[] = {"INF", "TXT", "ATR", "PNG"};
-  const char* extension = name + digits + 1;
-  for (const char* known : kExtensions) {
-    if (extension[0] == known[0] && extension[1] == known[1] && extension[2] == known[2] && extension[3] == '\0')
-      return true;
-  }
-  return false;
+  return digits >= 3 && name[digits] == '.';
 }
 
 bool ComesBefore(const char* name, const char* other) {

@@ -82,14 +82,13 @@ TEST(DosFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingInItIsReplaced) {
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {"OTHERS", {"NOTES.TXT", "12.PNG", "ABC.INF", "SPEAKER", "001", "001.BAK"}, 0, "", {}},
+      {"OTHERS", {"NOTES.TXT", "12.PNG", "ABC.INF", "SPEAKER", "001"}, 0, "", {}},
       {"LOG", {"SPEAKER.LOG"}, 2, Refusal("LOG", "SPEAKER.LOG"), {}},
       {"ONE", {"NOTES.TXT", "009.PNG", "007.ATR"}, 2, Refusal("ONE", "007.ATR"), {}},
       {"MANY", {"1000.INF"}, 2, Refusal("MANY", "1000.INF"), {}},
-      // A temporary name is no snapshot, but it is not this run's to write over either.
-      {"TEMP", {"001.TMP"}, 2,
-       "beeldorama: BEELDORAMA_SNAPSHOTS: kan TEMP\\001.TMP niet schrijven: er staat al een bestand met die naam\r\n",
-       {"SPEAKER.LOG"}},
+      // An earlier run's temporary file, or any other NNN.*, is a run's too.
+      {"TEMP", {"001.TMP"}, 2, Refusal("TEMP", "001.TMP"), {}},
+      {"BAK", {"NOTES.TXT", "001.BAK"}, 2, Refusal("BAK", "001.BAK"), {}},
   };
   // clang-format on
   std::vector<DosRun> runs;
