@@ -1,5 +1,6 @@
 // The web page in a real browser: its pictures against the native build's snapshots, the keys a
-// person types, the beep in the audio graph, the address's settings, and a page that idles.
+// person types and the PC repeats, the beep in the audio graph, the saved picture, the address's
+// settings, a browser without WebAssembly, and a page that idles.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -147,16 +148,22 @@ for (const c of pictureCases) {
   });
 }
 
-// The samples the page scheduled, laid out on the audio clock, and the stretch that sounds.
-function soundedSpan(sounds) {
+// The samples the page scheduled, mixed on the audio clock from its first one, and where they are loud.
+function timeline(sounds) {
   const rate = sounds[0].rate;
   const first = Math.round(sounds[0].when * rate);
   const samples = [];
   for (const sound of sounds) {
     const at = Math.round(sound.when * rate) - first;
-    sound.samples.forEach((value, i) => { samples[at + i] = value; });
+    sound.samples.forEach((value, i) => { samples[at + i] = (samples[at + i] ?? 0) + value; });
   }
   const loud = samples.map((value, i) => (Math.abs(value ?? 0) > 0.05 ? i : -1)).filter((i) => i >= 0);
+  return { rate, samples, loud };
+}
+
+// The stretch that sounds.
+function soundedSpan(sounds) {
+  const { rate, samples, loud } = timeline(sounds);
   const span = samples.slice(loud[0], loud.at(-1) + 1);
   const crossings = [];
   for (let i = 1; i < span.length; ++i) if ((span[i - 1] < 0) !== (span[i] < 0)) crossings.push(i);
@@ -185,6 +192,86 @@ test('typed keys reach the program: a refused digit beeps at 200 Hz for a tick, 
   await screens(page, count + 1);
   const titles = nativeSnapshots('again', {}, []);
   assert.equal(await differences(page, titles[0]), 0, 'the title again');
+  await page.close();
+});
+
+// The seconds at which beeps begin, from the first: a beep is loud with no silence of 10 ms inside it.
+function beepStarts(sounds) {
+  const { rate, loud } = timeline(sounds);
+  return loud.filter((at, i) => i === 0 || at - loud[i - 1] > 0.01 * rate).map((at) => (at - loud[0]) / rate);
+}
+
+// A held key repeats after half a second, 10.9 times a second, until it is let go; the browser's
+// own repeats of it add nothing.
+const holdCases = [
+  { name: 'a key held down', browserRepeats: false },
+  { name: 'a key held down while the browser repeats it', browserRepeats: true },
+];
+
+for (const c of holdCases) {
+  test(`the PC's keyboard repeats ${c.name}: one refusal beep for each repeat`, async () => {
+    const page = await openPage();
+    await page.keyboard.press('Space');
+    await screens(page, 2);
+    await page.evaluate(() => {
+      window.held = [];
+      for (const type of ['keydown', 'keyup'])
+        window.addEventListener(type, (event) => { if (!event.repeat) window.held.push(performance.now()); }, true);
+    });
+    await page.keyboard.down('Digit3');
+    const until = Date.now() + 1250;
+    while (Date.now() < until) {
+      // Playwright sends a key that is already down again as the browser's repeat.
+      if (c.browserRepeats) await page.keyboard.down('Digit3');
+      await page.waitForTimeout(30);
+    }
+    await page.keyboard.up('Digit3');
+    await page.waitForTimeout(600);
+    const [down, up] = await page.evaluate(() => window.held);
+    const starts = beepStarts(await page.evaluate(() => window.seen.sounds));
+    await page.close();
+
+    const period = 1 / 10.9;
+    const shown = starts.map((at) => (at * 1000).toFixed(0)).join(' ');
+    const held = (up - down) / 1000;
+    assert.equal(starts.length, 2 + Math.floor((held - 0.5) / period), `beeps at ${shown} ms, held ${held} s`);
+    assert.ok(Math.abs(starts[1] - 0.5) < 0.03, `first repeat at ${shown} ms`);
+    const mean = (starts.at(-1) - starts[1]) / (starts.length - 2);
+    assert.ok(Math.abs(mean - period) < 0.005, `repeats ${mean * 1000} ms apart: ${shown} ms`);
+  });
+}
+
+test('"save picture" gives a PNG of the canvas at its native size', async () => {
+  // A Hercules graphics page: not the canvas's first size, and not its shape on the page.
+  const [, , shown] = nativeSnapshots('saved', { BEELDORAMA_ADAPTER: 'hercules' }, ['Space', '3']);
+  const page = await openPage('?adapter=hercules');
+  await page.keyboard.press('Space');
+  await screens(page, 2);
+  await page.keyboard.press('Digit3');
+  await page.waitForFunction(() => document.getElementById('screen').height === 348);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+  assert.match(download.suggestedFilename(), /\.png$/);
+  await download.saveAs(join(snapshotRoot, 'saved', 'download.png'));
+  const png = readFileSync(join(snapshotRoot, 'saved', 'download.png'));
+  assert.equal(png.subarray(1, 4).toString(), 'PNG');
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 348]);
+  assert.equal(await differences(page, 'saved/download.png'), 0);
+  assert.equal(await differences(page, shown), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.close();
+});
+
+test('a browser without WebAssembly gets one line and no PC', async () => {
+  const page = await browser.newPage();
+  await page.addInitScript(() => { delete window.WebAssembly; });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(address);
+  assert.equal(await page.textContent('#message'),
+    'Deze browser kent geen WebAssembly; Beeldorama kan hier niet draaien.');
+  assert.equal(await page.isVisible('#end'), false);
+  assert.equal(await page.locator('script[src="beeldorama.js"]').count(), 0);
+  assert.deepEqual(errors, []);
   await page.close();
 });
 
