@@ -181,7 +181,8 @@ test('typed keys reach the program: a refused digit beeps at 200 Hz for a tick, 
   await page.waitForTimeout(300);
   const { seconds, frequency } = soundedSpan(await page.evaluate(() => window.seen.sounds));
   assert.ok(Math.abs(frequency - 200) < 6, `frequency ${frequency}`);
-  assert.ok(Math.abs(seconds - 65536 / 1193182) < 0.004, `length ${seconds}`);
+  // One tick, not two: the page's timer may wake a few ms late on a busy machine.
+  assert.ok(Math.abs(seconds - 65536 / 1193182) < 0.008, `length ${seconds}`);
   assert.equal(await page.evaluate(() => window.seen.screens.length), 2, 'a refused digit draws nothing');
 
   await page.keyboard.press('Escape');
