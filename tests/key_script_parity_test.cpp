@@ -38,7 +38,7 @@ void ExpectSameParse(const std::string& text) {
 
 TEST(KeyScriptParityTest, EveryKeyTokenAlikeOnBothMachines) {
   std::vector<std::string> tokens;
-  for (const host::NamedKey& key : host::NamedKeys()) tokens.emplace_back(key.Name);
+  for (const NamedKeystroke& key : host::NamedKeys()) tokens.emplace_back(key.Name);
   for (int c = 33; c < 127; ++c) tokens.emplace_back(1, static_cast<char>(c));
   for (char c = 'a'; c <= 'z'; ++c) {
     tokens.push_back(std::string("Alt+") + c);

@@ -6,16 +6,12 @@
 #include <string_view>
 
 #include "platform/Machine.h"
+#include "platform/PcKeyTable.h"
 
 namespace beeldorama::host {
 
-struct NamedKey {
-  std::string_view Name;
-  Keystroke Stroke;
-};
-
 // Esc, Enter, Space, Tab, Backspace, F1 to F12, the cursor keys, Home, End, PgUp, PgDn, Ins, Del.
-std::span<const NamedKey> NamedKeys();
+std::span<const NamedKeystroke> NamedKeys();
 std::optional<Keystroke> KeyByName(std::string_view name);
 // A printable ASCII character (32 to 126), with the scan code of its key.
 std::optional<Keystroke> CharacterKey(char character);
