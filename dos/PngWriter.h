@@ -6,12 +6,11 @@
 
 #include "dos/DosFile.h"
 #include "dos/VideoMemory.h"
+#include "platform/PcColours.h"
 
 namespace beeldorama::dos {
 
-struct PaletteColour {
-  uint8_t Red, Green, Blue;
-};
+using PaletteColour = PcColour;
 
 // 0 or DOS's error code.
 uint16_t WritePng(DosFile& file, VideoMemory& video, const PaletteColour* palette, uint8_t colours);

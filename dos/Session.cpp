@@ -11,25 +11,6 @@ constexpr uint32_t kTimerClockHz = 1193182;
 constexpr uint32_t kStepsPerTick = 32;
 constexpr uint16_t kMostFolder = 64;
 
-// What a monitor shows for each pixel value: the sixteen PC colours, brown as the monitor shows it.
-constexpr PaletteColour kColours[16] = {
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-};
 // Two-colour screens: black and white.
 constexpr PaletteColour kMonochrome[16] = {
     {0x00, 0x00, 0x00},
@@ -202,7 +183,7 @@ uint16_t Session::WriteContent(DosFile& file, Part part) {
   if (part == Part::Picture) {
     const bool twoColours = machine_.HerculesPageShown() || layout.Mode == PcVideoMode::Cga640 ||
                             layout.Mode == PcVideoMode::Vga640x480Mono;
-    return WritePng(file, machine_.Video(), twoColours ? kMonochrome : kColours, 16);
+    return WritePng(file, machine_.Video(), twoColours ? kMonochrome : kPcColourTable, 16);
   }
   if (part == Part::Info) return file.Write(info_.Text(), info_.Length());
   // One row a line: the characters (NUL and 255 show as blanks), or each cell's attribute in hex.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/EmulatedPc.h"
+#include "platform/PcColours.h"
 
 namespace beeldorama::host {
 
@@ -18,28 +19,13 @@ struct Rgb {
 // The phosphor of a monochrome monitor.
 enum class MonitorTint { White, Green, Amber };
 
-// The sixteen colours of an RGBI monitor (and what EGA, MCGA and VGA load for them), with
-// colour 6 brown rather than dark yellow, as the IBM colour displays show it.
-inline constexpr std::array<Rgb, 16> kPcColours = {
-    {
-     {0x00, 0x00, 0x00},
-     {0x00, 0x00, 0xAA},
-     {0x00, 0xAA, 0x00},
-     {0x00, 0xAA, 0xAA},
-     {0xAA, 0x00, 0x00},
-     {0xAA, 0x00, 0xAA},
-     {0xAA, 0x55, 0x00},
-     {0xAA, 0xAA, 0xAA},
-     {0x55, 0x55, 0x55},
-     {0x55, 0x55, 0xFF},
-     {0x55, 0xFF, 0x55},
-     {0x55, 0xFF, 0xFF},
-     {0xFF, 0x55, 0x55},
-     {0xFF, 0x55, 0xFF},
-     {0xFF, 0xFF, 0x55},
-     {0xFF, 0xFF, 0xFF},
-     }
-};
+// The sixteen PC colours in the pictures' own colour type.
+inline constexpr std::array<Rgb, 16> kPcColours = [] {
+  std::array<Rgb, 16> colours{};
+  for (size_t number = 0; number < colours.size(); ++number)
+    colours[number] = {kPcColourTable[number].Red, kPcColourTable[number].Green, kPcColourTable[number].Blue};
+  return colours;
+}();
 
 // A mono display has four shades. In a text picture they are written as these colour numbers,
 // so that a mono picture reads like a colour one (7 normal, 15 intense).
