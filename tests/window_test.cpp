@@ -411,6 +411,16 @@ struct Person final : pc::PcHost {
   host::Picture ListPicture;
 };
 
+// The program run to its end with the person at the keys, the window finished and closed.
+host::RunResult RunWithPerson(std::unique_ptr<host::WindowFrontEnd>& window, testing::TestPc& rig, Person& person) {
+  rig.Pc.SetHost(&person);
+  host::RunResult result = host::RunProgramOn(rig.Pc);
+  window->Finish(rig.Pc, result);
+  rig.Pc.SetHost(nullptr);
+  window.reset();
+  return result;
+}
+
 SDL_Event KeyDown(SDL_Scancode key, uint16_t modifiers = 0, uint8_t repeat = 0) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
@@ -472,11 +482,7 @@ TEST(WindowRunTest, KeysReachThePcButTheWindowsOwnKeysAndTheDesktopsRepeatsDoNot
        KeyDown(SDL_SCANCODE_F1)},
       {                     Quit()},
   };
-  rig.Pc.SetHost(&person);
-  host::RunResult result = host::RunProgramOn(rig.Pc);
-  window->Finish(rig.Pc, result);
-  rig.Pc.SetHost(nullptr);
-  window.reset();
+  const host::RunResult result = RunWithPerson(window, rig, person);
 
   EXPECT_EQ(result.Status, 130);
   ASSERT_EQ(person.Screens.size(), 3u);
@@ -500,11 +506,7 @@ TEST(WindowRunTest, AKeyPressedBeforeTheTitleIsDrawnDoesNotEndIt) {
   SDL_Event early = KeyDown(SDL_SCANCODE_X);
   SDL_PushEvent(&early);
   person.Events = {{KeyDown(SDL_SCANCODE_ESCAPE)}, {Quit()}};
-  rig.Pc.SetHost(&person);
-  host::RunResult result = host::RunProgramOn(rig.Pc);
-  window->Finish(rig.Pc, result);
-  rig.Pc.SetHost(nullptr);
-  window.reset();
+  const host::RunResult result = RunWithPerson(window, rig, person);
 
   EXPECT_EQ(result.Status, 130);
   ASSERT_EQ(person.Screens.size(), 2u);
@@ -541,11 +543,7 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
         {      KeyDown(SDL_SCANCODE_SPACE)},
         { KeyDown(SDL_SCANCODE_PRINTSCREEN),                           Quit()}
     };
-    rig.Pc.SetHost(&person);
-    host::RunResult result = host::RunProgramOn(rig.Pc);
-    window->Finish(rig.Pc, result);
-    rig.Pc.SetHost(nullptr);
-    window.reset();
+    const host::RunResult result = RunWithPerson(window, rig, person);
 
     EXPECT_EQ(result.Status, test.Status) << result.Message;
     if (test.Status == 2) {
