@@ -1,6 +1,7 @@
 #include "dos/DosMachine.h"
 
 #include "dos/Bios.h"
+#include "dos/DosCall.h"
 #include "dos/DosFile.h"
 
 extern "C" {
@@ -151,6 +152,12 @@ DisplayCode DosMachine::QueryDisplayCombination() {
 uint16_t DosMachine::CursorShape() {
   video_.Release();
   return VideoCall(0x0300).Cx;
+}
+
+CursorPlace DosMachine::Cursor() {
+  video_.Release();
+  const Registers r = VideoCall(0x0300);
+  return {r.Cx, static_cast<uint8_t>(r.Dx >> 8), static_cast<uint8_t>(r.Dx)};
 }
 
 void DosMachine::SetCursorShape(uint8_t startLine, uint8_t endLine) {
@@ -399,9 +406,7 @@ void DosMachine::Terminate(uint8_t status, const char* message) {
     WriteOut(message);
     WriteOut("\r\n");
   }
-  Registers r;
-  r.Ax = static_cast<uint16_t>(0x4C00 | status);
-  Interrupt0x21(r);
+  DosCall(DosFunction::Exit, {.Al = status});
   __builtin_unreachable();
 }
 
