@@ -30,17 +30,17 @@ DosRun Scripted(const std::string& keys, const std::string& snapshots = "") {
 // brings its WebAssembly build down.)
 // clang-format off
 const std::vector<char> kTickWaiter = {
-    '\xB8', '\x40', '\x00',                  // mov ax, 0040h
-    '\x8E', '\xC0',                          // mov es, ax
-    '\x26', '\x8B', '\x1E', '\x6C', '\x00',    // mov bx, es:[006Ch]
-    '\x26', '\xA1', '\x6C', '\x00',            // wait: mov ax, es:[006Ch]
-    '\x29', '\xD8',                          // sub ax, bx
-    '\x83', '\xF8', '\x02',                  // cmp ax, 2
-    '\x72', '\xF5',                          // jb wait
-    '\xBA', '\x1D', '\x01',                  // mov dx, text
-    '\xB4', '\x09',                          // mov ah, 09h: write the text up to "$"
-    '\xCD', '\x21',                          // int 21h
-    '\xC3',                                 // ret
+    '\xB8', '\x40', '\x00',                   // mov ax, 0040h
+    '\x8E', '\xC0',                           // mov es, ax
+    '\x26', '\x8B', '\x1E', '\x6C', '\x00',   // mov bx, es:[006Ch]
+    '\x26', '\xA1', '\x6C', '\x00',           // wait: mov ax, es:[006Ch]
+    '\x29', '\xD8',                           // sub ax, bx
+    '\x83', '\xF8', '\x02',                   // cmp ax, 2
+    '\x72', '\xF5',                           // jb wait
+    '\xBA', '\x1D', '\x01',                   // mov dx, text
+    '\xB4', '\x09',                           // mov ah, 09h: write the text up to "$"
+    '\xCD', '\x21',                           // int 21h
+    '\xC3',                                   // ret
     't', 'i', 'k', 't', '$'};
 // clang-format on
 
