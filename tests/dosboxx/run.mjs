@@ -33,13 +33,13 @@ function filesBelow(folder, prefix = '') {
   return files;
 }
 
-// The drive's own files, without the emulator's settings folder.
-function filePaths(node, prefix = '') {
+// The drive's own files and folders (these end in '/'), without the emulator's settings folder.
+function drivePaths(node, prefix = '') {
   const paths = [];
   for (const child of node.nodes ?? []) {
     if (prefix === '' && child.name === '.jsdos') continue;
     if (child.nodes === null) paths.push(prefix + child.name);
-    else paths.push(...filePaths(child, prefix + child.name + '/'));
+    else paths.push(prefix + child.name + '/', ...drivePaths(child, prefix + child.name + '/'));
   }
   return paths;
 }
@@ -62,12 +62,12 @@ const deadline = Date.now() + seconds * 1000;
 let ended = false;
 while (!ended && !brokeDown && Date.now() < deadline) {
   await sleep(250);
-  ended = filePaths(await ci.fsTree()).includes(marker);
+  ended = drivePaths(await ci.fsTree()).includes(marker);
 }
-for (const file of filePaths(await ci.fsTree())) {
-  const target = path.join(drive, ...file.split('/'));
-  mkdirSync(path.dirname(target), { recursive: true });
-  writeFileSync(target, await ci.fsReadFile(file));
+for (const entry of drivePaths(await ci.fsTree())) {
+  const target = path.join(drive, ...entry.split('/'));
+  if (entry.endsWith('/')) mkdirSync(target, { recursive: true });
+  else writeFileSync(target, await ci.fsReadFile(entry));
 }
 if (brokeDown) console.log('DOSBox-X broke down');
 else if (!ended) console.log(`the marker ${marker} did not come within ${seconds} s`);
