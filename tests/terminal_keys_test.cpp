@@ -117,6 +117,12 @@ TEST(TerminalKeys, UnknownSequencesAreDroppedWhole) {
       "\x1b[99;9u"sv,    // Super+C
       "\x1b[49;7u"sv,    // Ctrl+Alt+1
       "\x1b[57441u"sv,   // a modifier key of its own
+      // Numbers beyond any key's, which an int would wrap round to Esc (27) or to no modifier (1).
+      "\x1b[4294967323u"sv,
+      "\x1b[27;4294967297u"sv,
+      "\x1b[99999999999999999999999999u"sv,
+      "\x1b[1114112u"sv,
+      "\x1b[27;257u"sv,
   };
   for (const std::string_view bytes : cases) {
     KeyDecoder decoder;
