@@ -1,7 +1,9 @@
 // What the program does when parts of this computer fail it: a damaged font, a signal at any
 // moment, no audio device, a snapshot folder that fills up or disappears. It ends cleanly, with a
 // clear line and a status to match, and leaves no file cut off half-way.
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +88,55 @@ void CopyFonts(const fs::path& folder) {
     fs::copy_file(fs::path(host::kFontFolder) / name, folder / name);
 }
 
+uint32_t BigEndian(const std::string& bytes, size_t at, int size) {
+  uint32_t value = 0;
+  for (int index = 0; index < size; ++index) value = value << 8 | static_cast<uint8_t>(bytes[at + index]);
+  return value;
+}
+
+void PutBigEndian(std::string& bytes, size_t at, uint32_t value) {
+  for (int index = 3; index >= 0; --index, value >>= 8) bytes[at + index] = static_cast<char>(value & 0xFF);
+}
+
+// Damage that every table check passes: the character's glyph made one of no contours, the glyf
+// table's checksum made right again.
+void EmptyTheShapeOf(const fs::path& file, char32_t codePoint) {
+  std::string bytes = ReadFile(file);
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                               static_cast<FT_Long>(bytes.size()), 0, &face),
+            0);
+  const FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  ASSERT_NE(glyph, 0u);
+  struct Table {
+    size_t Record = 0, Offset = 0, Length = 0;
+  };
+  std::map<std::string, Table> tables;
+  for (size_t index = 0, count = BigEndian(bytes, 4, 2); index < count; ++index) {
+    const size_t record = 12 + 16 * index;
+    tables[bytes.substr(record, 4)] = {record, BigEndian(bytes, record + 8, 4), BigEndian(bytes, record + 12, 4)};
+  }
+  ASSERT_TRUE(tables.count("head") && tables.count("loca") && tables.count("glyf"));
+  // head's indexToLocFormat: 0 for 16-bit offsets in words, 1 for 32-bit ones in bytes.
+  const bool longOffsets = BigEndian(bytes, tables["head"].Offset + 50, 2) == 1;
+  const size_t glyphStart = tables["glyf"].Offset + (longOffsets ? BigEndian(bytes, tables["loca"].Offset + 4 * glyph, 4)
+                                                                 : 2 * BigEndian(bytes, tables["loca"].Offset + 2 * glyph, 2));
+  bytes[glyphStart] = bytes[glyphStart + 1] = 0;  // numberOfContours
+  const Table& glyf = tables["glyf"];
+  uint32_t sum = 0;
+  for (size_t at = 0; at < glyf.Length; at += 4) {
+    std::string word = bytes.substr(glyf.Offset + at, std::min<size_t>(4, glyf.Length - at));
+    word.resize(4, '\0');
+    sum += BigEndian(word, 0, 4);
+  }
+  PutBigEndian(bytes, glyf.Record + 4, sum);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
   struct Case {
     const char* Damage;
@@ -137,6 +189,11 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
        stream.seekp(static_cast<std::streamoff>(fs::file_size(file) / 3));
        stream.write("\x5a", 1);
        },                                              "is beschadigd"                                                                           },
+ // Fonts the run would draw only in the probe, after the title screen.
+      {    "the letter A without a shape",  "Px_IBM_CGA.ttf",
+       [](const fs::path& file) { EmptyTheShapeOf(file, U'A'); },                        "is beschadigd (teken 65 is leeg)"},
+      {  "the upper half block empty",  "Px_IBM_EGA8.ttf",
+       [](const fs::path& file) { EmptyTheShapeOf(file, U'\u2580'); },                 "is beschadigd (teken 223 is leeg)"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Damage);
