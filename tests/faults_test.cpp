@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -123,8 +124,9 @@ void EmptyTheShapeOf(const fs::path& file, char32_t codePoint) {
   ASSERT_TRUE(tables.count("head") && tables.count("loca") && tables.count("glyf"));
   // head's indexToLocFormat: 0 for 16-bit offsets in words, 1 for 32-bit ones in bytes.
   const bool longOffsets = BigEndian(bytes, tables["head"].Offset + 50, 2) == 1;
-  const size_t glyphStart = tables["glyf"].Offset + (longOffsets ? BigEndian(bytes, tables["loca"].Offset + 4 * glyph, 4)
-                                                                 : 2 * BigEndian(bytes, tables["loca"].Offset + 2 * glyph, 2));
+  const size_t glyphStart =
+      tables["glyf"].Offset + (longOffsets ? BigEndian(bytes, tables["loca"].Offset + 4 * glyph, 4)
+                                           : 2 * BigEndian(bytes, tables["loca"].Offset + 2 * glyph, 2));
   bytes[glyphStart] = bytes[glyphStart + 1] = 0;  // numberOfContours
   const Table& glyf = tables["glyf"];
   uint32_t sum = 0;
@@ -190,10 +192,10 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
        stream.write("\x5a", 1);
        },                                              "is beschadigd"                                                                           },
  // Fonts the run would draw only in the probe, after the title screen.
-      {    "the letter A without a shape",  "Px_IBM_CGA.ttf",
-       [](const fs::path& file) { EmptyTheShapeOf(file, U'A'); },                        "is beschadigd (teken 65 is leeg)"},
-      {  "the upper half block empty",  "Px_IBM_EGA8.ttf",
-       [](const fs::path& file) { EmptyTheShapeOf(file, U'\u2580'); },                 "is beschadigd (teken 223 is leeg)"},
+      {     "the letter A without a shape",  "Px_IBM_CGA.ttf",       [](const fs::path& file) { EmptyTheShapeOf(file, U'A'); },
+       "is beschadigd (teken 65 is leeg)"                                                                                                        },
+      {       "the upper half block empty", "Px_IBM_EGA8.ttf",  [](const fs::path& file) { EmptyTheShapeOf(file, U'\u2580'); },
+       "is beschadigd (teken 223 is leeg)"                                                                                                       },
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Damage);
@@ -509,24 +511,47 @@ TEST(FaultsTest, WithoutAnAudioDeviceAWindowRunIsTheSameButSilent) {
 
 // Snapshot folders.
 
-// The front-end of a headless run whose snapshot folder is taken away while the program waits
-// for key group `at`.
-class FolderGoneAtWait final : public pc::PcHost {
+// The front-end of a headless run that does something to its snapshot folder while the program
+// waits for key group `at`.
+class ActionAtWait final : public pc::PcHost {
 public:
-  FolderGoneAtWait(host::HeadlessFrontEnd& inner, fs::path folder, int at)
-      : inner_(inner), folder_(std::move(folder)), at_(at) {}
+  ActionAtWait(host::HeadlessFrontEnd& inner, int at, std::function<void()> action)
+      : inner_(inner), at_(at), action_(std::move(action)) {}
   void KeyboardEmpty(pc::EmulatedPc& pc) override {
-    if (++waits_ == at_) fs::remove_all(folder_);
+    if (++waits_ == at_) action_();
     inner_.KeyboardEmpty(pc);
   }
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
 
 private:
   host::HeadlessFrontEnd& inner_;
-  fs::path folder_;
   int at_;
+  std::function<void()> action_;
   int waits_ = 0;
 };
+
+struct FailedRun {
+  host::RunResult Result;
+  std::string FirstError;  // the failure that names the file, before the end's last snapshot
+};
+
+// A headless CGA run into the folder, with the action at key group `at`.
+FailedRun RunWithActionAtWait(const fs::path& folder, const char* keys, int at, const std::function<void()>& action) {
+  std::string error;
+  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
+  EXPECT_TRUE(snapshots) << error;
+  if (!snapshots) return {};
+  host::KeyScriptError scriptError;
+  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(keys, scriptError), snapshots.get());
+  ActionAtWait host(frontEnd, at, action);
+  testing::SteppingClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &testing::TestFonts());
+  pc.SetHost(&host);
+  host::RunResult result = host::RunProgramOn(pc);
+  const std::string firstError = result.Message;
+  frontEnd.Finish(pc, result);
+  return {result, firstError};
+}
 
 TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
   struct Case {
@@ -541,23 +566,13 @@ TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Keys);
     const fs::path folder = testing::TemporaryFolder("snapshots");
-    std::string error;
-    auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
-    ASSERT_TRUE(snapshots) << error;
-    host::KeyScriptError scriptError;
-    host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(test.Keys, scriptError), snapshots.get());
-    FolderGoneAtWait host(frontEnd, folder, test.At);
-    testing::SteppingClock clock;
-    pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &testing::TestFonts());
-    pc.SetHost(&host);
-    host::RunResult result = host::RunProgramOn(pc);
-    const std::string firstError = result.Message;
-    frontEnd.Finish(pc, result);
-    EXPECT_EQ(result.Status, 2);
-    EXPECT_NE(firstError.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() + " niet schrijven: "),
+    const FailedRun run = RunWithActionAtWait(folder, test.Keys, test.At, [&] { fs::remove_all(folder); });
+    EXPECT_EQ(run.Result.Status, 2);
+    EXPECT_NE(run.FirstError.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() +
+                                  " niet schrijven: de map bestaat niet"),
               std::string::npos)
-        << firstError;
-    EXPECT_NE(result.Message.find("BEELDORAMA_SNAPSHOTS: kan "), std::string::npos) << result.Message;
+        << run.FirstError;
+    EXPECT_NE(run.Result.Message.find("BEELDORAMA_SNAPSHOTS: kan "), std::string::npos) << run.Result.Message;
     // Nothing makes the folder again.
     EXPECT_FALSE(fs::exists(folder));
   }
@@ -622,6 +637,73 @@ TEST(FaultsTest, ASnapshotFolderThatFillsUpStopsTheRunWithOnlyWholeFiles) {
   const testing::HeadlessRun run{status, folder};
   EXPECT_GE(run.SnapshotCount(), 1);
   ExpectOnlyWholeFiles(folder);
+}
+
+// Fills what is left of the disk the folder is on.
+void FillTheDisk(const fs::path& folder) {
+  std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+  ASSERT_NE(filler, nullptr);
+  const std::string block(4096, 'x');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+  }
+  std::fclose(filler);
+}
+
+TEST(FaultsTest, TheReasonsAUserCanMeetAreSaidInDutch) {
+  struct Case {
+    const char* Name;
+    bool OnItsOwnDisk;  // on a small tmpfs, which needs root
+    std::function<void(const fs::path& folder)> Damage;
+    std::function<void()> Undo;
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {                      "a full disk",  true,FillTheDisk,               [] {},                       "de schijf is vol"},
+      {                 "a read-only disk",  true,
+       [](const fs::path& folder) {
+       ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+       },               [] {}, "de schijf is beveiligd tegen schrijven"    },
+      {"a folder the run may not write in", false,
+       [](const fs::path& folder) {
+       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+       // Root may write anywhere; as nobody it may not.
+       if (geteuid() == 0) setfsuid(65534);
+       }, [] { setfsuid(0); },                           "geen toegang"    },
+      {         "no file descriptors left", false,
+       [](const fs::path&) {
+       rlimit none{};
+       getrlimit(RLIMIT_NOFILE, &none);
+       none.rlim_cur = 1;
+       setrlimit(RLIMIT_NOFILE, &none);
+       },             [] {
+             rlimit back{};
+             getrlimit(RLIMIT_NOFILE, &back);
+             back.rlim_cur = back.rlim_max;
+             setrlimit(RLIMIT_NOFILE, &back);
+             },                 "te veel open bestanden"          },
+  };
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    const fs::path folder = testing::TemporaryFolder("reasons");
+    SmallDisk disk(folder);
+    if (test.OnItsOwnDisk && !disk.Mounted()) {
+      std::printf("skipped: %s needs root to mount a small tmpfs\n", test.Name);
+      continue;
+    }
+    const FailedRun run = RunWithActionAtWait(folder, "x 0 x Esc", 2, [&] { test.Damage(folder); });
+    test.Undo();
+    setrlimit(RLIMIT_NOFILE, &files);
+    std::error_code readOnly;
+    fs::permissions(folder, fs::perms::owner_all, readOnly);
+    EXPECT_EQ(run.Result.Status, 2);
+    EXPECT_NE(run.FirstError.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / "002.txt").string() +
+                                  " niet schrijven: " + test.Reason),
+              std::string::npos)
+        << run.FirstError;
+    EXPECT_EQ(run.FirstError.find('\n'), std::string::npos) << run.FirstError;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/screen/BoundedFile.h"
+#include "host/files/BoundedFile.h"
 #include "host/screen/Cp437.h"
 #include "host/screen/ShownValue.h"
 #include "host/screen/TrueTypeCheck.h"
