@@ -54,6 +54,9 @@ TerminfoFacts ReadTerminfo(const std::string& terminalType) {
     if (bytes == nullptr || bytes == reinterpret_cast<char*>(-1) || *bytes == '\0') continue;
     facts.Keys.push_back({bytes, *KeyByName(capability.Key)});
   }
+  const char* cursor = tigetstr(const_cast<char*>("cup"));
+  facts.AnsiCursor =
+      cursor != nullptr && cursor != reinterpret_cast<char*>(-1) && std::string_view(cursor).starts_with("\x1b[");
   const int colours = tigetnum(const_cast<char*>("colors"));
   facts.Colours = colours > 0 ? colours : 0;
   del_curterm(cur_term);
