@@ -511,48 +511,6 @@ TEST(FaultsTest, WithoutAnAudioDeviceAWindowRunIsTheSameButSilent) {
 
 // Snapshot folders.
 
-// The front-end of a headless run that does something to its snapshot folder while the program
-// waits for key group `at`.
-class ActionAtWait final : public pc::PcHost {
-public:
-  ActionAtWait(host::HeadlessFrontEnd& inner, int at, std::function<void()> action)
-      : inner_(inner), at_(at), action_(std::move(action)) {}
-  void KeyboardEmpty(pc::EmulatedPc& pc) override {
-    if (++waits_ == at_) action_();
-    inner_.KeyboardEmpty(pc);
-  }
-  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
-
-private:
-  host::HeadlessFrontEnd& inner_;
-  int at_;
-  std::function<void()> action_;
-  int waits_ = 0;
-};
-
-struct FailedRun {
-  host::RunResult Result;
-  std::string FirstError;  // the failure that names the file, before the end's last snapshot
-};
-
-// A headless CGA run into the folder, with the action at key group `at`.
-FailedRun RunWithActionAtWait(const fs::path& folder, const char* keys, int at, const std::function<void()>& action) {
-  std::string error;
-  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
-  EXPECT_TRUE(snapshots) << error;
-  if (!snapshots) return {};
-  host::KeyScriptError scriptError;
-  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(keys, scriptError), snapshots.get());
-  ActionAtWait host(frontEnd, at, action);
-  testing::SteppingClock clock;
-  pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &testing::TestFonts());
-  pc.SetHost(&host);
-  host::RunResult result = host::RunProgramOn(pc);
-  const std::string firstError = result.Message;
-  frontEnd.Finish(pc, result);
-  return {result, firstError};
-}
-
 TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
   struct Case {
     const char* Keys;
@@ -566,12 +524,12 @@ TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Keys);
     const fs::path folder = testing::TemporaryFolder("snapshots");
-    const FailedRun run = RunWithActionAtWait(folder, test.Keys, test.At, [&] { fs::remove_all(folder); });
+    const testing::FolderRun run = testing::RunIntoFolder(folder, test.Keys, test.At, [&] { fs::remove_all(folder); });
     EXPECT_EQ(run.Result.Status, 2);
-    EXPECT_NE(run.FirstError.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() +
-                                  " niet schrijven: de map bestaat niet"),
+    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() +
+                                     " niet schrijven: de map bestaat niet"),
               std::string::npos)
-        << run.FirstError;
+        << run.First.Message;
     EXPECT_NE(run.Result.Message.find("BEELDORAMA_SNAPSHOTS: kan "), std::string::npos) << run.Result.Message;
     // Nothing makes the folder again.
     EXPECT_FALSE(fs::exists(folder));
@@ -692,17 +650,17 @@ TEST(FaultsTest, TheReasonsAUserCanMeetAreSaidInDutch) {
       std::printf("skipped: %s needs root to mount a small tmpfs\n", test.Name);
       continue;
     }
-    const FailedRun run = RunWithActionAtWait(folder, "x 0 x Esc", 2, [&] { test.Damage(folder); });
+    const testing::FolderRun run = testing::RunIntoFolder(folder, "x 0 x Esc", 2, [&] { test.Damage(folder); });
     test.Undo();
     setrlimit(RLIMIT_NOFILE, &files);
     std::error_code readOnly;
     fs::permissions(folder, fs::perms::owner_all, readOnly);
     EXPECT_EQ(run.Result.Status, 2);
-    EXPECT_NE(run.FirstError.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / "002.txt").string() +
-                                  " niet schrijven: " + test.Reason),
+    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / "002.txt").string() +
+                                     " niet schrijven: " + test.Reason),
               std::string::npos)
-        << run.FirstError;
-    EXPECT_EQ(run.FirstError.find('\n'), std::string::npos) << run.FirstError;
+        << run.First.Message;
+    EXPECT_EQ(run.First.Message.find('\n'), std::string::npos) << run.First.Message;
   }
 }
 
