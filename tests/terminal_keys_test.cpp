@@ -2,12 +2,16 @@
 // sequences split across reads, the lone Esc, and bytes that form no key.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/script/PcKeys.h"
 #include "host/terminal/KeyDecoder.h"
 #include "host/terminal/Terminfo.h"
+#include "tests/TestMachine.h"
 
 namespace beeldorama {
 namespace {
@@ -211,6 +215,26 @@ TEST(TerminalKeys, TerminfoGivesTheKeysOfTheTerminalType) {
   EXPECT_EQ(host::ReadTerminfo("xterm-256color").Colours, 256);
   EXPECT_TRUE(host::ReadTerminfo("no-such-terminal").Keys.empty());
   EXPECT_TRUE(host::ReadTerminfo("").Keys.empty());
+}
+
+TEST(TerminalKeys, TerminfoSaysWhetherTheCursorIsPlacedAsTheFrontEndPlacesIt) {
+  // A terminal placing its cursor by 8-bit CSI, as the 8-bit VT220 entries do, in an entry of our own.
+  const std::filesystem::path entries = testing::TemporaryFolder("terminfo");
+  std::ofstream(entries / "source") << "beeldorama-8bit|8-bit CSI,\n\tcup=\\233%i%p1%d;%p2%dH,\n";
+  ASSERT_EQ(std::system(("tic -o " + entries.string() + " " + (entries / "source").string()).c_str()), 0);
+  // Looked for there first, then where the system keeps its entries.
+  setenv("TERMINFO_DIRS", (entries.string() + ":").c_str(), 1);
+  const std::pair<const char*, bool> cases[] = {
+      {  "xterm-256color",  true},
+      {           "linux",  true},
+      {           "vt100",  true}, // with a delay after it
+      { "beeldorama-8bit",  true},
+      {            "dumb", false}, // cannot place it at all
+      {            "vt52", false}, // ESC Y row column
+      {"no-such-terminal",  true}, // unknown: taken to be ANSI
+  };
+  for (const auto& [type, ansi] : cases) EXPECT_EQ(host::ReadTerminfo(type).AnsiCursor, ansi) << type;
+  unsetenv("TERMINFO_DIRS");
 }
 
 }  // namespace
