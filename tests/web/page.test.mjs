@@ -135,8 +135,9 @@ const pictureCases = [
     environment: { BEELDORAMA_ADAPTER: 'hercules', BEELDORAMA_MONITOR: 'amber' }, keys: ['Space', 'Digit3'] },
   { name: 'hercules-no', query: '?adapter=hercules&herc=n', environment: { BEELDORAMA_ADAPTER: 'hercules', HERC: 'N' },
     keys: ['Space'] },
-  { name: 'ega-as-vga', query: '?adapter=ega&vga=y', environment: { BEELDORAMA_ADAPTER: 'ega', VGA: 'Y' },
-    keys: ['Space', 'Digit9'] },
+  // VGA=N leaves the display-combination query unasked: the VGA is taken for an EGA, 11 and 12 are "nee".
+  { name: 'vga-asked-not', query: '?adapter=vga&vga=n', environment: { BEELDORAMA_ADAPTER: 'vga', VGA: 'N' },
+    keys: ['Space', 'Digit6'] },
   { name: 'ega-mono', query: '?adapter=ega-mono&monitor=green',
     environment: { BEELDORAMA_ADAPTER: 'ega-mono', BEELDORAMA_MONITOR: 'green' }, keys: ['Space', 'Digit7'] },
 ];
