@@ -3,12 +3,13 @@
 namespace beeldorama::dos {
 namespace {
 
-constexpr uint16_t kChunkData = 1024;  // IDAT bytes a chunk
+constexpr uint16_t kChunkData = 512;  // IDAT bytes a chunk, at most
 constexpr uint32_t kAdlerModulus = 65521;
 constexpr uint8_t kZlibHeader[2] = {0x78, 0x01};  // deflate, 32 KB window, no dictionary
 constexpr uint16_t kNoByte = 0x100;               // before the stream's first byte
 constexpr uint8_t kShortestCopy = 3;
 constexpr uint16_t kLongestCopy = 258;
+constexpr uint16_t kLongPiece = kLongestCopy - kShortestCopy;
 
 // CRC-32 of PNG, four bits at a time: a table of 16 entries instead of 256.
 constexpr uint32_t kCrcNibbles[16] = {
@@ -86,9 +87,37 @@ constexpr bool IsComplete() {
 }
 static_assert(IsComplete());
 
+// Each copy length's code whole: the length symbol's code, its extra bits and distance 1's code
+// (a 0 bit), first bit lowest in the low 24 bits, their count in the top 8.
+struct CopyTable {
+  uint32_t Length[kLongestCopy - kShortestCopy + 1];
+};
+constexpr CopyTable CopyCodes() {
+  CopyTable table{};
+  for (uint16_t beyond = 0; beyond <= kLongestCopy - kShortestCopy; ++beyond) {
+    uint8_t symbol = static_cast<uint8_t>(beyond);
+    uint8_t extraBits = 0;
+    if (beyond == kLongestCopy - kShortestCopy) {
+      symbol = 28;
+    } else if (beyond >= 8) {
+      // Four symbols for each count of extra bits, from one bit (lengths 11 to 18) on.
+      while (beyond >> (extraBits + 3) != 0) ++extraBits;
+      symbol = static_cast<uint8_t>(4 * extraBits + 4 + (beyond >> extraBits & 3));
+    }
+    const Code code = kCodes.Symbol[kFirstLengthSymbol + symbol];
+    const uint32_t extra = beyond & ((1u << extraBits) - 1);
+    table.Length[beyond] = (code.Bits | extra << code.Count) | uint32_t(code.Count + extraBits + 1) << 24;
+  }
+  return table;
+}
+constexpr CopyTable kCopyCodes = CopyCodes();
+constexpr uint32_t kCopyBits = 0xFFFFFF;
+constexpr uint8_t kCopyCountShift = 24;
+
 // The row being written, its filter byte first.
 uint8_t row[1 + kPngMostWidth];
 uint8_t chunk[8 + kChunkData + 4];
+uint8_t* const kChunkData0 = chunk + 8;
 
 // How many bytes from p on, at most count, equal value: a string instruction, a step a byte.
 inline uint16_t SameBytes(const uint8_t* p, uint16_t count, uint8_t value) {
@@ -106,41 +135,44 @@ inline uint16_t SameBytes(const uint8_t* p, uint16_t count, uint8_t value) {
 #endif
 }
 
-// PNG chunks, each assembled whole in one buffer and written at once; an IDAT that fills the
-// buffer goes out and another follows.
+// PNG chunks, each assembled whole in one buffer and written at once. The data goes in through a
+// pointer the caller keeps (in a register); an IDAT that fills the buffer goes out and another
+// follows.
 class ChunkWriter {
 public:
   explicit ChunkWriter(PngOutput& output) : output_(output) {}
 
-  void Begin(const char* type) {
+  uint8_t* Begin(const char* type) {
     type_ = type;
     for (uint8_t i = 0; i < 4; ++i) chunk[4 + i] = static_cast<uint8_t>(type[i]);
-    used_ = 0;
+    return kChunkData0;
   }
-  void Byte(uint8_t value) {
-    chunk[8 + used_++] = value;
-    if (used_ == kChunkData) {
-      End();
-      Begin(type_);
-    }
+  // The buffer is full (or nearly): out with it, and on in a new chunk of the same type.
+  __attribute__((noinline)) uint8_t* Spill(uint8_t* at) {
+    End(at);
+    return Begin(type_);
   }
-  void Word(uint32_t value) {
-    Byte(static_cast<uint8_t>(value >> 24));
-    Byte(static_cast<uint8_t>(value >> 16));
-    Byte(static_cast<uint8_t>(value >> 8));
-    Byte(static_cast<uint8_t>(value));
+  uint8_t* Byte(uint8_t* at, uint8_t value) {
+    *at++ = value;
+    return at < kChunkData0 + kChunkData ? at : Spill(at);
   }
-  void End() {
-    Put(chunk, used_);
+  uint8_t* Word(uint8_t* at, uint32_t value) {
+    at = Byte(at, static_cast<uint8_t>(value >> 24));
+    at = Byte(at, static_cast<uint8_t>(value >> 16));
+    at = Byte(at, static_cast<uint8_t>(value >> 8));
+    return Byte(at, static_cast<uint8_t>(value));
+  }
+  void End(uint8_t* at) {
+    const uint16_t used = static_cast<uint16_t>(at - kChunkData0);
+    Put(chunk, used);
     uint32_t crc = 0xFFFFFFFFu;
-    const uint8_t* end = chunk + 8 + used_;
-    for (const uint8_t* p = chunk + 4; p < end; ++p) {
+    for (const uint8_t* p = chunk + 4; p < at; ++p) {
       crc ^= *p;
       crc = (crc >> 4) ^ kCrcNibbles[crc & 15];
       crc = (crc >> 4) ^ kCrcNibbles[crc & 15];
     }
-    Put(chunk + 8 + used_, ~crc);
-    if (error_ == 0) error_ = output_.Write(chunk, static_cast<uint16_t>(12 + used_));
+    Put(at, ~crc);
+    if (error_ == 0) error_ = output_.Write(chunk, static_cast<uint16_t>(12 + used));
   }
   uint16_t Error() const { return error_; }
 
@@ -154,48 +186,49 @@ private:
 
   PngOutput& output_;
   const char* type_ = nullptr;
-  uint16_t used_ = 0;
   uint16_t error_ = 0;
 };
 
-// Deflate's bits, first bit lowest, into the IDAT chunks.
+// Deflate's bits, first bit lowest, into the IDAT chunks two bytes at a time. Inlined, so that
+// its state stays in registers.
 class BitWriter {
 public:
-  explicit BitWriter(ChunkWriter& out) : out_(out) {}
+  BitWriter(ChunkWriter& out, uint8_t* at) : out_(out), at_(at) {}
 
-  void Put(uint32_t bits, uint8_t count) {
+  // At most 16 bits at a time.
+  __attribute__((always_inline)) void Put(uint32_t bits, uint8_t count) {
     bits_ |= bits << count_;
     count_ = static_cast<uint8_t>(count_ + count);
-    while (count_ >= 8) {
-      out_.Byte(static_cast<uint8_t>(bits_));
-      bits_ >>= 8;
-      count_ = static_cast<uint8_t>(count_ - 8);
+    if (count_ < 16) return;
+    at_[0] = static_cast<uint8_t>(bits_);
+    at_[1] = static_cast<uint8_t>(bits_ >> 8);
+    at_ += 2;
+    if (at_ >= kChunkData0 + kChunkData - 1) at_ = out_.Spill(at_);
+    bits_ >>= 16;
+    count_ = static_cast<uint8_t>(count_ - 16);
+  }
+  __attribute__((always_inline)) void Put(const Code& code) { Put(code.Bits, code.Count); }
+  // A copy of the byte before, 3 to 258 long.
+  __attribute__((always_inline)) void PutCopy(uint16_t length) {
+    const uint32_t code = kCopyCodes.Length[length - kShortestCopy];
+    const uint8_t count = static_cast<uint8_t>(code >> kCopyCountShift);
+    if (count <= 16) {
+      Put(code & kCopyBits, count);
+    } else {
+      Put(code & 0xFFFF, 16);
+      Put((code & kCopyBits) >> 16, static_cast<uint8_t>(count - 16));
     }
   }
-  void Put(const Code& code) { Put(code.Bits, code.Count); }
-  // A copy of the byte before, 3 to 258 long: the length's symbol, its extra bits, distance 1.
-  void PutCopy(uint16_t length) {
-    const uint16_t beyond = static_cast<uint16_t>(length - kShortestCopy);
-    uint8_t symbol = static_cast<uint8_t>(beyond);
-    uint8_t extraBits = 0;
-    if (length == kLongestCopy) {
-      symbol = 28;
-    } else if (beyond >= 8) {
-      // Four symbols for each count of extra bits, from one bit (lengths 11 to 18) on.
-      extraBits = static_cast<uint8_t>(31 - __builtin_clz(beyond) - 2);
-      symbol = static_cast<uint8_t>(4 * extraBits + 4 + (beyond >> extraBits & 3));
-    }
-    const Code& code = kCodes.Symbol[kFirstLengthSymbol + symbol];
-    const uint32_t extra = beyond & ((1u << extraBits) - 1);
-    // The distance code's one bit, 0, follows.
-    Put(code.Bits | extra << code.Count, static_cast<uint8_t>(code.Count + extraBits + 1));
-  }
-  void Finish() {
-    if (count_ > 0) Put(0, static_cast<uint8_t>(8 - count_));
+  // Pads to a whole byte and hands the pointer back.
+  uint8_t* Finish() {
+    Put(0, static_cast<uint8_t>((8 - count_ % 8) % 8));
+    if (count_ == 8) at_ = out_.Byte(at_, static_cast<uint8_t>(bits_));
+    return at_;
   }
 
 private:
   ChunkWriter& out_;
+  uint8_t* at_;
   uint32_t bits_ = 0;
   uint8_t count_ = 0;
 };
@@ -229,28 +262,28 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
   if (error != 0) return error;
 
   ChunkWriter out(output);
-  out.Begin("IHDR");
-  out.Word(width);
-  out.Word(height);
-  out.Byte(8);  // bits a pixel
-  out.Byte(3);  // palette
-  out.Byte(0);
-  out.Byte(0);
-  out.Byte(0);
-  out.End();
+  uint8_t* at = out.Begin("IHDR");
+  at = out.Word(at, width);
+  at = out.Word(at, height);
+  at = out.Byte(at, 8);  // bits a pixel
+  at = out.Byte(at, 3);  // palette
+  at = out.Byte(at, 0);
+  at = out.Byte(at, 0);
+  at = out.Byte(at, 0);
+  out.End(at);
 
-  out.Begin("PLTE");
+  at = out.Begin("PLTE");
   for (uint8_t i = 0; i < colours; ++i) {
-    out.Byte(palette[i].Red);
-    out.Byte(palette[i].Green);
-    out.Byte(palette[i].Blue);
+    at = out.Byte(at, palette[i].Red);
+    at = out.Byte(at, palette[i].Green);
+    at = out.Byte(at, palette[i].Blue);
   }
-  out.End();
+  out.End(at);
 
-  out.Begin("IDAT");
-  out.Byte(kZlibHeader[0]);
-  out.Byte(kZlibHeader[1]);
-  BitWriter bits(out);
+  at = out.Begin("IDAT");
+  at = out.Byte(at, kZlibHeader[0]);
+  at = out.Byte(at, kZlibHeader[1]);
+  BitWriter bits(out, at);
   PutBlockHeader(bits);
   const uint16_t rowBytes = static_cast<uint16_t>(width + 1);
   uint32_t sum1 = 1;
@@ -271,32 +304,30 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
       sum1 += static_cast<uint32_t>(value) * length;
       sum2 += length * (before + sum1 + value) / 2;
       uint16_t copies = length;
+      const Code& literal = kCodes.Symbol[value];
       if (value != last) {
-        bits.Put(kCodes.Symbol[value]);
+        bits.Put(literal);
         --copies;
         last = value;
       }
-      // Copies of 3 to 258; the last piece is never shorter than 3.
-      while (copies >= kShortestCopy) {
-        const uint16_t piece = copies > kLongestCopy + 2 ? kLongestCopy
-                               : copies > kLongestCopy   ? static_cast<uint16_t>(copies - kShortestCopy)
-                                                         : copies;
-        bits.PutCopy(piece);
-        copies = static_cast<uint16_t>(copies - piece);
+      if (copies >= kShortestCopy) {
+        // Copies of 3 to 258: a long run in pieces that leave at least 3.
+        for (; copies > kLongestCopy; copies = static_cast<uint16_t>(copies - kLongPiece)) bits.PutCopy(kLongPiece);
+        bits.PutCopy(copies);
+      } else {
+        for (; copies > 0; --copies) bits.Put(literal);
       }
-      for (; copies > 0; --copies) bits.Put(kCodes.Symbol[value]);
     }
     // A row adds less than 2^18 to the first sum and 2^28 to the second: once a row is enough.
     sum1 %= kAdlerModulus;
     sum2 %= kAdlerModulus;
   }
   bits.Put(kCodes.Symbol[kEndSymbol]);
-  bits.Finish();
-  out.Word(sum2 << 16 | sum1);
-  out.End();
+  at = bits.Finish();
+  at = out.Word(at, sum2 << 16 | sum1);
+  out.End(at);
 
-  out.Begin("IEND");
-  out.End();
+  out.End(out.Begin("IEND"));
   return out.Error();
 }
 
