@@ -115,7 +115,7 @@ async function differences(page, png) {
 
 // Page keys by their place on the keyboard, and the key script's names for the same keys.
 const scriptName = { Space: 'Space', F1: 'F1', Escape: 'Esc', Digit0: '0', Digit1: '1', Digit3: '3', Digit4: '4',
-  Digit6: '6', Digit7: '7', Digit9: '9', KeyX: 'x' };
+  Digit5: '5', Digit6: '6', Digit7: '7', Digit9: '9', KeyX: 'x' };
 
 const pictureCases = [
   { name: 'vga', query: '', environment: {}, keys: ['Space', 'F1', 'Escape', 'Digit9', 'KeyX', 'Digit0'] },
@@ -126,8 +126,9 @@ const pictureCases = [
     environment: { BEELDORAMA_ADAPTER: 'hercules', BEELDORAMA_MONITOR: 'amber' }, keys: ['Space', 'Digit3'] },
   { name: 'hercules-no', query: '?adapter=hercules&herc=n', environment: { BEELDORAMA_ADAPTER: 'hercules', HERC: 'N' },
     keys: ['Space'] },
+  // The EGA's BIOS keeps the VGA modes out whatever VGA says, so the list shows them as nee.
   { name: 'ega-as-vga', query: '?adapter=ega&vga=y', environment: { BEELDORAMA_ADAPTER: 'ega', VGA: 'Y' },
-    keys: ['Space', 'Digit9'] },
+    keys: ['Space', 'Digit5'] },
   { name: 'ega-mono', query: '?adapter=ega-mono&monitor=green',
     environment: { BEELDORAMA_ADAPTER: 'ega-mono', BEELDORAMA_MONITOR: 'green' }, keys: ['Space', 'Digit7'] },
 ];
