@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <vector>
 
-#include "host/screen/SafeFolder.h"
+#include "host/files/ErrorReason.h"
+#include "host/files/SafeFolder.h"
 
 namespace beeldorama::host {
 namespace {
@@ -161,7 +161,7 @@ std::optional<std::string> Encode(const Picture& picture, PngCompression compres
 
 std::optional<std::string> WriteAll(const std::vector<uint8_t>& bytes, std::FILE* file) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return std::nullopt;
-  return std::strerror(errno);
+  return ErrorReason(errno);
 }
 
 std::optional<PngError> WriteInto(const std::vector<uint8_t>& bytes, const SafeFolder& folder,
@@ -182,12 +182,12 @@ std::optional<PngError> WritePng(const Picture& picture, const std::string& path
   // a picture behind.
   const std::string temporary = path + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return PngError{path, std::strerror(errno)};
+  if (file == nullptr) return PngError{path, ErrorReason(errno)};
   std::optional<std::string> failure = WriteAll(bytes, file);
-  if (!failure && (std::fflush(file) != 0 || std::ferror(file) != 0)) failure = std::strerror(errno);
+  if (!failure && (std::fflush(file) != 0 || std::ferror(file) != 0)) failure = ErrorReason(errno);
   const int closeErrno = std::fclose(file) != 0 ? errno : 0;
-  if (!failure && closeErrno != 0) failure = std::strerror(closeErrno);
-  if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0) failure = std::strerror(errno);
+  if (!failure && closeErrno != 0) failure = ErrorReason(closeErrno);
+  if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0) failure = ErrorReason(errno);
   if (failure) {
     std::remove(temporary.c_str());
     return PngError{path, *failure};

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/files/SafeFolder.h"
 #include "host/screen/Picture.h"
-#include "host/screen/SafeFolder.h"
 
 namespace beeldorama::host {
 

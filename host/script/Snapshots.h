@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/Session.h"
+#include "host/files/SafeFolder.h"
 #include "host/screen/Picture.h"
 #include "host/screen/Png.h"
-#include "host/screen/SafeFolder.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
