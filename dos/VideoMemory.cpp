@@ -205,10 +205,11 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
         OutWord(kGraphicsIndex, 0x0F00 | kColourDontCare);
         OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
       }
-      const uint8_t flip = planes || (colour & 1) != 0 ? 0x00 : 0xFF;
-      for (uint16_t i = 0; i < bytes; ++i)
-        matches[i] = static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + i)) ^ flip);
+      CopyFromFar(layout_->Segment, row, matches, bytes);
       if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
+      // One bit a pixel: the pixels of colour 0 are the clear bits.
+      if (!planes && (colour & 1) == 0)
+        for (uint16_t i = 0; i < bytes; ++i) matches[i] = static_cast<uint8_t>(~matches[i]);
       return;
     }
     case Layout::TwoBits: {
