@@ -2,6 +2,7 @@
 
 #include "dos/Bios.h"
 #include "dos/Mda9x14Font.h"
+#include "platform/LineWalk.h"
 
 namespace beeldorama::dos {
 namespace {
@@ -190,6 +191,82 @@ void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) 
   if (first == last) return;
   setBits(last, lastMask);
   if (between != 0) FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), pattern, between);
+}
+
+namespace {
+
+// Where the line's pixels go, with the row's offset and the mask or shift of the pixel worked out
+// here rather than in a call a pixel; runs go through FillRun.
+struct PlaneLine {
+  VideoMemory& Memory;
+  const VideoLayout& Where;
+  uint8_t Colour;
+  void Pixel(int32_t x, int32_t y) {
+    OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
+    TouchFarByte(static_cast<uint16_t>(RowOffset(Where, static_cast<uint16_t>(y)) + (x >> 3)));
+  }
+  void Run(int32_t y, int32_t first, int32_t last) {
+    Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
+    SetFarSegment(Where.Segment);
+  }
+};
+
+struct OneBitLine {
+  VideoMemory& Memory;
+  const VideoLayout& Where;
+  uint8_t Colour;
+  void Pixel(int32_t x, int32_t y) {
+    const uint16_t at = static_cast<uint16_t>(RowOffset(Where, static_cast<uint16_t>(y)) + (x >> 3));
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+    SetFarByte(at, static_cast<uint8_t>(Colour & 1 ? FarByte(at) | bit : FarByte(at) & ~bit));
+  }
+  void Run(int32_t y, int32_t first, int32_t last) {
+    Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
+  }
+};
+
+struct TwoBitLine {
+  VideoMemory& Memory;
+  const VideoLayout& Where;
+  uint8_t Colour;
+  void Pixel(int32_t x, int32_t y) {
+    const uint16_t at = static_cast<uint16_t>(RowOffset(Where, static_cast<uint16_t>(y)) + (x >> 2));
+    const uint8_t shift = static_cast<uint8_t>((3 - (x & 3)) * 2);
+    SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~(3 << shift)) | (Colour & 3) << shift));
+  }
+  void Run(int32_t y, int32_t first, int32_t last) {
+    Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
+  }
+};
+
+}  // namespace
+
+bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
+  if (!Graphics()) return false;
+  const VideoLayout& where = *layout_;
+  SetFarSegment(where.Segment);
+  switch (where.Kind) {
+    case Layout::Planes: {
+      ArmPlanes(colour);
+      PlaneLine line{*this, where, colour};
+      WalkLine(x0, y0, x1, y1, where.Width, where.Height, line);
+      return true;
+    }
+    case Layout::OneBit: {
+      OneBitLine line{*this, where, colour};
+      WalkLine(x0, y0, x1, y1, where.Width, where.Height, line);
+      return true;
+    }
+    case Layout::TwoBits: {
+      TwoBitLine line{*this, where, colour};
+      WalkLine(x0, y0, x1, y1, where.Width, where.Height, line);
+      return true;
+    }
+    case Layout::Bios:
+    case Layout::Text:
+      break;
+  }
+  return false;
 }
 
 void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {

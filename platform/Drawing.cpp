@@ -1,5 +1,6 @@
 // The drawing operations of the display service: logical window, lines and flood fills.
 #include "platform/DisplayService.h"
+#include "platform/LineWalk.h"
 
 namespace beeldorama {
 namespace {
@@ -17,8 +18,6 @@ int32_t RoundHalfEven(double value) {
 }
 
 bool IsFinite(double value) { return value == value && value - value == 0.0; }
-
-int32_t Absolute(int32_t value) { return value < 0 ? -value : value; }
 
 }  // namespace
 
@@ -85,54 +84,18 @@ void DisplayService::DrawLine(LogicalPoint from, LogicalPoint to) {
 }
 
 void DisplayService::PlotLine(PixelPoint from, PixelPoint to, uint8_t colour) {
-  if (from.X > to.X) {
-    const PixelPoint swap = from;
-    from = to;
-    to = swap;
-  }
-  const int32_t deltaX = to.X - from.X;
-  const int32_t deltaY = Absolute(to.Y - from.Y);
-  const int32_t stepY = to.Y >= from.Y ? 1 : -1;
-  const bool xMajor = deltaX >= deltaY;
-  const int32_t major = xMajor ? deltaX : deltaY;
-  const int32_t minor = xMajor ? deltaY : deltaX;
-  const int32_t width = mode_->Width;
-  const int32_t height = mode_->Height;
-
-  int32_t x = from.X;
-  int32_t y = from.Y;
-  int32_t error = 2 * minor - major;
-  // Pixels off the screen are left out: the line is cut at the edges. A flatter line's pixels on
-  // one row go out as one run.
-  int32_t runStart = x;
-  for (int32_t step = 0;; ++step) {
-    if (!xMajor && x >= 0 && x < width && y >= 0 && y < height)
-      machine_.WritePixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), colour);
-    const bool last = step == major;
-    const bool rowEnds = xMajor && (last || error >= 0);
-    if (rowEnds && y >= 0 && y < height) {
-      const int32_t first = runStart < 0 ? 0 : runStart;
-      const int32_t end = x >= width ? width - 1 : x;
-      if (first <= end)
-        machine_.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(end),
-                              colour);
+  if (machine_.DrawPixelLine(static_cast<int16_t>(from.X), static_cast<int16_t>(from.Y), static_cast<int16_t>(to.X),
+                             static_cast<int16_t>(to.Y), colour))
+    return;
+  struct Sink {
+    Machine& Target;
+    uint8_t Colour;
+    void Pixel(int32_t x, int32_t y) { Target.WritePixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), Colour); }
+    void Run(int32_t y, int32_t first, int32_t last) {
+      Target.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
     }
-    if (last) break;
-    if (error >= 0) {
-      if (xMajor)
-        y += stepY;
-      else
-        ++x;
-      error += 2 * minor - 2 * major;
-    } else {
-      error += 2 * minor;
-    }
-    if (xMajor)
-      ++x;
-    else
-      y += stepY;
-    if (rowEnds) runStart = x;
-  }
+  } sink{machine_, colour};
+  WalkLine(from.X, from.Y, to.X, to.Y, mode_->Width, mode_->Height, sink);
 }
 
 void DisplayService::FloodFill(LogicalPoint seed, int16_t fillColour, int16_t borderColour) {
