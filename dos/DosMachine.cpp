@@ -1,6 +1,7 @@
 #include "dos/DosMachine.h"
 
 #include "dos/Bios.h"
+#include "dos/DosCall.h"
 #include "dos/DosFile.h"
 
 extern "C" {
@@ -44,7 +45,6 @@ constexpr uint16_t kFixedKeyboardStart = 0x1E;
 constexpr uint16_t kFixedKeyboardEnd = 0x3E;
 // An environment is at most 32 KB.
 constexpr uint16_t kEnvironmentLimit = 0x8000;
-constexpr uint8_t kDosTerminate = 0x4C;  // INT 21h AH, the status in AL
 
 uint16_t CodeSegment() {
   uint16_t segment;
@@ -160,6 +160,12 @@ DisplayCode DosMachine::QueryDisplayCombination() {
 uint16_t DosMachine::CursorShape() {
   video_.Release();
   return VideoCall(VideoFunction::ReadCursor).Cx;
+}
+
+CursorPlace DosMachine::Cursor() {
+  video_.Release();
+  const Registers r = VideoCall(VideoFunction::ReadCursor);
+  return {r.Cx, static_cast<uint8_t>(r.Dx >> 8), static_cast<uint8_t>(r.Dx)};
 }
 
 void DosMachine::SetCursorShape(uint8_t startLine, uint8_t endLine) {
@@ -413,9 +419,7 @@ void DosMachine::Terminate(uint8_t status, const char* message) {
     WriteOut(message);
     WriteOut("\r\n");
   }
-  Registers r;
-  r.Ax = static_cast<uint16_t>(kDosTerminate << 8 | status);
-  Interrupt0x21(r);
+  DosCall(DosFunction::Exit, {.Al = status});
   __builtin_unreachable();
 }
 
