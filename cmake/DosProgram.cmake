@@ -25,7 +25,7 @@ target_compile_options(dos-objects PRIVATE ${dos_flags}
   ${BEELDORAMA_WARNINGS}>)
 
 # The drawing's inner loops are worth their size in speed on a 386SX.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp ${CMAKE_SOURCE_DIR}/dos/VideoMemory.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp
   TARGET_DIRECTORY dos-objects PROPERTIES COMPILE_OPTIONS -O2)
 
 set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
