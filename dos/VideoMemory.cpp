@@ -2,7 +2,7 @@
 
 #include "dos/Bios.h"
 #include "dos/Mda9x14Font.h"
-#include "platform/LineWalk.h"
+#include "dos/Raster.h"
 
 namespace beeldorama::dos {
 namespace {
@@ -53,9 +53,34 @@ uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
 
 }  // namespace
 
+extern "C" {
+RasterTarget rasterTarget;
+}
+
 void VideoMemory::Select(const VideoLayout* layout) {
   Release();
   layout_ = layout;
+  if (!Graphics() || layout->Kind == Layout::Bios) return;
+  RasterTarget& target = rasterTarget;
+  const bool twoBits = layout->Kind == Layout::TwoBits;
+  target.Segment = layout->Segment;
+  target.Planes = layout->Kind == Layout::Planes;
+  target.Shift = twoBits ? 2 : 3;
+  for (uint8_t x = 0; x < 8; ++x) {
+    const uint8_t bit = twoBits ? static_cast<uint8_t>((x & 3) * 2) : x;
+    target.First[x] = static_cast<uint8_t>(0xFF >> bit);
+    target.Last[x] = static_cast<uint8_t>(0xFF << (8 - bit - (twoBits ? 2 : 1)));
+  }
+  for (uint16_t y = 0; y < layout->Height; ++y) target.Rows[y] = RowOffset(*layout, y);
+}
+
+void VideoMemory::SetRasterColour(uint8_t colour) {
+  if (layout_->Kind == Layout::Planes)
+    ArmPlanes(colour);
+  else if (layout_->Kind == Layout::TwoBits)
+    rasterTarget.Pattern = static_cast<uint8_t>((colour & 3) * 0x55);
+  else
+    rasterTarget.Pattern = colour & 1 ? 0xFF : 0x00;
 }
 
 void VideoMemory::Release() {
@@ -156,89 +181,22 @@ void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) 
     for (uint16_t x = x0; x <= x1; ++x) WritePixel(x, y, colour);
     return;
   }
-  // Two bits a pixel: four pixels a byte; one bit and planes: eight.
-  const bool twoBits = layout_->Kind == Layout::TwoBits;
-  const uint8_t perByteShift = twoBits ? 2 : 3;
-  const uint8_t inByte = static_cast<uint8_t>((1 << perByteShift) - 1);
-  const uint8_t bitsPerPixel = twoBits ? 2 : 1;
-  SetFarSegment(layout_->Segment);
-  const uint16_t row = RowOffset(*layout_, y);
-  const uint16_t first = static_cast<uint16_t>(row + (x0 >> perByteShift));
-  const uint16_t last = static_cast<uint16_t>(row + (x1 >> perByteShift));
-  uint8_t firstMask = static_cast<uint8_t>(0xFF >> ((x0 & inByte) * bitsPerPixel));
-  const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((inByte - (x1 & inByte)) * bitsPerPixel));
-  if (first == last) firstMask = static_cast<uint8_t>(firstMask & lastMask);
-  const uint16_t between = static_cast<uint16_t>(last > first + 1 ? last - first - 1 : 0);
-  if (layout_->Kind == Layout::Planes) {
-    ArmPlanes(colour);
-    OutWord(kGraphicsIndex, static_cast<uint16_t>(firstMask << 8 | kBitMask));
-    TouchFarByte(first);
-    if (first == last) return;
-    OutWord(kGraphicsIndex, static_cast<uint16_t>(lastMask << 8 | kBitMask));
-    TouchFarByte(last);
-    if (between != 0) {
-      OutWord(kGraphicsIndex, 0xFF00 | kBitMask);
-      FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), 0, between);
-    }
-    return;
-  }
-  // The colour in every pixel of a byte.
-  const uint8_t pattern = twoBits ? static_cast<uint8_t>((colour & 3) * 0x55) : (colour & 1 ? 0xFF : 0x00);
-  const auto setBits = [pattern](uint16_t at, uint8_t mask) {
-    SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~mask) | (pattern & mask)));
-  };
-  setBits(first, firstMask);
-  if (first == last) return;
-  setBits(last, lastMask);
-  if (between != 0) FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), pattern, between);
+  SetRasterColour(colour);
+  RasterSpan(y, x0, x1);
 }
 
-namespace {
-
-// Where the line's pixels go, straight into the memory of the kind given; runs go through FillRun.
-struct DirectLine {
-  VideoMemory& Memory;
-  const VideoLayout& Where;
-  uint8_t Colour;
-  void Pixel(int32_t x, int32_t y) {
-    const uint16_t row = RowOffset(Where, static_cast<uint16_t>(y));
-    switch (Where.Kind) {
-      case Layout::Planes:
-        OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
-        TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
-        return;
-      case Layout::OneBit: {
-        const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
-        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-        SetFarByte(at, static_cast<uint8_t>(Colour & 1 ? FarByte(at) | bit : FarByte(at) & ~bit));
-        return;
-      }
-      case Layout::TwoBits: {
-        const uint16_t at = static_cast<uint16_t>(row + (x >> 2));
-        const uint8_t shift = static_cast<uint8_t>((3 - (x & 3)) * 2);
-        SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~(3 << shift)) | (Colour & 3) << shift));
-        return;
-      }
-      case Layout::Bios:
-      case Layout::Text:
-        return;
-    }
-  }
-  void Run(int32_t y, int32_t first, int32_t last) {
-    Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
-    SetFarSegment(Where.Segment);
-  }
-};
-
-}  // namespace
-
 bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
-  // The BIOS's pixels are drawn by the display service, a call each.
+  // The BIOS's pixels, and lines cut at the edges, are drawn by the display service, a call each.
   if (!Graphics() || layout_->Kind == Layout::Bios) return false;
-  SetFarSegment(layout_->Segment);
-  if (layout_->Kind == Layout::Planes) ArmPlanes(colour);
-  DirectLine line{*this, *layout_, colour};
-  WalkLine(x0, y0, x1, y1, layout_->Width, layout_->Height, line);
+  const auto onScreen = [this](int16_t x, int16_t y) {
+    return static_cast<uint16_t>(x) < layout_->Width && static_cast<uint16_t>(y) < layout_->Height;
+  };
+  if (!onScreen(x0, y0) || !onScreen(x1, y1)) return false;
+  SetRasterColour(colour);
+  if (x0 <= x1)
+    RasterLine(static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(x1), static_cast<uint16_t>(y1));
+  else
+    RasterLine(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), static_cast<uint16_t>(x0), static_cast<uint16_t>(y0));
   return true;
 }
 

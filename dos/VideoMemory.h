@@ -42,6 +42,8 @@ public:
 private:
   bool Graphics() const { return layout_ != nullptr && layout_->Kind != Layout::Text; }
   void ArmPlanes(uint8_t colour);
+  // The colour of the runs and lines drawn in assembly.
+  void SetRasterColour(uint8_t colour);
 
   const VideoLayout* layout_ = nullptr;
   bool armed_ = false;
