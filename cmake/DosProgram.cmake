@@ -18,15 +18,12 @@ file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/dos/*.cpp)
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${CMAKE_SOURCE_DIR}/dos/Raster.S ${dos_generated}/dos/Mda9x14Font.h)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
-set(dos_flags -m16 -march=i386 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
+# Arguments in registers (every module, the assembly's calls included): less code and quicker calls.
+set(dos_flags -m16 -march=i386 -mregparm=3 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
   -ffunction-sections -fdata-sections)
 target_compile_options(dos-objects PRIVATE ${dos_flags}
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
   ${BEELDORAMA_WARNINGS}>)
-
-# The drawing's inner loops are worth their size in speed on a 386SX.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp
-  TARGET_DIRECTORY dos-objects PROPERTIES COMPILE_OPTIONS -O2)
 
 set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)

@@ -238,6 +238,12 @@ bool DosMachine::DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, u
   return video_.DrawLine(x0, y0, x1, y1, colour);
 }
 
+bool DosMachine::RunFill(FillRows& fill) {
+  StopOnBreak();
+  ++screenWrites_;
+  return video_.RunFill(fill);
+}
+
 void DosMachine::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
   StopOnBreak();
   video_.MatchRow(y, colour, matches);

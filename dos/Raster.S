@@ -14,7 +14,27 @@ T_STEP    = rasterTarget + 22
 T_MINOR   = rasterTarget + 24
 T_BOTH    = rasterTarget + 26
 T_COUNT   = rasterTarget + 28
-T_ROWS    = rasterTarget + 30
+T_WIDTH   = rasterTarget + 30
+F_ROW     = rasterTarget + 32
+F_LEFT    = rasterTarget + 34
+F_RIGHT   = rasterTarget + 36
+F_Y       = rasterTarget + 38
+F_RUNS    = rasterTarget + 40
+F_ROOM    = rasterTarget + 42
+F_RUNL    = rasterTarget + 44
+F_RUNR    = rasterTarget + 46
+F_BLOCKED = rasterTarget + 48           /* FillRows: the offsets' low words */
+F_ROWREAD = rasterTarget + 52
+F_STACK   = rasterTarget + 56
+F_PENDING = rasterTarget + 60
+F_CAPACITY = rasterTarget + 62
+F_TOP     = rasterTarget + 64
+F_BOTTOM  = rasterTarget + 66
+F_FULL    = rasterTarget + 70
+T_HEIGHT  = rasterTarget + 72
+F_ROWBYTES = rasterTarget + 74
+F_RUNY    = rasterTarget + 76
+T_ROWS    = rasterTarget + 78
 GRAPHICS_INDEX = 0x3CE
 BIT_MASK = 8
 
@@ -204,4 +224,249 @@ done:
         popw    %si
         popw    %bp
         retl
+
+/* The fill's bitmap: pixel x in bit 7 - x % 8 of byte x / 8, set where the fill may not go. */
+
+/* The first free pixel from SI on, in SI; beyond F_RIGHT when there is none. Changes AX, BX, CX. */
+nextFree:
+        movw    %si, %bx
+        shrw    $3, %bx
+        addw    F_ROW, %bx
+        movw    %si, %cx
+        andw    $7, %cx
+        movb    $0xFF, %ah
+        shrb    %cl, %ah
+        andw    $~7, %si
+1:      movb    (%bx), %al
+        notb    %al
+        andb    %ah, %al
+        jnz     2f
+        addw    $8, %si
+        cmpw    F_RIGHT, %si
+        jg      3f
+        incw    %bx
+        movb    $0xFF, %ah
+        jmp     1b
+2:      xorb    %ah, %ah
+        bsrw    %ax, %cx
+        addw    $7, %si
+        subw    %cx, %si
+3:      ret
+
+/* The first pixel of the free run through SI, in DX. Changes AX, BX, CX, DI. */
+freeLeft:
+        movw    %si, %dx
+        decw    %dx
+        js      3f
+        movw    %dx, %bx
+        shrw    $3, %bx
+        addw    F_ROW, %bx
+        movw    %dx, %di
+        andw    $7, %di
+        movb    bitsBefore(%di), %ah
+        andw    $~7, %dx
+1:      movb    (%bx), %al
+        andb    %ah, %al
+        jnz     2f
+        subw    $8, %dx
+        js      3f
+        decw    %bx
+        movb    $0xFF, %ah
+        jmp     1b
+2:      xorb    %ah, %ah
+        bsfw    %ax, %cx
+        addw    $8, %dx
+        subw    %cx, %dx
+        ret
+3:      xorw    %dx, %dx
+        ret
+
+/* The last pixel of the free run through SI, in DX. Changes AX, BX, CX, DI. */
+freeRight:
+        movw    %si, %dx
+        incw    %dx
+        cmpw    T_WIDTH, %dx
+        jge     3f
+        movw    %dx, %bx
+        shrw    $3, %bx
+        addw    F_ROW, %bx
+        movw    %dx, %di
+        andw    $7, %di
+        movb    bitsFrom(%di), %ah
+        andw    $~7, %dx
+1:      movb    (%bx), %al
+        andb    %ah, %al
+        jnz     2f
+        addw    $8, %dx
+        cmpw    T_WIDTH, %dx
+        jge     3f
+        incw    %bx
+        movb    $0xFF, %ah
+        jmp     1b
+2:      xorb    %ah, %ah
+        bsrw    %ax, %cx
+        addw    $7, %dx
+        subw    %cx, %dx
+        cmpw    T_WIDTH, %dx
+        jl      4f
+3:      movw    T_WIDTH, %dx
+4:      decw    %dx
+        ret
+
+/* Sets pixels DX..CX in the bitmap. Changes AX, BX, CX, DX. */
+mark:
+        movw    %dx, %bx
+        andw    $7, %bx
+        movb    bitsFrom(%bx), %ah
+        movw    %cx, %bx
+        andw    $7, %bx
+        movb    bitsBefore(%bx), %al
+        shrw    $3, %dx
+        shrw    $3, %cx
+        movw    %dx, %bx
+        addw    F_ROW, %bx
+        subw    %dx, %cx
+        jnz     1f
+        andb    %al, %ah
+        orb     %ah, (%bx)
+        ret
+1:      orb     %ah, (%bx)
+2:      incw    %bx
+        decw    %cx
+        jz      3f
+        movb    $0xFF, (%bx)
+        jmp     2b
+3:      orb     %al, (%bx)
+        ret
+
+/* Every free run of row F_Y that has a pixel in F_LEFT..F_RIGHT: grown to its ends, painted,
+   set in the bitmap and appended at F_RUNS while F_ROOM lasts. BP: the runs appended, or
+   F_ROOM + 1 when one more was painted with no room left. Changes every register but ES. */
+fillRuns:
+        xorw    %bp, %bp
+        movw    F_LEFT, %si
+        call    nextFree
+1:      cmpw    F_RIGHT, %si
+        jg      3f
+        call    freeLeft
+        movw    %dx, F_RUNL
+        call    freeRight
+        movw    %dx, F_RUNR
+        movw    %dx, %cx
+        movw    F_Y, %ax
+        movw    F_RUNL, %dx
+        call    span
+        movw    F_RUNL, %dx
+        movw    F_RUNR, %cx
+        call    mark
+        cmpw    F_ROOM, %bp
+        je      2f
+        movw    F_RUNS, %bx
+        movw    F_Y, %ax
+        movw    %ax, (%bx)
+        movw    F_RUNL, %ax
+        movw    %ax, 2(%bx)
+        movw    F_RUNR, %si
+        movw    %si, 4(%bx)
+        addw    $6, F_RUNS
+        incw    %bp
+        incw    %si
+        call    nextFree
+        jmp     1b
+2:      incw    %bp
+3:      ret
+
+/* The fill's step into row AX from the run taken: the row's border read the first time, then
+   its free runs. */
+fillRow:
+        cmpw    T_HEIGHT, %ax
+        jae     5f
+        cmpw    F_TOP, %ax
+        jge     1f
+        movw    %ax, F_TOP
+1:      cmpw    F_BOTTOM, %ax
+        jle     2f
+        movw    %ax, F_BOTTOM
+2:      movw    %ax, F_Y
+        movw    %ax, %dx
+        imulw   F_ROWBYTES, %dx
+        addw    F_BLOCKED, %dx
+        movw    %dx, F_ROW
+        movw    %ax, %bx
+        shrw    $3, %bx
+        addw    F_ROWREAD, %bx
+        movb    %al, %cl
+        andb    $7, %cl
+        movb    $1, %ch
+        shlb    %cl, %ch
+        testb   %ch, (%bx)
+        jnz     3f
+        orb     %ch, (%bx)
+        movzwl  %ax, %eax
+        movzwl  %dx, %edx
+        pushw   %es
+        pushw   %ds
+        popw    %es
+        calll   RasterMatchRow
+        popw    %es
+3:      imulw   $6, F_PENDING, %bx
+        addw    F_STACK, %bx
+        movw    %bx, F_RUNS
+        movw    F_CAPACITY, %ax
+        subw    F_PENDING, %ax
+        movw    %ax, F_ROOM
+        call    fillRuns
+        cmpw    F_ROOM, %bp
+        jbe     4f
+        movw    F_ROOM, %bp
+        movb    $1, F_FULL
+4:      addw    %bp, F_PENDING
+5:      ret
+
+/* Machine::RunFill: runs taken from the top of the pending ones, the rows above and below each,
+   until none is left or one had no room. */
+        .globl  RasterFill
+RasterFill:
+        pushw   %bp
+        pushw   %si
+        pushw   %di
+        pushw   %bx
+        pushw   %es
+        movw    T_SEGMENT, %es
+1:      movw    F_PENDING, %ax
+        testw   %ax, %ax
+        jz      2f
+        decw    %ax
+        movw    %ax, F_PENDING
+        imulw   $6, %ax, %bx
+        addw    F_STACK, %bx
+        movw    (%bx), %ax
+        movw    %ax, F_RUNY
+        movw    2(%bx), %ax
+        movw    %ax, F_LEFT
+        movw    4(%bx), %ax
+        movw    %ax, F_RIGHT
+        movw    F_RUNY, %ax
+        decw    %ax
+        call    fillRow
+        cmpb    $0, F_FULL
+        jne     2f
+        movw    F_RUNY, %ax
+        incw    %ax
+        call    fillRow
+        cmpb    $0, F_FULL
+        je      1b
+2:      popw    %es
+        popw    %bx
+        popw    %di
+        popw    %si
+        popw    %bp
+        retl
+
+        .section .rodata.raster, "a"
+bitsFrom:                               /* pixel x % 8 and those after it */
+        .byte   0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01
+bitsBefore:                             /* pixel x % 8 and those before it */
+        .byte   0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF
+
         .section .note.GNU-stack, "", @progbits

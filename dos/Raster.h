@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/Machine.h"
+
 namespace beeldorama::dos {
 
 // What the routines draw into, set when a mode is selected; the colour before each call.
@@ -17,10 +19,19 @@ struct RasterTarget {
   uint8_t First[8];  // by x % 8: the bits of pixel x and the pixels after it in its byte
   uint8_t Last[8];   // the bits of pixel x and the pixels before it
   uint16_t LineStep, LineMinor, LineBoth, LineCount;  // the line in progress
+  uint16_t Width;
+  // The fill's row in progress: its bitmap, the run beside it, where the runs found go and how
+  // many fit, and the run being painted.
+  uint16_t FillRow, FillLeft, FillRight, FillY, FillRuns, FillRoom, FillRunLeft, FillRunRight;
+  FillRows Fill;  // the fill in progress
+  uint16_t Height, FillRowBytes, FillRunY;
   uint16_t Rows[480];  // each row's offset in the segment
 };
 static_assert(offsetof(RasterTarget, First) == 6 && offsetof(RasterTarget, Last) == 14 &&
-              offsetof(RasterTarget, LineStep) == 22 && offsetof(RasterTarget, Rows) == 30);
+              offsetof(RasterTarget, LineStep) == 22 && offsetof(RasterTarget, Width) == 30 &&
+              offsetof(RasterTarget, FillRow) == 32 && offsetof(RasterTarget, Fill) == 48 &&
+              offsetof(FillRows, Pending) == 12 && offsetof(FillRows, Border) == 21 && offsetof(FillRows, Full) == 22 &&
+              offsetof(RasterTarget, Height) == 72 && offsetof(RasterTarget, Rows) == 78);
 
 extern "C" {
 extern RasterTarget rasterTarget;
@@ -28,6 +39,9 @@ extern RasterTarget rasterTarget;
 __attribute__((regparm(3))) void RasterSpan(uint16_t y, uint16_t x0, uint16_t x1);
 // The line as WalkLine steps it, x0 <= x1 and both ends on the screen.
 __attribute__((regparm(3))) void RasterLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1);
+// Machine::RunFill on the fill set in the target; each row's border comes from RasterMatchRow.
+void RasterFill();
+__attribute__((regparm(3))) void RasterMatchRow(uint16_t y, uint8_t* row);
 }
 
 }  // namespace beeldorama::dos

@@ -64,6 +64,9 @@ void VideoMemory::Select(const VideoLayout* layout) {
   RasterTarget& target = rasterTarget;
   const bool twoBits = layout->Kind == Layout::TwoBits;
   target.Segment = layout->Segment;
+  target.Width = layout->Width;
+  target.Height = layout->Height;
+  target.FillRowBytes = static_cast<uint16_t>((layout->Width + 7) / 8);
   target.Planes = layout->Kind == Layout::Planes;
   target.Shift = twoBits ? 2 : 3;
   for (uint8_t x = 0; x < 8; ++x) {
@@ -197,6 +200,26 @@ bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8
     RasterLine(static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(x1), static_cast<uint16_t>(y1));
   else
     RasterLine(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), static_cast<uint16_t>(x0), static_cast<uint16_t>(y0));
+  return true;
+}
+
+namespace {
+
+VideoMemory* fillMemory = nullptr;
+
+}  // namespace
+
+extern "C" __attribute__((regparm(3))) void RasterMatchRow(uint16_t y, uint8_t* row) {
+  fillMemory->MatchRow(y, rasterTarget.Fill.Border, row);
+}
+
+bool VideoMemory::RunFill(FillRows& fill) {
+  if (!Graphics() || layout_->Kind == Layout::Bios) return false;
+  SetRasterColour(fill.Fill);
+  rasterTarget.Fill = fill;
+  fillMemory = this;
+  RasterFill();
+  fill = rasterTarget.Fill;
   return true;
 }
 

@@ -74,6 +74,7 @@ public:
   void MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) override;
   // The display service draws it through the pixel calls, which cost nothing here.
   bool DrawPixelLine(int16_t, int16_t, int16_t, int16_t, uint8_t) override { return false; }
+  bool RunFill(FillRows&) override { return false; }
   uint8_t InPort(Port port) override;
   void OutPort(Port port, uint8_t value) override;
   bool KeystrokeWaiting() override;

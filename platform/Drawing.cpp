@@ -116,6 +116,14 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
   PaintRun(seedY, seedRow, left, right, fill);
   fillStack_[pending++] = {seedY, left, right};
 
+  FillRows rows{blocked_, rowRead_, reinterpret_cast<int16_t*>(fillStack_), pending, fillStackCapacity_, top, bottom,
+                fill, border, false};
+  if (machine_.RunFill(rows)) {
+    pending = rows.Pending;
+    top = rows.Top;
+    bottom = rows.Bottom;
+    full = rows.Full;
+  }
   while (pending > 0 && !full) {
     const PendingRun run = fillStack_[--pending];
     for (int16_t rowStep = -1; rowStep <= 1 && !full; rowStep = static_cast<int16_t>(rowStep + 2)) {

@@ -87,6 +87,18 @@ protected:
   ~TimerHandler() = default;
 };
 
+// A flood fill in progress, for a machine that runs its rows itself (Machine::RunFill).
+struct FillRows {
+  uint8_t* Blocked;  // a bit a pixel, as MatchPixelRow lays out a row, row after row
+  uint8_t* RowRead;  // a bit a row, bit y % 8 of byte y / 8: set once the row is in Blocked
+  int16_t* Runs;     // the pending runs, three values each: y, first, last
+  int16_t Pending;
+  int16_t Capacity;
+  int16_t Top, Bottom;  // the rows the fill has reached
+  uint8_t Fill, Border;
+  bool Full;  // a run was painted with no room left to keep it
+};
+
 class Machine {
 public:
   // Video BIOS. Rows and columns count from 0, as the BIOS does; page 0 only.
@@ -114,6 +126,10 @@ public:
   // The line from (x0, y0) to (x1, y1) as WalkLine steps it, where the machine has a quicker way
   // than a call a pixel; false, with nothing drawn, where it has none.
   virtual bool DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) = 0;
+  // The flood fill from its pending runs to the end, step for step as the display service runs
+  // it, painting as FillPixelRun paints; false, with nothing done, where the machine has no
+  // quicker way.
+  virtual bool RunFill(FillRows& fill) = 0;
 
   virtual uint8_t InPort(Port port) = 0;
   virtual void OutPort(Port port, uint8_t value) = 0;
