@@ -30,13 +30,18 @@ F_PENDING = rasterTarget + 60
 F_CAPACITY = rasterTarget + 62
 F_TOP     = rasterTarget + 64
 F_BOTTOM  = rasterTarget + 66
+F_BORDER  = rasterTarget + 69
 F_FULL    = rasterTarget + 70
 T_HEIGHT  = rasterTarget + 72
 F_ROWBYTES = rasterTarget + 74
 F_RUNY    = rasterTarget + 76
 T_ROWS    = rasterTarget + 78
 GRAPHICS_INDEX = 0x3CE
+COLOUR_COMPARE = 2
+GRAPHICS_MODE = 5
+COLOUR_DONT_CARE = 7
 BIT_MASK = 8
+READ_MODE_COMPARE = 8
 
 /* Pixels DX..CX of row AX. Changes AX, CX, DX, DI. */
 span:
@@ -376,6 +381,77 @@ fillRuns:
 2:      incw    %bp
 3:      ret
 
+/* Row AX as the bitmap has it, into F_ROW: a set bit where the pixel has the border colour.
+   Changes AX, BX, CX, DX, SI, DI. */
+matchRow:
+        movw    %ax, %bx
+        addw    %bx, %bx
+        movw    T_ROWS(%bx), %si
+        movw    F_ROW, %di
+        movw    F_ROWBYTES, %cx
+        cmpb    $2, T_SHIFT
+        je      4f
+        movw    $GRAPHICS_INDEX, %dx
+        cmpb    $0, T_PLANES
+        je      1f
+        /* Planes: read mode 1 compares all four with the colour, eight pixels a byte. */
+        movb    F_BORDER, %ah
+        movb    $COLOUR_COMPARE, %al
+        outw    %ax, %dx
+        movw    $0x0F00 | COLOUR_DONT_CARE, %ax
+        outw    %ax, %dx
+        movw    $READ_MODE_COMPARE << 8 | GRAPHICS_MODE, %ax
+        outw    %ax, %dx
+1:      /* A string move from the display memory: DS there, ES here. */
+        movw    %ds, %ax
+        pushw   %ds
+        pushw   %es
+        popw    %ds
+        movw    %ax, %es
+        cld
+        rep movsb
+        movw    %ds, %ax
+        popw    %ds
+        movw    %ax, %es
+        cmpb    $0, T_PLANES
+        je      2f
+        movw    $GRAPHICS_MODE, %ax
+        outw    %ax, %dx
+        ret
+        /* One bit a pixel: colour 0 is the clear bits. */
+2:      testb   $1, F_BORDER
+        jnz     3f
+        movw    F_ROW, %di
+        movw    F_ROWBYTES, %cx
+5:      notb    (%di)
+        incw    %di
+        loop    5b
+3:      ret
+        /* Two bits a pixel: each video byte's four pixels as a nibble. */
+4:      movb    F_BORDER, %dl
+        andb    $3, %dl
+        movb    %dl, %al
+        shlb    $2, %dl
+        orb     %al, %dl
+        movb    %dl, %al
+        shlb    $4, %dl
+        orb     %al, %dl                /* the border colour in all four pixels */
+        movw    $rasterPairsMatch, %bx
+6:      movb    %es:(%si), %al
+        xorb    %dl, %al
+        xlatb
+        movb    %al, %ah
+        shlb    $4, %ah
+        movb    %es:1(%si), %al
+        xorb    %dl, %al
+        xlatb
+        orb     %ah, %al
+        movb    %al, (%di)
+        incw    %di
+        addw    $2, %si
+        loop    6b
+        ret
+
 /* The fill's step into row AX from the run taken: the row's border read the first time, then
    its free runs. */
 fillRow:
@@ -402,13 +478,7 @@ fillRow:
         testb   %ch, (%bx)
         jnz     3f
         orb     %ch, (%bx)
-        movzwl  %ax, %eax
-        movzwl  %dx, %edx
-        pushw   %es
-        pushw   %ds
-        popw    %es
-        calll   RasterMatchRow
-        popw    %es
+        call    matchRow
 3:      imulw   $6, F_PENDING, %bx
         addw    F_STACK, %bx
         movw    %bx, F_RUNS

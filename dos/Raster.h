@@ -39,9 +39,8 @@ extern RasterTarget rasterTarget;
 __attribute__((regparm(3))) void RasterSpan(uint16_t y, uint16_t x0, uint16_t x1);
 // The line as WalkLine steps it, x0 <= x1 and both ends on the screen.
 __attribute__((regparm(3))) void RasterLine(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1);
-// Machine::RunFill on the fill set in the target; each row's border comes from RasterMatchRow.
+// Machine::RunFill on the fill set in the target.
 void RasterFill();
-__attribute__((regparm(3))) void RasterMatchRow(uint16_t y, uint8_t* row);
 }
 
 }  // namespace beeldorama::dos

@@ -53,8 +53,24 @@ uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
 
 }  // namespace
 
+namespace {
+
+struct PairsMatch {
+  uint8_t Bits[256];
+  constexpr PairsMatch() : Bits() {
+    for (int i = 0; i < 256; ++i)
+      for (int pixel = 0; pixel < 4; ++pixel)
+        if ((i >> (6 - 2 * pixel) & 3) == 0) Bits[i] = static_cast<uint8_t>(Bits[i] | 8 >> pixel);
+  }
+};
+
+}  // namespace
+
 extern "C" {
 RasterTarget rasterTarget;
+// By a byte of two-bit pixels XOR the border colour in each: bit 3 - n set where pixel n is 0.
+extern const PairsMatch rasterPairsMatch;
+const PairsMatch rasterPairsMatch{};
 }
 
 void VideoMemory::Select(const VideoLayout* layout) {
@@ -203,21 +219,10 @@ bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8
   return true;
 }
 
-namespace {
-
-VideoMemory* fillMemory = nullptr;
-
-}  // namespace
-
-extern "C" __attribute__((regparm(3))) void RasterMatchRow(uint16_t y, uint8_t* row) {
-  fillMemory->MatchRow(y, rasterTarget.Fill.Border, row);
-}
-
 bool VideoMemory::RunFill(FillRows& fill) {
   if (!Graphics() || layout_->Kind == Layout::Bios) return false;
   SetRasterColour(fill.Fill);
   rasterTarget.Fill = fill;
-  fillMemory = this;
   RasterFill();
   fill = rasterTarget.Fill;
   return true;
