@@ -234,6 +234,8 @@ done:
 
 /* The first free pixel from SI on, in SI; beyond F_RIGHT when there is none. Changes AX, BX, CX. */
 nextFree:
+        cmpw    F_RIGHT, %si
+        jg      3f
         movw    %si, %bx
         shrw    $3, %bx
         addw    F_ROW, %bx
@@ -409,6 +411,11 @@ matchRow:
         popw    %ds
         movw    %ax, %es
         cld
+        movw    %cx, %ax
+        shrw    $2, %cx
+        rep movsl                       /* four bytes a step, then the rest */
+        movw    %ax, %cx
+        andw    $3, %cx
         rep movsb
         movw    %ds, %ax
         popw    %ds
