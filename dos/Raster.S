@@ -443,15 +443,14 @@ matchRow:
         movb    %dl, %al
         shlb    $4, %dl
         orb     %al, %dl                /* the border colour in all four pixels */
+        movb    %dl, %dh
         movw    $rasterPairsMatch, %bx
-6:      movb    %es:(%si), %al
-        xorb    %dl, %al
+6:      movw    %es:(%si), %ax          /* two bytes, eight pixels */
+        xorw    %dx, %ax
         xlatb
-        movb    %al, %ah
+        xchgb   %al, %ah
+        xlatb
         shlb    $4, %ah
-        movb    %es:1(%si), %al
-        xorb    %dl, %al
-        xlatb
         orb     %ah, %al
         movb    %al, (%di)
         incw    %di
