@@ -347,10 +347,9 @@ mark:
         ret
 
 /* Every free run of row F_Y that has a pixel in F_LEFT..F_RIGHT: grown to its ends, painted,
-   set in the bitmap and appended at F_RUNS while F_ROOM lasts. BP: the runs appended, or
-   F_ROOM + 1 when one more was painted with no room left. Changes every register but ES. */
+   set in the bitmap and appended at F_RUNS while F_ROOM lasts; F_FULL when one more was painted
+   with no room left. Changes every register but ES and BP. */
 fillRuns:
-        xorw    %bp, %bp
         movw    F_LEFT, %si
         call    nextFree
 1:      cmpw    F_RIGHT, %si
@@ -366,7 +365,7 @@ fillRuns:
         movw    F_RUNL, %dx
         movw    F_RUNR, %cx
         call    mark
-        cmpw    F_ROOM, %bp
+        cmpw    $0, F_ROOM
         je      2f
         movw    F_RUNS, %bx
         movw    F_Y, %ax
@@ -376,11 +375,12 @@ fillRuns:
         movw    F_RUNR, %si
         movw    %si, 4(%bx)
         addw    $6, F_RUNS
-        incw    %bp
+        decw    F_ROOM
+        incw    F_PENDING
         incw    %si
         call    nextFree
         jmp     1b
-2:      incw    %bp
+2:      movb    $1, F_FULL
 3:      ret
 
 /* Row AX as the bitmap has it, into F_ROW: a set bit where the pixel has the border colour.
@@ -485,18 +485,7 @@ fillRow:
         jnz     3f
         orb     %ch, (%bx)
         call    matchRow
-3:      imulw   $6, F_PENDING, %bx
-        addw    F_STACK, %bx
-        movw    %bx, F_RUNS
-        movw    F_CAPACITY, %ax
-        subw    F_PENDING, %ax
-        movw    %ax, F_ROOM
-        call    fillRuns
-        cmpw    F_ROOM, %bp
-        jbe     4f
-        movw    F_ROOM, %bp
-        movb    $1, F_FULL
-4:      addw    %bp, F_PENDING
+3:      call    fillRuns
 5:      ret
 
 /* Machine::RunFill: runs taken from the top of the pending ones, the rows above and below each,
@@ -514,8 +503,12 @@ RasterFill:
         jz      2f
         decw    %ax
         movw    %ax, F_PENDING
+        movw    F_CAPACITY, %cx
+        subw    %ax, %cx
+        movw    %cx, F_ROOM             /* the runs found go where this one was */
         imulw   $6, %ax, %bx
         addw    F_STACK, %bx
+        movw    %bx, F_RUNS
         movw    (%bx), %ax
         movw    %ax, F_RUNY
         movw    2(%bx), %ax
