@@ -21,11 +21,12 @@ set(allowed_host/gallery "${machine}|host/screen|host/gallery")
 set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
 # dos is the real PC under the program: the machine interface, and the program it starts.
 set(allowed_dos "dos|app|catalogue|testscreens|platform")
+set(allowed_dos/boot "${allowed_dos}")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform pc
         host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
-        dos)
+        dos dos/boot)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")
@@ -36,7 +37,7 @@ foreach(layer app catalogue testscreens platform pc
       endif()
     endforeach()
     # The program's folders and dos also build for DOS: no hosted library headers.
-    if(layer MATCHES "^(app|catalogue|testscreens|platform|dos)$")
+    if(layer MATCHES "^(app|catalogue|testscreens|platform|dos|dos/boot)$")
       file(STRINGS ${file} system_includes REGEX "^#include <")
       foreach(line ${system_includes})
         if(NOT line MATCHES "^#include <(stddef|stdint)\\.h>")

@@ -16,7 +16,7 @@ file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/dos/*.cpp)
-add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${dos_generated}/dos/Mda9x14Font.h)
+add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${dos_generated}/dos/Mda9x14Font.h)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 set(dos_flags -m16 -march=i386 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
   -ffunction-sections -fdata-sections)

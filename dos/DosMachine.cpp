@@ -1,7 +1,7 @@
 #include "dos/DosMachine.h"
 
 #include "dos/Bios.h"
-#include "dos/DosFile.h"
+#include "dos/Services.h"
 
 extern "C" {
 // In Start.S: the handlers, and what they keep in the code segment.
@@ -13,7 +13,6 @@ extern uint32_t oldTimerVector;
 extern uint16_t timerChainEvery;
 extern uint16_t timerChainCount;
 extern uint8_t breakTaken;
-extern uint16_t pspSegment;
 void DosTimerInterrupt();
 }
 
@@ -36,7 +35,6 @@ constexpr uint16_t kTimerVector = 0x08 * 4;
 constexpr uint16_t kBreakVector = 0x1B * 4;
 constexpr uint16_t kControlCVector = 0x23 * 4;
 constexpr uint16_t kCriticalErrorVector = 0x24 * 4;
-constexpr uint16_t kPspEnvironment = 0x2C;
 
 constexpr uint16_t kControlCKey = 0x2E03;
 
@@ -341,26 +339,7 @@ void DosMachine::SetSpeakerOn(bool on) {
 }
 
 bool DosMachine::Environment(const char* name, char* value, uint16_t capacity) {
-  SetFarSegment(pspSegment);
-  const uint16_t segment = FarWord(kPspEnvironment);
-  if (segment == 0 || capacity == 0) return false;
-  SetFarSegment(segment);
-  // NAME=value strings, each ending in NUL, the list in an empty one; an environment is at most 32 KB.
-  for (uint16_t at = 0; at < 0x8000 && FarByte(at) != 0;) {
-    uint16_t i = 0;
-    while (name[i] != '\0' && FarByte(static_cast<uint16_t>(at + i)) == static_cast<uint8_t>(name[i])) ++i;
-    const bool found = name[i] == '\0' && FarByte(static_cast<uint16_t>(at + i)) == '=';
-    if (found) {
-      uint16_t from = static_cast<uint16_t>(at + i + 1);
-      uint16_t length = 0;
-      while (length + 1 < capacity && FarByte(from) != 0) value[length++] = static_cast<char>(FarByte(from++));
-      value[length] = '\0';
-      return true;
-    }
-    while (at < 0x8000 && FarByte(at) != 0) ++at;
-    ++at;
-  }
-  return false;
+  return ReadSetting(name, value, capacity);
 }
 
 void DosMachine::RestorePc() {
@@ -395,14 +374,7 @@ void DosMachine::Terminate(uint8_t status, const char* message) {
     if (observer_ != nullptr) observer_->Ending(status, message);
   }
   RestorePc();
-  if (message != nullptr && *message != '\0') {
-    WriteOut(message);
-    WriteOut("\r\n");
-  }
-  Registers r;
-  r.Ax = static_cast<uint16_t>(0x4C00 | status);
-  Interrupt0x21(r);
-  __builtin_unreachable();
+  EndRun(status, message);
 }
 
 }  // namespace beeldorama::dos

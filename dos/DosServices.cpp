@@ -1,0 +1,49 @@
+// The machine's services under DOS: the environment in the program's PSP, and INT 21h's end.
+#include "dos/Bios.h"
+#include "dos/DosFile.h"
+#include "dos/Services.h"
+
+extern "C" uint16_t pspSegment;
+
+namespace beeldorama::dos {
+namespace {
+
+constexpr uint16_t kPspEnvironment = 0x2C;
+
+}  // namespace
+
+bool ReadSetting(const char* name, char* value, uint16_t capacity) {
+  SetFarSegment(pspSegment);
+  const uint16_t segment = FarWord(kPspEnvironment);
+  if (segment == 0 || capacity == 0) return false;
+  SetFarSegment(segment);
+  // NAME=value strings, each ending in NUL, the list in an empty one; an environment is at most 32 KB.
+  for (uint16_t at = 0; at < 0x8000 && FarByte(at) != 0;) {
+    uint16_t i = 0;
+    while (name[i] != '\0' && FarByte(static_cast<uint16_t>(at + i)) == static_cast<uint8_t>(name[i])) ++i;
+    const bool found = name[i] == '\0' && FarByte(static_cast<uint16_t>(at + i)) == '=';
+    if (found) {
+      uint16_t from = static_cast<uint16_t>(at + i + 1);
+      uint16_t length = 0;
+      while (length + 1 < capacity && FarByte(from) != 0) value[length++] = static_cast<char>(FarByte(from++));
+      value[length] = '\0';
+      return true;
+    }
+    while (at < 0x8000 && FarByte(at) != 0) ++at;
+    ++at;
+  }
+  return false;
+}
+
+void EndRun(uint8_t status, const char* message) {
+  if (message != nullptr && *message != '\0') {
+    WriteOut(message);
+    WriteOut("\r\n");
+  }
+  Registers r;
+  r.Ax = static_cast<uint16_t>(0x4C00 | status);
+  Interrupt0x21(r);
+  __builtin_unreachable();
+}
+
+}  // namespace beeldorama::dos

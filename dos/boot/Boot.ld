@@ -1,0 +1,53 @@
+/* The program on its boot floppy: the code from offset 0 of the segment the boot sector loads it
+   into (1000h); read-only data, data, BSS, the interrupt handlers' stack and the program's stack
+   in a segment of their own, as in BEELD.COM. BootStart.S copies the data to segment 3000h: a
+   64 KB page of its own, so no buffer there crosses a page of the floppy's DMA. */
+OUTPUT_FORMAT("elf32-i386")
+ENTRY(_start)
+
+STACK_SIZE = 0x1800;
+INTERRUPT_STACK_SIZE = 0x400;
+
+SECTIONS
+{
+  . = 0;
+  .text : {
+    KEEP(*(.start))
+    *(.text .text.*)
+  }
+  _text_end = .;
+  _data_load = ALIGN(16);
+  _data_paragraph = _data_load / 16;
+
+  .data 0 : AT(_data_load) {
+    *(.rodata .rodata.*)
+    *(.data .data.*)
+    . = ALIGN(4);
+    __init_array_start = .;
+    KEEP(*(SORT(.init_array.*)))
+    KEEP(*(.init_array))
+    __init_array_end = .;
+    . = ALIGN(16);
+  }
+  _data_bytes = SIZEOF(.data);
+  _data_file_end = _data_load + SIZEOF(.data);
+
+  .bss (NOLOAD) : AT(_data_file_end) {
+    __bss_start = .;
+    *(.bss .bss.*)
+    *(COMMON)
+    . = ALIGN(16);
+    __bss_end = .;
+    . += INTERRUPT_STACK_SIZE;
+    _interrupt_stack_top = .;
+    . += STACK_SIZE;
+    _stack_top = .;
+  }
+
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) *(.dtors*) }
+
+  ASSERT(_text_end <= 0x10000, "boot program: the code does not fit its 64 KB segment")
+  ASSERT(_stack_top <= 0xFFF0, "boot program: data, BSS and stack do not fit their 64 KB segment")
+  /* Loaded at 10000h, the file must end below the data's segment at 30000h. */
+  ASSERT(_data_file_end <= 0x20000, "boot program: the file overlaps its data segment")
+}
