@@ -110,7 +110,8 @@ void ReadSettingsFile(dos::DosMachine& machine) {
     uint16_t done = 0;
     do {
       error = Floppy().Read(file, piece, sizeof piece, done);
-      if (error == FileError::None && !settings.Take(piece, done)) machine.Terminate(dos::kSettingStatus, settings.Problem());
+      if (error == FileError::None && !settings.Take(piece, done))
+        machine.Terminate(dos::kSettingStatus, settings.Problem());
     } while (error == FileError::None && done != 0);
     Floppy().Close(file);
   }

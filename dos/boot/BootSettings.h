@@ -33,7 +33,7 @@ private:
   uint16_t taken_ = 0;
   bool failed_ = false;
   dos::TextBuffer<24> name_;
-  uint8_t setting_ = 0;     // the value's name, while State::Value
+  uint8_t setting_ = 0;       // the value's name, while State::Value
   uint16_t valueLength_ = 0;  // its characters so far
   uint16_t valueKept_ = 0;    // without the spaces at its end
 

@@ -146,7 +146,8 @@ FileError Volume::Mount(SectorDevice& device) {
   rootStart_ = reserved + static_cast<uint32_t>(fats_) * sectorsPerFat_;
   rootSectors_ = rootEntries / kEntriesPerSector;
   dataStart_ = rootStart_ + rootSectors_;
-  const uint32_t clusters = total > dataStart_ && sectorsPerCluster_ != 0 ? (total - dataStart_) / sectorsPerCluster_ : 0;
+  const uint32_t clusters =
+      total > dataStart_ && sectorsPerCluster_ != 0 ? (total - dataStart_) / sectorsPerCluster_ : 0;
   clusters_ = static_cast<uint16_t>(clusters);
   freeHint_ = 0;
   // The FAT must hold an entry for each cluster, 12 bits apiece.

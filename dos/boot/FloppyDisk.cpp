@@ -71,8 +71,8 @@ uint32_t FloppyDisk::Timestamp() {
   time.Ax = kReadClockTime << 8;
   dos::Interrupt0x1A(time);
   if (date.Carry || time.Carry) return 0x00210000u;  // no clock: 1 January 1980
-  const uint16_t year = static_cast<uint16_t>(FromBcd(static_cast<uint8_t>(date.Cx >> 8)) * 100 +
-                                              FromBcd(static_cast<uint8_t>(date.Cx)));
+  const uint16_t year =
+      static_cast<uint16_t>(FromBcd(static_cast<uint8_t>(date.Cx >> 8)) * 100 + FromBcd(static_cast<uint8_t>(date.Cx)));
   const uint16_t years = year < 1980 ? 0 : static_cast<uint16_t>(year - 1980);
   const uint16_t fatDate = static_cast<uint16_t>(years << 9 | FromBcd(static_cast<uint8_t>(date.Dx >> 8)) << 5 |
                                                  FromBcd(static_cast<uint8_t>(date.Dx)));
