@@ -102,6 +102,24 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   }
   if (options.PrepareImage) options.PrepareImage(result.Image);
 
+  if (!options.DosBoxMachine.empty()) {
+    std::ofstream conf(folder / "dosbox.conf");
+    conf << "[sdl]\nusescancodes=false\n[dosbox]\nmachine=" << options.DosBoxMachine << "\nmemsize=4\n";
+    conf << "[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=true\n";
+    conf << "[autoexec]\nimgmount a \"" << result.Image.string() << "\" -t floppy\nboot -l a\n";
+    conf.close();
+    int status = -1;
+    const std::string log =
+        Shell(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout ") +
+                  std::to_string(options.TimeoutSeconds) + " dosbox -noconsole -conf " + Quoted(folder / "dosbox.conf"),
+              &status);
+    std::ofstream(folder / "dosbox.log") << log;
+    result.StepsSeen = true;
+    result.Restarted = status == 0 && log.find("Reboot requested") != std::string::npos;
+    result.Fsck = Shell(std::string("fsck.fat -n ") + Quoted(result.Image), &result.FsckStatus);
+    return result;
+  }
+
   // QEMU in a thread of its own; its monitor on a socket: the screen dumped, keys sent.
   const fs::path dump = folder / "screen.bin";
   // A socket's path has room for 107 bytes: it goes in the temporary folder itself.

@@ -1,7 +1,7 @@
-// The boot floppy, build/BEELD.IMG, in QEMU with no DOS: a writable copy of the image with the
-// test's BEELD.CFG, booted headless until the PC restarts (QEMU's -no-reboot ends it there); the
-// text screen read and keys typed through QEMU's monitor; the floppy read back with mtools and
-// checked with fsck.fat afterwards.
+// The boot floppy, build/BEELD.IMG, with no DOS: a writable copy of the image with the test's
+// BEELD.CFG, booted headless in QEMU until the PC restarts (QEMU's -no-reboot ends it there), the
+// text screen read and keys typed through QEMU's monitor; or booted by DOSBox, which quits where
+// the PC would restart. The floppy is read back with mtools and checked with fsck.fat afterwards.
 #pragma once
 
 #include <filesystem>
@@ -25,14 +25,17 @@ struct BootRunOptions {
   std::function<void(const std::filesystem::path& image)> PrepareImage;
   std::vector<BootStep> Steps;
   int TimeoutSeconds = 120;
+  // Booted by DOSBox's own BIOS on this machine of its (hercules, cga, ega, vgaonly) instead of
+  // QEMU: imgmount, then boot -l a; DOSBox writes the floppy back into the image. No steps there.
+  std::string DosBoxMachine;
 };
 
 struct BootRunResult {
-  bool Restarted = false;            // QEMU ended by itself: the PC restarted
+  bool Restarted = false;  // QEMU ended by itself: the PC restarted
   // The text screen at each step: its 25 rows of 80 characters one after the other, so that a
   // line the BIOS wrapped reads on.
   std::vector<std::string> Screens;
-  bool StepsSeen = false;            // every step's text appeared
+  bool StepsSeen = false;  // every step's text appeared
   std::filesystem::path Image;
   int FsckStatus = -1;
   std::string Fsck;
