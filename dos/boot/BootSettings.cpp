@@ -83,7 +83,9 @@ bool BootSettings::Take(const char* bytes, uint16_t count) {
       problem_.Add("beeldorama: BEELD.CFG is te groot (meer dan ").AddNumber(kMostSettingsBytes).Add(" bytes)");
       return false;
     }
-    if (c == '\r') continue;
+    // The end mark some DOS editors leave: nothing after it counts.
+    if (c == '\x1A') ended_ = true;
+    if (c == '\r' || ended_) continue;
     if (c == '\n') {
       if (!EndLine()) return false;
       ++line_;
@@ -91,7 +93,7 @@ bool BootSettings::Take(const char* bytes, uint16_t count) {
     }
     switch (state_) {
       case State::LineStart:
-        if (IsBlank(c) || c == '\x1A') break;  // \x1A: the end mark some editors leave
+        if (IsBlank(c)) break;
         if (c == ';') {
           state_ = State::Comment;
           break;

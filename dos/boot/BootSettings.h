@@ -32,6 +32,7 @@ private:
   uint16_t line_ = 0;  // lines before this one
   uint16_t taken_ = 0;
   bool failed_ = false;
+  bool ended_ = false;
   dos::TextBuffer<24> name_;
   uint8_t setting_ = 0;       // the value's name, while State::Value
   uint16_t valueLength_ = 0;  // its characters so far
