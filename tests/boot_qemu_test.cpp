@@ -306,5 +306,22 @@ TEST(BootFullFloppy, StopsWithOneLineAndNothingHalfWritten) {
   EXPECT_GT(whole, 0);
 }
 
+// A floppy the boot sector cannot read the program from: one line, and a key restarts the PC.
+// The parameter block's 36 sectors a track send the BIOS after sectors a 1.44 MB track lacks.
+TEST(BootLoading, AReadErrorShowsOneLineAndAKeyRestarts) {
+  BootRunOptions options;
+  options.PrepareImage = [](const fs::path& image) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(24);
+    file.put(36).put(0);
+  };
+  options.Steps = {
+      {"beeldorama: de diskette is niet te lezen; een toets start de pc opnieuw", {"ret"}}
+  };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error"), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_TRUE(run.Restarted);
+}
+
 }  // namespace
 }  // namespace beeldorama

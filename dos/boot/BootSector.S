@@ -40,6 +40,7 @@ fileSystem:         .ascii "FAT12   "
         .set    kKeyboardInputFull, 0x02
         .set    kKeyboardPulseReset, 0xFE
 
+        .globl  main
 main:
         cli
         xorw    %ax, %ax
@@ -70,6 +71,8 @@ normalised:
         jz      no386
 
         /* From here on a 386. SI: the next sector, DI: sectors left, ES: where they go. */
+        .globl  processorChecked
+processorChecked:
         movw    $1, %si
         movw    reservedSectors, %di
         decw    %di
@@ -134,6 +137,7 @@ loaded:
         movb    driveNumber, %dl
         ljmp    $kProgramSegment, $0
 
+        .globl  no386, messages
 no386:  movw    $no386Message, %si
 fail:   lodsb
         testb   %al, %al
@@ -155,6 +159,7 @@ waitKey:
         outb    %al, $kKeyboardStatus
         ljmp    $0xFFFF, $0
 
+messages:
 no386Message:
         .asciz  "beeldorama: deze pc heeft geen 386 of nieuwer; een toets start hem opnieuw"
 readErrorMessage:
