@@ -1,11 +1,9 @@
 #include "dos/DosFile.h"
 
-#include "dos/Bios.h"
+#include "dos/DosCall.h"
 
 namespace beeldorama::dos {
 namespace {
-
-uint16_t Offset(const void* pointer) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 uint16_t Length(const char* text) {
   uint16_t length = 0;
@@ -13,25 +11,25 @@ uint16_t Length(const char* text) {
   return length;
 }
 
+uint16_t ErrorOf(const Registers& r) { return r.Carry ? r.Ax : 0; }
+
 // DOS's disk transfer area for the searches: static, as DOS keeps pointing at it afterwards.
 char transferArea[43];
+constexpr uint16_t kFoundSizeAt = 0x1A;
 constexpr uint16_t kFoundNameAt = 0x1E;
+// Hidden, system and folders besides the ordinary files.
+constexpr uint16_t kEveryEntry = 0x16;
+constexpr uint8_t kFromStart = 0;
+constexpr uint16_t kStandardOutput = 1;
 
-void UseTransferArea() {
-  Registers r;
-  r.Ax = 0x1A00;
-  r.Dx = Offset(transferArea);
-  Interrupt0x21(r);
-}
+void UseTransferArea() { DosCall(DosFunction::SetTransferArea, {.Dx = NearOffset(transferArea)}); }
 
 }  // namespace
 
 uint16_t DosFile::CreateNew(const char* path) {
   Close();
-  Registers r;
-  r.Ax = 0x5B00;  // create a new file, normal attributes; fails on one that is there
-  r.Dx = Offset(path);
-  Interrupt0x21(r);
+  // Normal attributes; fails on a file that is there.
+  const Registers r = DosCall(DosFunction::CreateNewFile, {.Dx = NearOffset(path)});
   if (r.Carry) return r.Ax;
   handle_ = static_cast<int16_t>(r.Ax);
   position_ = 0;
@@ -40,12 +38,8 @@ uint16_t DosFile::CreateNew(const char* path) {
 
 uint16_t DosFile::Write(const void* data, uint16_t count) {
   if (handle_ < 0) return kDosAccessDenied;
-  Registers r;
-  r.Ax = 0x4000;
-  r.Bx = static_cast<uint16_t>(handle_);
-  r.Cx = count;
-  r.Dx = Offset(data);
-  Interrupt0x21(r);
+  const Registers r =
+      DosCall(DosFunction::WriteFile, {.Bx = static_cast<uint16_t>(handle_), .Cx = count, .Dx = NearOffset(data)});
   if (r.Carry) return r.Ax;
   position_ += r.Ax;
   return r.Ax == count ? 0 : kDiskFull;
@@ -53,18 +47,13 @@ uint16_t DosFile::Write(const void* data, uint16_t count) {
 
 uint16_t DosFile::Truncate(uint32_t length) {
   if (handle_ < 0) return kDosAccessDenied;
-  Registers r;
-  r.Ax = 0x4200;
-  r.Bx = static_cast<uint16_t>(handle_);
-  r.Cx = static_cast<uint16_t>(length >> 16);
-  r.Dx = static_cast<uint16_t>(length);
-  Interrupt0x21(r);
+  const uint16_t handle = static_cast<uint16_t>(handle_);
+  Registers r = DosCall(
+      DosFunction::MoveFilePointer,
+      {.Al = kFromStart, .Bx = handle, .Cx = static_cast<uint16_t>(length >> 16), .Dx = static_cast<uint16_t>(length)});
   if (r.Carry) return r.Ax;
   // A write of nothing cuts the file where it stands.
-  r = Registers{};
-  r.Ax = 0x4000;
-  r.Bx = static_cast<uint16_t>(handle_);
-  Interrupt0x21(r);
+  r = DosCall(DosFunction::WriteFile, {.Bx = handle});
   if (r.Carry) return r.Ax;
   position_ = length;
   return 0;
@@ -73,75 +62,46 @@ uint16_t DosFile::Truncate(uint32_t length) {
 uint16_t DosFile::Flush() {
   if (handle_ < 0) return kDosAccessDenied;
   // Closing a copy of the handle updates the folder's entry; the file itself stays open.
-  Registers r;
-  r.Ax = 0x4500;
-  r.Bx = static_cast<uint16_t>(handle_);
-  Interrupt0x21(r);
-  if (r.Carry) return r.Ax;
-  const uint16_t copy = r.Ax;
-  r = Registers{};
-  r.Ax = 0x3E00;
-  r.Bx = copy;
-  Interrupt0x21(r);
-  return r.Carry ? r.Ax : 0;
+  const Registers copy = DosCall(DosFunction::DuplicateHandle, {.Bx = static_cast<uint16_t>(handle_)});
+  if (copy.Carry) return copy.Ax;
+  return ErrorOf(DosCall(DosFunction::CloseFile, {.Bx = copy.Ax}));
 }
 
 uint16_t DosFile::Close() {
   if (handle_ < 0) return 0;
-  Registers r;
-  r.Ax = 0x3E00;
-  r.Bx = static_cast<uint16_t>(handle_);
-  Interrupt0x21(r);
+  const Registers r = DosCall(DosFunction::CloseFile, {.Bx = static_cast<uint16_t>(handle_)});
   handle_ = -1;
-  return r.Carry ? r.Ax : 0;
+  return ErrorOf(r);
 }
 
-uint16_t DeleteFile(const char* path) {
-  Registers r;
-  r.Ax = 0x4100;
-  r.Dx = Offset(path);
-  Interrupt0x21(r);
-  return r.Carry ? r.Ax : 0;
-}
+uint16_t DeleteFile(const char* path) { return ErrorOf(DosCall(DosFunction::DeleteFile, {.Dx = NearOffset(path)})); }
 
 const char* FoundName() { return transferArea + kFoundNameAt; }
 
+uint32_t FoundSize() {
+  const auto byte = [](uint16_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(transferArea[at])); };
+  return byte(kFoundSizeAt) | byte(kFoundSizeAt + 1) << 8 | byte(kFoundSizeAt + 2) << 16 | byte(kFoundSizeAt + 3) << 24;
+}
+
 bool FindFirst(const char* pattern) {
   UseTransferArea();
-  Registers r;
-  r.Ax = 0x4E00;
-  r.Cx = 0x16;  // hidden, system and folders besides the ordinary files
-  r.Dx = Offset(pattern);
-  Interrupt0x21(r);
-  return !r.Carry;
+  return !DosCall(DosFunction::FindFirst, {.Cx = kEveryEntry, .Dx = NearOffset(pattern)}).Carry;
 }
 
 bool FindNext() {
   UseTransferArea();
-  Registers r;
-  r.Ax = 0x4F00;
-  Interrupt0x21(r);
-  return !r.Carry;
+  return !DosCall(DosFunction::FindNext).Carry;
 }
 
 uint16_t RenameFile(const char* from, const char* to) {
-  Registers r;
-  r.Ax = 0x5600;
-  r.Dx = Offset(from);
-  r.Di = Offset(to);  // ES:DI; ES is the data segment
-  Interrupt0x21(r);
+  const Registers r = DosCall(DosFunction::RenameFile, {.Dx = NearOffset(from), .Di = NearOffset(to)});
   if (!r.Carry) return 0;
   // DOS says only "access denied" when the name is taken.
   return FindFirst(to) ? kDosFileExists : r.Ax;
 }
 
 void WriteOut(const char* text) {
-  Registers r;
-  r.Ax = 0x4000;
-  r.Bx = 1;
-  r.Cx = Length(text);
-  r.Dx = Offset(text);
-  Interrupt0x21(r);
+  DosCall(DosFunction::WriteFile, {.Bx = kStandardOutput, .Cx = Length(text), .Dx = NearOffset(text)});
 }
 
 }  // namespace beeldorama::dos

@@ -42,8 +42,9 @@ private:
 // false when there is none, or no more. Only one search goes on at a time.
 bool FindFirst(const char* pattern);
 bool FindNext();
-// NAME.EXT of the entry found, as DOS keeps it, until the next search.
+// NAME.EXT of the entry found, as DOS keeps it, and its size in bytes, until the next search.
 const char* FoundName();
+uint32_t FoundSize();
 
 uint16_t DeleteFile(const char* path);
 // Renames onto a name that must be free; kDosFileExists when it is not.

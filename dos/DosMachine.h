@@ -23,6 +23,13 @@ protected:
   ~MachineObserver() = default;
 };
 
+// Where the BIOS has the cursor of page 0, and its shape.
+struct CursorPlace {
+  uint16_t Shape;
+  uint8_t Row;
+  uint8_t Column;
+};
+
 // Exit status after Ctrl+Break or Ctrl+C, as a shell gives a program stopped by its interrupt.
 inline constexpr uint8_t kBreakStatus = 130;
 
@@ -62,6 +69,7 @@ public:
   [[noreturn]] void Terminate(uint8_t status, const char* message) override;
 
   // For the snapshots: what the screen shows.
+  CursorPlace Cursor();
   VideoMemory& Video() { return video_; }
   bool HerculesPageShown() const { return herculesPage_; }
   bool Ega64k() const { return ega64k_; }
@@ -87,6 +95,7 @@ private:
   uint32_t oldBreakVector_ = 0;
   bool enhancedKeyboard_ = false;
   bool ega64k_ = false;
+  VideoHardware hardware_ = VideoHardware::Cga;
   bool herculesPage_ = false;
   uint8_t herculesConfig_ = 0;
   PcVideoMode startMode_;

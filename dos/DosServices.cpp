@@ -1,5 +1,6 @@
 // The machine's services under DOS: the environment in the program's PSP, and INT 21h's end.
 #include "dos/Bios.h"
+#include "dos/DosCall.h"
 #include "dos/DosFile.h"
 #include "dos/Services.h"
 
@@ -9,6 +10,8 @@ namespace beeldorama::dos {
 namespace {
 
 constexpr uint16_t kPspEnvironment = 0x2C;
+// An environment is at most 32 KB.
+constexpr uint16_t kEnvironmentLimit = 0x8000;
 
 }  // namespace
 
@@ -17,8 +20,8 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
   const uint16_t segment = FarWord(kPspEnvironment);
   if (segment == 0 || capacity == 0) return false;
   SetFarSegment(segment);
-  // NAME=value strings, each ending in NUL, the list in an empty one; an environment is at most 32 KB.
-  for (uint16_t at = 0; at < 0x8000 && FarByte(at) != 0;) {
+  // NAME=value strings, each ending in NUL, the list in an empty one.
+  for (uint16_t at = 0; at < kEnvironmentLimit && FarByte(at) != 0;) {
     uint16_t i = 0;
     while (name[i] != '\0' && FarByte(static_cast<uint16_t>(at + i)) == static_cast<uint8_t>(name[i])) ++i;
     const bool found = name[i] == '\0' && FarByte(static_cast<uint16_t>(at + i)) == '=';
@@ -29,7 +32,7 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
       value[length] = '\0';
       return true;
     }
-    while (at < 0x8000 && FarByte(at) != 0) ++at;
+    while (at < kEnvironmentLimit && FarByte(at) != 0) ++at;
     ++at;
   }
   return false;
@@ -40,9 +43,7 @@ void EndRun(uint8_t status, const char* message) {
     WriteOut(message);
     WriteOut("\r\n");
   }
-  Registers r;
-  r.Ax = static_cast<uint16_t>(0x4C00 | status);
-  Interrupt0x21(r);
+  DosCall(DosFunction::Exit, {.Al = status});
   __builtin_unreachable();
 }
 

@@ -11,9 +11,54 @@
 #include "tests/PngReader.h"
 
 namespace beeldorama::testing {
-namespace {
 
 namespace fs = std::filesystem;
+
+// clang-format off
+const std::vector<Comparison> kComparisons = {
+    {kDosBox, "hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "hercules"},
+    {kDosBox, "hercules", "hercules", "a 3 a 2 a Esc", {{"HERC", "Y"}}, "hercules_herc_yes"},
+    {kDosBox, "cga", "cga", "a F1 x Esc z 3 4 0 a 1 a 2 a Esc", {}, "cga"},
+    {kDosBox, "cga", "cga", "a F1 x Esc 0 a 1 a Esc", {{"CGASNOWCHK", "Y"}}, "cga_snow_check"},
+    {kDosBox, "ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "ega"},
+    {kDosBox, "vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "vga"},
+    {kDosBox, "vgaonly", "vga", "a 8 9 6 a Esc", {{"VGA", "N"}}, "vga_asked_not"},
+    {kDosBoxX, "mda", "mda", "a F1 x Esc z 1 3 7 0 a Esc", {}, "dosboxx_mda"},
+    {kDosBoxX, "hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "dosboxx_hercules"},
+    {kDosBoxX, "cga", "cga", "a F1 x Esc z 3 4 0 a 1 a 2 a Esc", {}, "dosboxx_cga"},
+    {kDosBoxX, "ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "dosboxx_ega"},
+    {kDosBoxX, "ega", "ega64", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "dosboxx_ega64",
+     {"[dosbox]", "vmemsize=0", "vmemsizekb=64"}},
+    {kDosBoxX, "ega", "ega-mono", "a F1 x Esc z 1 3 8 0 a 7 a Esc", {}, "dosboxx_ega_mono", {}, true},
+    {kDosBoxX, "mcga", "mcga", "a F1 x Esc z 3 4 7 9 0 a 1 a 2 a 8 a Esc", {}, "dosboxx_mcga"},
+    {kDosBoxX, "vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_vga"},
+    {kDosBoxX, "vgaonly", "vga-mono", "a F1 x Esc z 1 3 8 0 a 7 a Esc", {}, "dosboxx_vga_mono", {}, true},
+    {kDosBoxX, "ega200", "ega", "a z 3 6 7 8 0 a 1 a 2 a 4 a 5 a Esc", {}, "dosboxx_ega200", {}, false, {6},
+     "a z 3 3 7 8 0 a 1 a 2 a 4 a 5 a Esc"},
+    {kDosBoxX, "svga_s3", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_svga_s3"},
+    {kDosBoxX, "svga_et4000", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_svga_et4000"},
+    {kDosBoxX, "svga_paradise", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_svga_paradise"},
+};
+// clang-format on
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> Lines(std::string text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+namespace {
 
 std::string Numbered(int number) {
   char name[16];
@@ -42,31 +87,38 @@ std::vector<std::string> InfoWithoutTicks(const std::string& text) {
 }
 
 struct KnownDifference {
-  std::vector<std::string> Machines;
-  std::vector<int> PcModes;  // the BIOS modes of the screen
-  int FirstRow, EndRow;      // pixel rows where the two may differ: the title on text row 2
+  DosPeer Peer;
+  std::vector<std::string> Adapters;  // the emulator's
+  std::vector<int> PcModes;           // the BIOS modes of the screen
+  int FirstRow, EndRow;               // pixel rows where the two may differ
   const char* Reason;
 };
 
 // Differences that are the peers', not the emulator's.
 // clang-format off
 const std::vector<KnownDifference> kKnownDifferences = {
-    {{"vgaonly"}, {0x11, 0x12}, 16, 32,
-     "DOSBox's 8 x 16 font is not IBM's: it differs from the VGA ROM's, which fonts-pc holds, in the glyphs 0, "
+    {kDosBox, {"vga"}, {0x11, 0x12}, 16, 32,
+     "DOSBox's vgaonly: its 8 x 16 font is not IBM's: it differs from the VGA ROM's, which fonts-pc holds, in the glyphs 0, "
      "m, x, w, V, T, M and v"},
-    {{"qemu"}, {0x11, 0x12}, 16, 32,
-     "the VGA BIOS of QEMU (SeaBIOS's) draws text from its own 8 x 16 font, whose V, M, w, 0 and x are 8 dots "
-     "wide where the IBM VGA's, which fonts-pc holds, are 7"},
+    {kDosBoxX, {"ega64"}, {0x10}, 28, 350,
+     "DOSBox-X's INT 10h pixel calls address the 64 KB EGA's 640 x 350 mode as if it had four planes, without the "
+     "odd/even chaining of planes 0 with 1 and 2 with 3 that a 64 KB EGA's BIOS does: colours 1 and 2 read back "
+     "as byte-wide stripes of 3 and 0. DOSBox-X calls its 64 KB EGA very experimental; the title above, written "
+     "by the BIOS's character routine, agrees"},
+    {kQemu, {"vga"}, {0x11, 0x12}, 16, 32,
+     "QEMU's VGA BIOS (SeaBIOS's) draws text from its own 8 x 16 font, whose V, M, w, 0 and x are 8 dots wide "
+     "where the IBM VGA's, which fonts-pc holds, are 7"},
 };
 // clang-format on
 
-bool MayDiffer(const std::string& machine, int pcMode, int y) {
+bool MayDiffer(const Comparison& comparison, int pcMode, int y) {
   for (const KnownDifference& difference : kKnownDifferences) {
-    const bool machineListed =
-        std::find(difference.Machines.begin(), difference.Machines.end(), machine) != difference.Machines.end();
+    if (difference.Peer != comparison.Peer) continue;
+    const bool adapterListed = std::find(difference.Adapters.begin(), difference.Adapters.end(), comparison.Adapter) !=
+                               difference.Adapters.end();
     const bool modeListed =
         std::find(difference.PcModes.begin(), difference.PcModes.end(), pcMode) != difference.PcModes.end();
-    if (machineListed && modeListed && y >= difference.FirstRow && y < difference.EndRow) return true;
+    if (adapterListed && modeListed && y >= difference.FirstRow && y < difference.EndRow) return true;
   }
   return false;
 }
@@ -104,27 +156,28 @@ void ExpectSameRows(const std::vector<std::string>& dos, const std::vector<std::
     }
 }
 
+// The main list as it is where the given list numbers are refused: each of their rows says "nee"
+// where it said "JA", in the colours of the list's other refused rows.
+void ShowRefused(const std::vector<int>& listNumbers, std::vector<std::string>& text,
+                 std::vector<std::string>& attributes) {
+  const auto refusedRow = std::find_if(text.begin(), text.end(), [](const std::string& row) {
+    return row.find(". ") != std::string::npos && row.find(" nee ") != std::string::npos;
+  });
+  if (refusedRow == text.end() || attributes.size() != text.size()) return;
+  const std::string& refusedColours = attributes[refusedRow - text.begin()];
+  for (int number : listNumbers)
+    for (size_t row = 0; row < text.size(); ++row) {
+      const size_t verdict = text[row].rfind("  JA ");
+      if (text[row].rfind("        " + std::to_string(number) + ". ", 0) != 0 || verdict == std::string::npos) continue;
+      text[row].replace(verdict, 5, " nee ");
+      attributes[row] = refusedColours;
+    }
+}
+
 }  // namespace
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  std::ostringstream content;
-  content << stream.rdbuf();
-  return content.str();
-}
-
-std::vector<std::string> Lines(std::string text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // Compares the DOS snapshot folder with the host's, one snapshot after the other.
-void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const fs::path& host) {
+void ExpectSameSnapshots(const Comparison& comparison, const fs::path& dos, const fs::path& host) {
   int count = 0;
   while (fs::exists(host / (Numbered(count + 1) + ".info"))) ++count;
   ASSERT_GT(count, 0);
@@ -136,8 +189,11 @@ void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const 
     const std::vector<std::string> info = InfoWithoutTicks(ReadFile(dos / (name + ".INF")));
     ASSERT_EQ(info, InfoWithoutTicks(ReadFile(host / (name + ".info"))));
     if (fs::exists(host / (name + ".txt"))) {
-      ExpectSameRows(Lines(Cp437ToUtf8(ReadFile(dos / (name + ".TXT")))), Lines(ReadFile(host / (name + ".txt"))));
-      ExpectSameRows(Lines(ReadFile(dos / (name + ".ATR"))), Lines(ReadFile(host / (name + ".attr"))));
+      std::vector<std::string> hostText = Lines(ReadFile(host / (name + ".txt")));
+      std::vector<std::string> hostAttributes = Lines(ReadFile(host / (name + ".attr")));
+      ShowRefused(comparison.RefusedByBios, hostText, hostAttributes);
+      ExpectSameRows(Lines(Cp437ToUtf8(ReadFile(dos / (name + ".TXT")))), hostText);
+      ExpectSameRows(Lines(ReadFile(dos / (name + ".ATR"))), hostAttributes);
       continue;
     }
     std::string error;
@@ -151,7 +207,7 @@ void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const 
     int different = 0;
     std::ostringstream first;
     for (int y = 0; y < hostPicture->Height; ++y) {
-      if (MayDiffer(machine, pcMode, y)) continue;
+      if (MayDiffer(comparison, pcMode, y)) continue;
       for (int x = 0; x < hostPicture->Width; ++x) {
         if (dosPicture->At(x, y) == hostPicture->At(x, y)) continue;
         if (different++ == 0)

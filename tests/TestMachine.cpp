@@ -26,9 +26,15 @@ const pc::FontSet& TestFonts() {
 }
 
 TestPc::TestPc(std::string_view adapter, pc::EnvironmentMap environment)
-    : Pc(*pc::FindAdapter(adapter), std::move(environment), Clock, &TestFonts()) {}
+    : TestPc(*pc::FindAdapter(adapter), std::move(environment)) {}
+
+TestPc::TestPc(const pc::AdapterModel& adapter, pc::EnvironmentMap environment)
+    : Pc(adapter, std::move(environment), Clock, &TestFonts()) {}
 
 TestPlatform::TestPlatform(std::string_view adapter, pc::EnvironmentMap environment)
+    : TestPc(adapter, std::move(environment)), Services(std::make_unique<Platform>(Pc)) {}
+
+TestPlatform::TestPlatform(const pc::AdapterModel& adapter, pc::EnvironmentMap environment)
     : TestPc(adapter, std::move(environment)), Services(std::make_unique<Platform>(Pc)) {}
 
 std::vector<std::string> ScreenText(const pc::EmulatedPc& pc) {
@@ -82,6 +88,50 @@ ProgramRun RunProgramWithKeys(pc::EmulatedPc& pc, std::string_view keys) {
   const host::RunResult result = host::RunProgramOn(pc);
   pc.SetHost(nullptr);
   return {result.Status, result.Message};
+}
+
+namespace {
+
+// The front-end of a headless run, with an action while the program waits for key group `at`.
+class ActionAtWait final : public pc::PcHost {
+public:
+  ActionAtWait(host::HeadlessFrontEnd& inner, int at, const std::function<void()>& action)
+      : inner_(inner), at_(at), action_(action) {}
+  void KeyboardEmpty(pc::EmulatedPc& pc) override {
+    if (++waits_ == at_) action_();
+    inner_.KeyboardEmpty(pc);
+  }
+  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
+
+private:
+  host::HeadlessFrontEnd& inner_;
+  int at_;
+  const std::function<void()>& action_;
+  int waits_ = 0;
+};
+
+}  // namespace
+
+FolderRun RunIntoFolder(const std::filesystem::path& folder, std::string_view keys, int at,
+                        const std::function<void()>& action) {
+  if (at == 0) action();
+  std::string error;
+  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
+  if (!snapshots)
+    return {
+        {2, error},
+        {2, error}
+    };
+  host::KeyScriptError scriptError;
+  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(keys, scriptError), snapshots.get());
+  ActionAtWait host(frontEnd, at, action);
+  SteppingClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &TestFonts());
+  pc.SetHost(&host);
+  const host::RunResult first = host::RunProgramOn(pc);
+  host::RunResult result = first;
+  frontEnd.Finish(pc, result);
+  return {first, result};
 }
 
 HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::EnvironmentLookup extra) {

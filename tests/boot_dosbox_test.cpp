@@ -8,7 +8,6 @@
 
 #include "tests/BootRun.h"
 #include "tests/DosBoxRun.h"
-#include "tests/DosBoxWalks.h"
 #include "tests/SnapshotComparison.h"
 #include "tests/TestMachine.h"
 
@@ -39,10 +38,18 @@ TEST_P(BootOnDosBox, SameScreensAndBeepsAsTheEmulator) {
   EXPECT_EQ(testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT")), std::vector<std::string>{"0"});
   const testing::HeadlessRun host = testing::RunHeadless(comparison.Adapter, comparison.Keys, hostSettings);
   ASSERT_EQ(host.Status, 0);
-  testing::ExpectSameSnapshots(comparison.Machine, snapshots, host.Folder);
+  testing::ExpectSameSnapshots(comparison, snapshots, host.Folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, BootOnDosBox, ::testing::ValuesIn(testing::kComparisons),
+// DOSBox's walks: the floppy boots on its four machines.
+std::vector<Comparison> DosBoxWalks() {
+  std::vector<Comparison> walks;
+  for (const Comparison& comparison : testing::kComparisons)
+    if (comparison.Peer == testing::kDosBox) walks.push_back(comparison);
+  return walks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, BootOnDosBox, ::testing::ValuesIn(DosBoxWalks()),
                          [](const ::testing::TestParamInfo<Comparison>& param) {
                            return std::string(param.param.Name);
                          });
@@ -80,7 +87,7 @@ TEST(BootImageUnderDos, DosRunsBeeldComFromIt) {
   ASSERT_EQ(copied, 0);
   const testing::HeadlessRun host = testing::RunHeadless("vga", kKeys);
   ASSERT_EQ(host.Status, 0);
-  testing::ExpectSameSnapshots("vgaonly", snapshots, host.Folder);
+  testing::ExpectSameSnapshots({testing::kDosBox, "vgaonly", "vga", kKeys, {}, "under_dos"}, snapshots, host.Folder);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_P(BootWalk, SameScreensAndBeepsAsTheEmulatorsVga) {
   EXPECT_EQ(testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT")), std::vector<std::string>{"0"});
   const testing::HeadlessRun host = testing::RunHeadless("vga", walk.Keys, hostSettings);
   ASSERT_EQ(host.Status, 0);
-  testing::ExpectSameSnapshots("qemu", snapshots, host.Folder);
+  testing::ExpectSameSnapshots({testing::kQemu, "qemu", "vga", walk.Keys, walk.Settings, walk.Name}, snapshots,
+                               host.Folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, BootWalk, ::testing::ValuesIn(kWalks),
