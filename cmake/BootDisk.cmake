@@ -1,4 +1,4 @@
-# The `bootdisk` target: build/BEELD.IMG, a 1.44 MB FAT12 floppy that boots into the program with
+# The `bootdisk` target: BEELD.IMG in the build folder, a 1.44 MB FAT12 floppy that boots into the program with
 # no DOS, and that DOS reads as a disk holding BEELD.COM, BEELD.CFG and LEESMIJ.TXT. The boot
 # sector and the program booted from it (the program's objects and dos/'s, with the floppy's
 # services in dos/boot/ in place of DOS's) are ours; mtools formats the disk and copies the files.
@@ -37,8 +37,8 @@ file(GLOB boot_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/dos/*.cpp ${boot_dir}/*.cpp)
 list(FILTER boot_sources EXCLUDE REGEX "/dos/(DosFile|DosServices|Main)\\.cpp$")
-add_library(boot-objects OBJECT ${boot_sources} ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${boot_dir}/BootStart.S
-  ${dos_generated}/dos/Mda9x14Font.h)
+add_library(boot-objects OBJECT ${boot_sources} ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${boot_dir}/BootStart.S)
+add_dependencies(boot-objects dos-font)
 target_include_directories(boot-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 target_compile_options(boot-objects PRIVATE ${dos_flags} -mregparm=3
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0

@@ -10,19 +10,26 @@ find_program(BEELDORAMA_LD NAMES ld REQUIRED)
 find_program(BEELDORAMA_OBJCOPY NAMES objcopy REQUIRED)
 
 set(dos_generated ${CMAKE_BINARY_DIR}/generated)
-beeldorama_font_header(${dos_generated}/dos/Mda9x14Font.h mda kMda9x14 .text.font)
+beeldorama_font_header(${dos_generated}/dos/Mda9x14Font.h mda kMda9x14 .font)
+# One target makes the header, so that BEELD.COM's objects and the boot floppy's do not both write it.
+add_custom_target(dos-font DEPENDS ${dos_generated}/dos/Mda9x14Font.h)
 
 file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/dos/*.cpp)
-add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${dos_generated}/dos/Mda9x14Font.h)
+add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S)
+add_dependencies(dos-objects dos-font)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 set(dos_flags -m16 -march=i386 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
   -ffunction-sections -fdata-sections)
 target_compile_options(dos-objects PRIVATE ${dos_flags}
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
   ${BEELDORAMA_WARNINGS}>)
+
+# The drawing's inner loops are worth their size in speed on a 386SX.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp
+  TARGET_DIRECTORY dos-objects PROPERTIES COMPILE_OPTIONS -O2)
 
 set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)

@@ -14,7 +14,10 @@ SECTIONS
   .text : {
     KEEP(*(.start))
     *(.text .text.*)
+    *(.font)
   }
+  /* The Hercules font lies in the code segment. */
+  _font_paragraph = 0;
   _text_end = .;
   _data_load = ALIGN(16);
   _data_paragraph = _data_load / 16;

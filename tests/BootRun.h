@@ -1,4 +1,4 @@
-// The boot floppy, build/BEELD.IMG, with no DOS: a writable copy of the image with the test's
+// The boot floppy, BEELD.IMG in the build folder, with no DOS: a writable copy of the image with the test's
 // BEELD.CFG, booted headless in QEMU until the PC restarts (QEMU's -no-reboot ends it there), the
 // text screen read and keys typed through QEMU's monitor; or booted by DOSBox, which quits where
 // the PC would restart. The floppy is read back with mtools and checked with fsck.fat afterwards.

@@ -46,10 +46,19 @@ SECTIONS
     _stack_top = .;
   }
 
+  /* The Hercules font in a segment of its own after the data in the file, where neither segment
+     has room for it. */
+  _font_load = ALIGN(_data_file_end, 16);
+  _font_paragraph = _font_load / 16;
+  .font 0 : AT(_font_load) {
+    *(.font)
+  }
+  _file_end = _font_load + SIZEOF(.font);
+
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) *(.dtors*) }
 
   ASSERT(_text_end <= 0x10000, "boot program: the code does not fit its 64 KB segment")
   ASSERT(_stack_top <= 0xFFF0, "boot program: data, BSS and stack do not fit their 64 KB segment")
   /* Loaded at 10000h, the file must end below the data's segment at 30000h. */
-  ASSERT(_data_file_end <= 0x20000, "boot program: the file overlaps its data segment")
+  ASSERT(_file_end <= 0x20000, "boot program: the file overlaps its data segment")
 }
