@@ -21,14 +21,16 @@ set(allowed_host/window "${shared_wings}|host/window")
 set(allowed_host/fontgen "${machine}|host/screen|host/fontgen")
 set(allowed_host/gallery "${machine}|host/screen|host/gallery")
 set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
-# dos is the real PC under the program: the machine interface, and the program it starts.
-set(allowed_dos "dos|app|catalogue|testscreens|platform")
-set(allowed_dos/boot "${allowed_dos}")
+# dos is the real PC under the program: the machine interface, and the program it starts; beside
+# it two service layers that see it and never each other: DOS's (int21) and the boot floppy's.
+set(allowed_dos "dos/[A-Za-z0-9]+\\.h|app|catalogue|testscreens|platform")
+set(allowed_dos/int21 "${allowed_dos}|dos/int21")
+set(allowed_dos/boot "${allowed_dos}|dos/boot")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform pc
         host/files host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
-        dos dos/boot)
+        dos dos/int21 dos/boot)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")
@@ -39,7 +41,7 @@ foreach(layer app catalogue testscreens platform pc
       endif()
     endforeach()
     # The program's folders and dos also build for DOS: no hosted library headers.
-    if(layer MATCHES "^(app|catalogue|testscreens|platform|dos|dos/boot)$")
+    if(layer MATCHES "^(app|catalogue|testscreens|platform|dos|dos/int21|dos/boot)$")
       file(STRINGS ${file} system_includes REGEX "^#include <")
       foreach(line ${system_includes})
         if(NOT line MATCHES "^#include <(stddef|stdint)\\.h>")

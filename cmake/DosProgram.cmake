@@ -1,6 +1,6 @@
-# The `dos` target: BEELD.COM at the top of the build tree. The program's folders and dos/ are
-# compiled for 16-bit real mode (386 instructions, no x87), linked by ld with dos/Beeld.ld into a
-# flat .COM file. Only with GCC, and not in the sanitizer or fuzz builds.
+# The `dos` target: BEELD.COM at the top of the build tree. The program's folders, dos/'s PC and
+# DOS's services in dos/int21/ are compiled for 16-bit real mode (386 instructions, no x87), linked
+# by ld with dos/int21/Beeld.ld into a flat .COM file. Only with GCC, and not in the sanitizer or fuzz builds.
 option(BEELDORAMA_DOS "Build BEELD.COM for DOS" ON)
 if(NOT BEELDORAMA_DOS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR BEELDORAMA_SANITIZE OR BEELDORAMA_FUZZ)
   return()
@@ -17,8 +17,8 @@ add_custom_target(dos-font DEPENDS ${dos_generated}/dos/Mda9x14Font.h)
 file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/dos/*.cpp)
-add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S)
+  ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
+add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S)
 add_dependencies(dos-objects dos-font)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 set(dos_flags -m16 -march=i386 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
@@ -34,10 +34,10 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp
 set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
 add_custom_command(OUTPUT ${dos_com}
-  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/Beeld.ld
+  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
     -o ${dos_elf} $<TARGET_OBJECTS:dos-objects>
   COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${dos_elf} ${dos_com}
-  DEPENDS dos-objects $<TARGET_OBJECTS:dos-objects> ${CMAKE_SOURCE_DIR}/dos/Beeld.ld
+  DEPENDS dos-objects $<TARGET_OBJECTS:dos-objects> ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
   COMMAND_EXPAND_LISTS
   COMMENT "Linking BEELD.COM")
 add_custom_target(dos ALL DEPENDS ${dos_com})
