@@ -86,8 +86,10 @@ std::optional<std::string> BootRunResult::ReadFloppyFile(const std::string& path
 
 BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   BootRunResult result;
-  fs::create_directories(folder);
-  result.Image = folder / "BEELD.IMG";
+  // DOSBox-X's runner takes a folder for its drive and writes it back there.
+  const fs::path drive = options.Peer == DosPeer::DosBoxX ? folder / "drive" : folder;
+  fs::create_directories(drive);
+  result.Image = drive / "BEELD.IMG";
   fs::remove(result.Image);
   fs::copy_file(BEELDORAMA_BOOT_IMAGE, result.Image);
   if (options.Settings) {
@@ -102,9 +104,29 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   }
   if (options.PrepareImage) options.PrepareImage(result.Image);
 
-  if (!options.DosBoxMachine.empty()) {
+  if (options.Peer == DosPeer::DosBoxX) {
+    // DOSBox-X starts its shell again when the PC restarts: the second time the autoexec ends the run.
     std::ofstream conf(folder / "dosbox.conf");
-    conf << "[sdl]\nusescancodes=false\n[dosbox]\nmachine=" << options.DosBoxMachine << "\nmemsize=4\n";
+    conf << "[dosbox]\nmachine=" << options.Machine << "\nmemsize=4\n";
+    conf << "[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=true\n";
+    conf << "[autoexec]\nmount c \".\"\nc:\nif exist BOOTED.TXT goto restarted\necho booted > BOOTED.TXT\n";
+    conf << "imgmount a BEELD.IMG -t floppy\nboot -l a\n:restarted\necho done > END.TXT\n";
+    conf.close();
+    int status = -1;
+    const std::string log = Shell(std::string("cd ") + Quoted(folder) + " && timeout " +
+                                      std::to_string(options.TimeoutSeconds + 30) + " node " +
+                                      Quoted(fs::path(BEELDORAMA_SOURCE_DIR) / "tests/dosboxx/run.mjs") +
+                                      " dosbox.conf drive END.TXT " + std::to_string(options.TimeoutSeconds),
+                                  &status);
+    std::ofstream(folder / "dosbox.log") << log;
+    result.StepsSeen = true;
+    result.Restarted = status == 0 && fs::exists(drive / "BOOTED.TXT");
+    result.Fsck = Shell(std::string("fsck.fat -n ") + Quoted(result.Image), &result.FsckStatus);
+    return result;
+  }
+  if (options.Peer == DosPeer::DosBox) {
+    std::ofstream conf(folder / "dosbox.conf");
+    conf << "[sdl]\nusescancodes=false\n[dosbox]\nmachine=" << options.Machine << "\nmemsize=4\n";
     conf << "[cpu]\ncore=normal\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=true\n";
     conf << "[autoexec]\nimgmount a \"" << result.Image.string() << "\" -t floppy\nboot -l a\n";
     conf.close();

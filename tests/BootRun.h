@@ -1,7 +1,8 @@
 // The boot floppy, BEELD.IMG in the build folder, with no DOS: a writable copy of the image with the test's
 // BEELD.CFG, booted headless in QEMU until the PC restarts (QEMU's -no-reboot ends it there), the
-// text screen read and keys typed through QEMU's monitor; or booted by DOSBox, which quits where
-// the PC would restart. The floppy is read back with mtools and checked with fsck.fat afterwards.
+// text screen read and keys typed through QEMU's monitor; or booted by DOSBox or DOSBox-X with
+// their own BIOS, where the PC's restart ends the run. The floppy is read back with mtools and
+// checked with fsck.fat afterwards.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/DosBoxRun.h"
 
 namespace beeldorama::testing {
 
@@ -25,9 +28,10 @@ struct BootRunOptions {
   std::function<void(const std::filesystem::path& image)> PrepareImage;
   std::vector<BootStep> Steps;
   int TimeoutSeconds = 120;
-  // Booted by DOSBox's own BIOS on this machine of its (hercules, cga, ega, vgaonly) instead of
-  // QEMU: imgmount, then boot -l a; DOSBox writes the floppy back into the image. No steps there.
-  std::string DosBoxMachine;
+  // Booted by DOSBox's or DOSBox-X's own BIOS on the machine named instead of QEMU: imgmount,
+  // then boot -l a; the floppy is written back into the image. No steps there.
+  DosPeer Peer = DosPeer::Qemu;
+  std::string Machine;
 };
 
 struct BootRunResult {

@@ -1,5 +1,5 @@
-// The boot floppy on DOSBox: booted by DOSBox's own BIOS on each of its machines (imgmount, then
-// boot -l a), the same screens and beeps as the emulated PC, written onto the image; and the image
+// The boot floppy on DOSBox and DOSBox-X: booted by their own BIOS (imgmount, then boot -l a) on
+// DOSBox's machines and on DOSBox-X's MDA and MCGA, the same screens and beeps as the emulated PC, written onto the image; and the image
 // read by DOS, which runs BEELD.COM from it. After each run fsck.fat finds the FAT12 disk whole.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,10 @@ class BootOnDosBox : public ::testing::TestWithParam<Comparison> {};
 TEST_P(BootOnDosBox, SameScreensAndBeepsAsTheEmulator) {
   const Comparison& comparison = GetParam();
   testing::BootRunOptions options;
-  options.DosBoxMachine = comparison.Machine;
+  if (comparison.Peer == testing::kDosBoxX && !testing::DosBoxXMissing().empty())
+    GTEST_SKIP() << testing::DosBoxXMissing();
+  options.Peer = comparison.Peer;
+  options.Machine = comparison.Machine;
   options.Settings =
       std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + comparison.Keys, "BEELDORAMA_SNAPSHOTS=SNAP"};
   host::EnvironmentLookup hostSettings;
@@ -41,11 +44,14 @@ TEST_P(BootOnDosBox, SameScreensAndBeepsAsTheEmulator) {
   testing::ExpectSameSnapshots(comparison, snapshots, host.Folder);
 }
 
-// DOSBox's walks: the floppy boots on its four machines.
+// The floppy boots on DOSBox's four machines, and on the two only DOSBox-X has.
 std::vector<Comparison> DosBoxWalks() {
   std::vector<Comparison> walks;
   for (const Comparison& comparison : testing::kComparisons)
-    if (comparison.Peer == testing::kDosBox) walks.push_back(comparison);
+    if (comparison.Peer == testing::kDosBox ||
+        (comparison.Peer == testing::kDosBoxX &&
+         (std::string(comparison.Machine) == "mda" || std::string(comparison.Machine) == "mcga")))
+      walks.push_back(comparison);
   return walks;
 }
 
