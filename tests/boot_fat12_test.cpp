@@ -170,8 +170,9 @@ TEST(BootFat12, EveryCallLeavesTheDiskConsistentAndMtoolsReadsIt) {
 
   char name[13];
   std::vector<std::string> found;
-  for (bool more = disk.FindFirst("A:\\SNAP\\*.*", name); more; more = disk.FindNext(name)) found.push_back(name);
-  EXPECT_EQ(found, (std::vector<std::string>{"SPEAKER.LOG", "001.PNG"}));
+  for (bool more = disk.FindFirst("A:\\SNAP\\*.*", name); more; more = disk.FindNext(name))
+    found.push_back(std::string(name) + " " + std::to_string(disk.FoundSize()));
+  EXPECT_EQ(found, (std::vector<std::string>{"SPEAKER.LOG 0", "001.PNG " + std::to_string(picture.size())}));
   EXPECT_FALSE(disk.FindFirst("NONE\\*.*", name));
 }
 

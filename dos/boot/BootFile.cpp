@@ -58,6 +58,7 @@ uint16_t DosFile::Close() {
 bool FindFirst(const char* pattern) { return Floppy().FindFirst(pattern, foundName); }
 bool FindNext() { return Floppy().FindNext(foundName); }
 const char* FoundName() { return foundName; }
+uint32_t FoundSize() { return Floppy().FoundSize(); }
 
 uint16_t DeleteFile(const char* path) { return boot::DosError(Floppy().Delete(path)); }
 

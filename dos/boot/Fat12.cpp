@@ -545,6 +545,7 @@ bool Volume::Search(char (&name)[13]) {
         (entry[kAttributesAt] & kAttributeVolume) != 0 || !Matches(entry, searchPattern_))
       continue;
     ToText(entry, name);
+    foundSize_ = Dword(entry + kSizeAt);
     ++searchIndex_;
     return true;
   }

@@ -93,6 +93,8 @@ public:
   // folders, "." and ".." left out; name gets NAME.EXT.
   bool FindFirst(const char* pattern, char (&name)[13]);
   bool FindNext(char (&name)[13]);
+  // The size in bytes of the entry found last, as its folder entry has it.
+  uint32_t FoundSize() const { return foundSize_; }
 
   // Whatever is still in the caches, to the disk.
   FileError FlushAll();
@@ -144,6 +146,7 @@ private:
   uint16_t searchFolder_ = 0;
   uint16_t searchIndex_ = 0;
   uint8_t searchPattern_[11] = {};
+  uint32_t foundSize_ = 0;
 };
 
 }  // namespace beeldorama::boot
