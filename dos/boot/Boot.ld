@@ -22,8 +22,9 @@ SECTIONS
   _data_paragraph = _data_load / 16;
 
   .data 0 : AT(_data_load) {
-    *(.rodata .rodata.*)
-    *(.data .data.*)
+    /* Each kind sorted by alignment, the largest first: the least padding between the objects. */
+    *(SORT_BY_ALIGNMENT(.rodata*))
+    *(SORT_BY_ALIGNMENT(.data*))
     . = ALIGN(4);
     __init_array_start = .;
     KEEP(*(SORT(.init_array.*)))
@@ -36,7 +37,7 @@ SECTIONS
 
   .bss (NOLOAD) : AT(_data_file_end) {
     __bss_start = .;
-    *(.bss .bss.*)
+    *(SORT_BY_ALIGNMENT(.bss*))
     *(COMMON)
     . = ALIGN(16);
     __bss_end = .;
