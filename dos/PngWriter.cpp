@@ -69,7 +69,7 @@ uint8_t row[kMostWidth] = {};
 
 }  // namespace
 
-uint16_t WritePng(DosFile& file, VideoMemory& video, const PaletteColour* palette, uint8_t colours) {
+uint16_t WritePng(DosFile& file, VideoMemory& video, const run::SnapshotColours& colours) {
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const VideoLayout& layout = *video.Current();
   const uint16_t width = layout.Width;
@@ -88,11 +88,11 @@ uint16_t WritePng(DosFile& file, VideoMemory& video, const PaletteColour* palett
   out.Byte(0);
   out.End();
 
-  out.Begin(colours * 3u, "PLTE");
-  for (uint8_t i = 0; i < colours; ++i) {
-    out.Byte(palette[i].Red);
-    out.Byte(palette[i].Green);
-    out.Byte(palette[i].Blue);
+  out.Begin(colours.Count * 3u, "PLTE");
+  for (uint16_t i = 0; i < colours.Count; ++i) {
+    out.Byte(colours.Palette[i].Red);
+    out.Byte(colours.Palette[i].Green);
+    out.Byte(colours.Palette[i].Blue);
   }
   out.End();
 
@@ -113,7 +113,7 @@ uint16_t WritePng(DosFile& file, VideoMemory& video, const PaletteColour* palett
     out.Byte(0);
     sum2 += sum1;
     for (uint16_t x = 0; x < width; ++x) {
-      const uint8_t value = row[x] < colours ? row[x] : 0;
+      const uint8_t value = colours.Recorded(row[x]);
       out.Byte(value);
       sum1 += value;
       sum2 += sum1;
