@@ -37,8 +37,6 @@ void AddShown(run::TextOut& line, const char* text, uint16_t length) {
       line.Add("\\n");
     else if (byte == '\t')
       line.Add("\\t");
-    else if (byte == '\\')
-      line.Add("\\\\");
     else if (byte < 0x20 || byte == 0x7F)
       line.Add("\\x").AddHex(byte);
     else

@@ -35,8 +35,9 @@ private:
 
 // The longest value an error line shows, in characters; a longer one ends in "...".
 inline constexpr uint16_t kLongestShownValue = 128;
-// Outside text as an error line on DOS's console shows it: control characters and a backslash as
-// \n, \t, \\ or \xHH (DOS's console and ANSI.SYS would act on them), cut to kLongestShownValue.
+// Outside text as an error line on DOS's console shows it: control characters as \n, \t or \xHH
+// (DOS's console and ANSI.SYS would act on them), cut to kLongestShownValue. A backslash stays
+// itself: DOS's paths are made of them.
 void AddShown(run::TextOut& line, const char* text, uint16_t length);
 
 // "beeldorama: BEELDORAMA_KEYS: " and why: the token at fault with the choices, or too many keys.

@@ -151,6 +151,8 @@ void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const 
     ASSERT_TRUE(hostPicture) << error;
     ASSERT_EQ(dosPicture->Width, hostPicture->Width);
     ASSERT_EQ(dosPicture->Height, hostPicture->Height);
+    // One choice of colours for both machines' pictures.
+    EXPECT_EQ(dosPicture->Palette, hostPicture->Palette) << "the palettes differ";
     const int pcMode = PcModeOf(info);
     int different = 0;
     std::ostringstream first;
