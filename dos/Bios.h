@@ -81,6 +81,38 @@ inline void FillFar(uint16_t segment, uint16_t offset, uint8_t value, uint16_t c
                : "memory");
 }
 
+// The video BIOS functions (INT 10h, in AH) the program calls.
+enum class VideoFunction : uint8_t {
+  SetMode = 0x00,
+  SetCursorShape = 0x01,
+  SetCursorPosition = 0x02,
+  ReadCursor = 0x03,
+  ScrollUp = 0x06,
+  WriteCharacter = 0x09,
+  WritePixel = 0x0C,
+  ReadPixel = 0x0D,
+  CurrentMode = 0x0F,
+  AlternateSelect = 0x12,  // BL=10h: the EGA's information
+  DisplayCombination = 0x1A,
+};
+inline constexpr uint8_t kEgaInformationCall = 0x10;      // BL of AlternateSelect
+inline constexpr uint8_t kReadDisplayCombination = 0x00;  // AL of DisplayCombination
+inline constexpr uint8_t kVideoModeMask = 0x7F;           // AL of CurrentMode: bit 7 is "memory kept"
+
+// The keyboard BIOS functions (INT 16h, in AH); the enhanced keyboard's know its extra keys.
+enum class KeyboardFunction : uint8_t {
+  Read = 0x00,
+  Peek = 0x01,
+  ReadEnhanced = 0x10,
+  PeekEnhanced = 0x11,
+};
+
+// AX for a BIOS call: the function in AH, its argument in AL.
+template <typename Function>
+constexpr uint16_t FunctionAx(Function function, uint8_t al = 0) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(function) << 8 | al);
+}
+
 // Segments and places in the BIOS data area.
 inline constexpr uint16_t kBiosDataSegment = 0x0040;
 inline constexpr uint16_t kBiosVideoMode = 0x49;
@@ -94,7 +126,8 @@ inline constexpr uint16_t kBiosKeyboardHead = 0x1A;
 inline constexpr uint16_t kBiosKeyboardTail = 0x1C;
 inline constexpr uint16_t kBiosKeyboardStart = 0x80;
 inline constexpr uint16_t kBiosKeyboardEnd = 0x82;
-inline constexpr uint16_t kBiosKeyboardFlags3 = 0x96;  // bit 4: enhanced keyboard
+inline constexpr uint16_t kBiosKeyboardFlags3 = 0x96;
+inline constexpr uint8_t kEnhancedKeyboardBit = 0x10;
 inline constexpr uint16_t kInterruptVectorSegment = 0x0000;
 
 }  // namespace beeldorama::dos

@@ -40,6 +40,11 @@ constexpr uint16_t kCriticalErrorVector = 0x24 * 4;
 constexpr uint16_t kPspEnvironment = 0x2C;
 
 constexpr uint16_t kControlCKey = 0x2E03;
+// The PC and XT BIOS keep no buffer bounds: theirs is fixed at these offsets.
+constexpr uint16_t kFixedKeyboardStart = 0x1E;
+constexpr uint16_t kFixedKeyboardEnd = 0x3E;
+// An environment is at most 32 KB.
+constexpr uint16_t kEnvironmentLimit = 0x8000;
 
 uint16_t CodeSegment() {
   uint16_t segment;
@@ -75,9 +80,9 @@ void SetChannel0Divisor(uint16_t divisor) {
   OutByte(kTimerChannel0, static_cast<uint8_t>(divisor >> 8));
 }
 
-Registers VideoCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
   Registers r;
-  r.Ax = ax;
+  r.Ax = FunctionAx(function, al);
   r.Bx = bx;
   r.Cx = cx;
   r.Dx = dx;
@@ -89,11 +94,12 @@ Registers VideoCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx =
 
 DosMachine::DosMachine() {
   SetFarSegment(kBiosDataSegment);
-  enhancedKeyboard_ = (FarByte(kBiosKeyboardFlags3) & 0x10) != 0;
+  enhancedKeyboard_ = (FarByte(kBiosKeyboardFlags3) & kEnhancedKeyboardBit) != 0;
   startMode_ = VideoMode();
   startCursorShape_ = CursorShape();
   const EgaInformation ega = QueryEgaInformation();
   ega64k_ = ega.Present && ega.MemoryCode == 0;
+  hardware_ = ClassifyVideoHardware(ega, QueryDisplayCombination());
   FollowMode();
   timerMachine = this;
 }
@@ -114,28 +120,29 @@ void DosMachine::StopOnBreak() {
 
 void DosMachine::FollowMode() {
   herculesPage_ = false;
-  video_.Select(FindVideoLayout(VideoMode()), ega64k_);
+  video_.Select(FindVideoLayout(hardware_, VideoMode()));
 }
 
 PcVideoMode DosMachine::VideoMode() {
   video_.Release();
-  return static_cast<PcVideoMode>(VideoCall(0x0F00).Ax & 0x7F);
+  return static_cast<PcVideoMode>(VideoCall(VideoFunction::CurrentMode).Ax & kVideoModeMask);
 }
 
 void DosMachine::SetVideoMode(PcVideoMode mode) {
   StopOnBreak();
   video_.Release();
-  VideoCall(static_cast<uint16_t>(static_cast<uint8_t>(mode)));
+  VideoCall(VideoFunction::SetMode, static_cast<uint8_t>(mode));
   FollowMode();
   ++screenWrites_;
 }
 
 EgaInformation DosMachine::QueryEgaInformation() {
   video_.Release();
-  const Registers r = VideoCall(0x1200, 0xFF10);
+  // BH=FFh and BL=10h come back unchanged from a BIOS without the call.
+  const Registers r = VideoCall(VideoFunction::AlternateSelect, 0, 0xFF00 | kEgaInformationCall);
   EgaInformation information;
   const uint8_t bl = static_cast<uint8_t>(r.Bx);
-  if (bl == 0x10) return information;
+  if (bl == kEgaInformationCall) return information;
   information.Present = true;
   information.MonoMonitor = (r.Bx >> 8) == 1;
   information.MemoryCode = bl;
@@ -144,31 +151,32 @@ EgaInformation DosMachine::QueryEgaInformation() {
 
 DisplayCode DosMachine::QueryDisplayCombination() {
   video_.Release();
-  const Registers r = VideoCall(0x1A00);
-  if (static_cast<uint8_t>(r.Ax) != 0x1A) return DisplayCode::None;
+  const Registers r = VideoCall(VideoFunction::DisplayCombination, kReadDisplayCombination);
+  // A BIOS that knows the call says so by returning its number in AL.
+  if (static_cast<uint8_t>(r.Ax) != static_cast<uint8_t>(VideoFunction::DisplayCombination)) return DisplayCode::None;
   return static_cast<DisplayCode>(static_cast<uint8_t>(r.Bx));
 }
 
 uint16_t DosMachine::CursorShape() {
   video_.Release();
-  return VideoCall(0x0300).Cx;
+  return VideoCall(VideoFunction::ReadCursor).Cx;
 }
 
 CursorPlace DosMachine::Cursor() {
   video_.Release();
-  const Registers r = VideoCall(0x0300);
+  const Registers r = VideoCall(VideoFunction::ReadCursor);
   return {r.Cx, static_cast<uint8_t>(r.Dx >> 8), static_cast<uint8_t>(r.Dx)};
 }
 
 void DosMachine::SetCursorShape(uint8_t startLine, uint8_t endLine) {
   video_.Release();
-  VideoCall(0x0100, 0, static_cast<uint16_t>(startLine << 8 | endLine));
+  VideoCall(VideoFunction::SetCursorShape, 0, 0, static_cast<uint16_t>(startLine << 8 | endLine));
   ++screenWrites_;
 }
 
 void DosMachine::SetCursorPosition(uint8_t row, uint8_t column) {
   video_.Release();
-  VideoCall(0x0200, 0, 0, static_cast<uint16_t>(row << 8 | column));
+  VideoCall(VideoFunction::SetCursorPosition, 0, 0, 0, static_cast<uint16_t>(row << 8 | column));
   ++screenWrites_;
 }
 
@@ -183,8 +191,8 @@ void DosMachine::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
     video_.WriteCell(row, column, cell);
   } else {
     video_.Release();
-    VideoCall(0x0200, 0, 0, static_cast<uint16_t>(row << 8 | column));
-    VideoCall(static_cast<uint16_t>(0x0900 | cell.Character), cell.Attribute, 1);
+    VideoCall(VideoFunction::SetCursorPosition, 0, 0, 0, static_cast<uint16_t>(row << 8 | column));
+    VideoCall(VideoFunction::WriteCharacter, cell.Character, cell.Attribute, 1);
   }
 }
 
@@ -207,8 +215,8 @@ void DosMachine::ScrollUp(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t bl
   // Some BIOSes go wrong when asked to move more rows than the window has; 0 blanks them all.
   if (lines > bottom - top) lines = 0;
   video_.Release();
-  VideoCall(static_cast<uint16_t>(0x0600 | lines), static_cast<uint16_t>(blankAttribute << 8),
-            static_cast<uint16_t>(top << 8), static_cast<uint16_t>(bottom << 8 | (layout->Columns - 1)));
+  VideoCall(VideoFunction::ScrollUp, lines, static_cast<uint16_t>(blankAttribute << 8), static_cast<uint16_t>(top << 8),
+            static_cast<uint16_t>(bottom << 8 | (layout->Columns - 1)));
 }
 
 void DosMachine::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
@@ -239,18 +247,18 @@ void DosMachine::OutPort(Port port, uint8_t value) {
   const bool page = (value & kHerculesModeGraphics) != 0 && (herculesConfig_ & kHerculesConfigAllowGraphics) != 0;
   if (page == herculesPage_) return;
   herculesPage_ = page;
-  video_.Select(page ? &kHerculesPage : FindVideoLayout(VideoMode()), ega64k_);
+  video_.Select(page ? &kHerculesPage : FindVideoLayout(hardware_, VideoMode()));
   ++screenWrites_;
 }
 
 bool DosMachine::KeystrokeWaiting() {
   StopOnBreak();
   Registers r;
-  r.Ax = enhancedKeyboard_ ? 0x1100 : 0x0100;
+  r.Ax = FunctionAx(enhancedKeyboard_ ? KeyboardFunction::PeekEnhanced : KeyboardFunction::Peek);
   Interrupt0x16(r);
   if (!r.Zero) {
     if (r.Ax != kControlCKey) return true;
-    r.Ax = enhancedKeyboard_ ? 0x1000 : 0x0000;
+    r.Ax = FunctionAx(enhancedKeyboard_ ? KeyboardFunction::ReadEnhanced : KeyboardFunction::Read);
     Interrupt0x16(r);
     Terminate(kBreakStatus, "beeldorama: gestopt door Ctrl+C");
   }
@@ -262,7 +270,7 @@ Keystroke DosMachine::ReadKeystroke() {
   while (!KeystrokeWaiting()) {
   }
   Registers r;
-  r.Ax = enhancedKeyboard_ ? 0x1000 : 0x0000;
+  r.Ax = FunctionAx(enhancedKeyboard_ ? KeyboardFunction::ReadEnhanced : KeyboardFunction::Read);
   Interrupt0x16(r);
   return {static_cast<uint8_t>(r.Ax), static_cast<uint8_t>(r.Ax >> 8)};
 }
@@ -272,10 +280,9 @@ bool DosMachine::TypeKey(Keystroke stroke) {
   SetFarSegment(kBiosDataSegment);
   uint16_t start = FarWord(kBiosKeyboardStart);
   uint16_t end = FarWord(kBiosKeyboardEnd);
-  // The PC and XT BIOS have no such fields: their buffer is fixed.
   if (start == 0 || end <= start) {
-    start = 0x1E;
-    end = 0x3E;
+    start = kFixedKeyboardStart;
+    end = kFixedKeyboardEnd;
   }
   const uint16_t tail = FarWord(kBiosKeyboardTail);
   uint16_t next = static_cast<uint16_t>(tail + 2);
@@ -352,8 +359,8 @@ bool DosMachine::Environment(const char* name, char* value, uint16_t capacity) {
   const uint16_t segment = FarWord(kPspEnvironment);
   if (segment == 0 || capacity == 0) return false;
   SetFarSegment(segment);
-  // NAME=value strings, each ending in NUL, the list in an empty one; an environment is at most 32 KB.
-  for (uint16_t at = 0; at < 0x8000 && FarByte(at) != 0;) {
+  // NAME=value strings, each ending in NUL, the list in an empty one.
+  for (uint16_t at = 0; at < kEnvironmentLimit && FarByte(at) != 0;) {
     uint16_t i = 0;
     while (name[i] != '\0' && FarByte(static_cast<uint16_t>(at + i)) == static_cast<uint8_t>(name[i])) ++i;
     const bool found = name[i] == '\0' && FarByte(static_cast<uint16_t>(at + i)) == '=';
@@ -364,7 +371,7 @@ bool DosMachine::Environment(const char* name, char* value, uint16_t capacity) {
       value[length] = '\0';
       return true;
     }
-    while (at < 0x8000 && FarByte(at) != 0) ++at;
+    while (at < kEnvironmentLimit && FarByte(at) != 0) ++at;
     ++at;
   }
   return false;
@@ -388,11 +395,11 @@ void DosMachine::RestorePc() {
   if (herculesPage_) OutPort(Port::HerculesConfig, 0);
   if (herculesPage_ || VideoMode() != startMode_) {
     video_.Release();
-    VideoCall(static_cast<uint16_t>(static_cast<uint8_t>(startMode_)));
+    VideoCall(VideoFunction::SetMode, static_cast<uint8_t>(startMode_));
     FollowMode();
   }
   video_.Release();
-  VideoCall(0x0100, 0, startCursorShape_);
+  VideoCall(VideoFunction::SetCursorShape, 0, 0, startCursorShape_);
 }
 
 void DosMachine::Terminate(uint8_t status, const char* message) {

@@ -95,6 +95,7 @@ private:
   uint32_t oldBreakVector_ = 0;
   bool enhancedKeyboard_ = false;
   bool ega64k_ = false;
+  VideoHardware hardware_ = VideoHardware::Cga;
   bool herculesPage_ = false;
   uint8_t herculesConfig_ = 0;
   PcVideoMode startMode_;

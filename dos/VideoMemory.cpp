@@ -20,34 +20,9 @@ enum GraphicsRegister : uint8_t {
 // Read mode 1: a byte read gives a set bit for each of its pixels that has the compare colour.
 constexpr uint8_t kReadModeCompare = 0x08;
 
-constexpr uint16_t kTextColourSegment = 0xB800;
 constexpr uint16_t kMonoSegment = 0xB000;
-constexpr uint16_t kPlaneSegment = 0xA000;
-constexpr uint16_t kInterleaveBank = 0x2000;  // CGA: odd rows; Hercules: one bank of four
-constexpr uint16_t kHerculesBytesPerRow = 90;
 constexpr uint8_t kHerculesCellWidth = 9;
 constexpr uint8_t kHerculesCellHeight = 14;
-
-constexpr VideoLayout kLayouts[] = {
-  // mode                        layout              W    H    col row segment             bytes
-    {         PcVideoMode::Text40,       Layout::Text,   0,   0, 40, 25, kTextColourSegment,   0},
-    {   PcVideoMode::Text40Colour,       Layout::Text,   0,   0, 40, 25, kTextColourSegment,   0},
-    {         PcVideoMode::Text80,       Layout::Text,   0,   0, 80, 25, kTextColourSegment,   0},
-    {   PcVideoMode::Text80Colour,       Layout::Text,   0,   0, 80, 25, kTextColourSegment,   0},
-    {         PcVideoMode::Cga320, Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment,  80},
-    {     PcVideoMode::Cga320Grey, Layout::CgaTwoBits, 320, 200, 40, 25, kTextColourSegment,  80},
-    {         PcVideoMode::Cga640,  Layout::CgaOneBit, 640, 200, 80, 25, kTextColourSegment,  80},
-    {         PcVideoMode::Mono80,       Layout::Text,   0,   0, 80, 25,       kMonoSegment,   0},
-    {         PcVideoMode::Ega320,     Layout::Planes, 320, 200, 40, 25,      kPlaneSegment,  40},
-    {     PcVideoMode::Ega640x200,     Layout::Planes, 640, 200, 80, 25,      kPlaneSegment,  80},
-    { PcVideoMode::EgaMono640x350, Layout::BiosPixels, 640, 350, 80, 25,      kPlaneSegment,  80},
-    {     PcVideoMode::Ega640x350,     Layout::Planes, 640, 350, 80, 25,      kPlaneSegment,  80},
-    { PcVideoMode::Vga640x480Mono,     Layout::Planes, 640, 480, 80, 30,      kPlaneSegment,  80},
-    {     PcVideoMode::Vga640x480,     Layout::Planes, 640, 480, 80, 30,      kPlaneSegment,  80},
-    {PcVideoMode::Mcga320x200x256, Layout::BiosPixels, 320, 200, 40, 25,      kPlaneSegment, 320},
-};
-
-uint8_t PlaneCount(const VideoLayout& layout) { return layout.Mode == PcVideoMode::Vga640x480Mono ? 1 : 4; }
 
 uint16_t TextPage() {
   SetFarSegment(kBiosDataSegment);
@@ -66,19 +41,9 @@ uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
 
 }  // namespace
 
-const VideoLayout kHerculesPage = {PcVideoMode::Mono80, Layout::Hercules,    720, 348, 80, 25,
-                                   kMonoSegment,        kHerculesBytesPerRow};
-
-const VideoLayout* FindVideoLayout(PcVideoMode mode) {
-  for (const VideoLayout& layout : kLayouts)
-    if (layout.Mode == mode) return &layout;
-  return nullptr;
-}
-
-void VideoMemory::Select(const VideoLayout* layout, bool ega64k) {
+void VideoMemory::Select(const VideoLayout* layout) {
   Release();
   layout_ = layout;
-  ega64k_ = ega64k;
 }
 
 void VideoMemory::Release() {
@@ -102,105 +67,90 @@ void VideoMemory::ArmPlanes(uint8_t colour) {
   }
 }
 
-uint16_t VideoMemory::RowOffset(uint16_t y) const {
-  switch (layout_->Kind) {
-    case Layout::CgaTwoBits:
-    case Layout::CgaOneBit:
-      return static_cast<uint16_t>((y & 1) * kInterleaveBank + (y >> 1) * layout_->BytesPerRow);
-    case Layout::Hercules:
-      return static_cast<uint16_t>((y & 3) * kInterleaveBank + (y >> 2) * kHerculesBytesPerRow);
-    default:
-      return static_cast<uint16_t>(y * layout_->BytesPerRow);
-  }
-}
-
 void VideoMemory::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
-  if (layout_ == nullptr || layout_->Kind == Layout::Text || x >= layout_->Width || y >= layout_->Height) return;
+  if (!Graphics() || x >= layout_->Width || y >= layout_->Height) return;
   SetFarSegment(layout_->Segment);
-  const uint16_t row = RowOffset(y);
+  const uint16_t row = RowOffset(*layout_, y);
   switch (layout_->Kind) {
-    case Layout::CgaTwoBits: {
+    case Layout::TwoBits: {
       const uint16_t at = static_cast<uint16_t>(row + (x >> 2));
       const uint8_t shift = static_cast<uint8_t>((3 - (x & 3)) * 2);
       SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~(3 << shift)) | (colour & 3) << shift));
-      break;
+      return;
     }
-    case Layout::CgaOneBit:
-    case Layout::Hercules: {
+    case Layout::OneBit: {
       const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
       const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
       SetFarByte(at, static_cast<uint8_t>(colour & 1 ? FarByte(at) | bit : FarByte(at) & ~bit));
-      break;
+      return;
     }
     case Layout::Planes:
-      if (ega64k_ && layout_->Mode == PcVideoMode::Ega640x350) goto bios;
       ArmPlanes(colour);
       OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
       TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
-      break;
-    default:
-    bios : {
+      return;
+    case Layout::Bios: {
       Release();
       Registers r;
-      r.Ax = static_cast<uint16_t>(0x0C00 | colour);
+      r.Ax = FunctionAx(VideoFunction::WritePixel, colour);
       r.Cx = x;
       r.Dx = y;
       Interrupt0x10(r);
-      break;
+      return;
     }
+    case Layout::Text:
+      return;
   }
 }
 
 uint8_t VideoMemory::ReadPixel(uint16_t x, uint16_t y) {
-  if (layout_ == nullptr || layout_->Kind == Layout::Text || x >= layout_->Width || y >= layout_->Height) return 0;
+  if (!Graphics() || x >= layout_->Width || y >= layout_->Height) return 0;
   SetFarSegment(layout_->Segment);
-  const uint16_t row = RowOffset(y);
+  const uint16_t row = RowOffset(*layout_, y);
   switch (layout_->Kind) {
-    case Layout::CgaTwoBits:
+    case Layout::TwoBits:
       return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 2))) >> ((3 - (x & 3)) * 2) & 3);
-    case Layout::CgaOneBit:
-    case Layout::Hercules:
+    case Layout::OneBit:
       return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 3))) >> (7 - (x & 7)) & 1);
     case Layout::Planes: {
-      if (ega64k_ && layout_->Mode == PcVideoMode::Ega640x350) break;
       const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
       const uint8_t shift = static_cast<uint8_t>(7 - (x & 7));
       uint8_t value = 0;
-      for (uint8_t plane = 0; plane < PlaneCount(*layout_); ++plane) {
+      for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
         OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
         value = static_cast<uint8_t>(value | ((FarByte(at) >> shift) & 1) << plane);
       }
       return value;
     }
-    default:
+    case Layout::Bios: {
+      Release();
+      Registers r;
+      r.Ax = FunctionAx(VideoFunction::ReadPixel);
+      r.Cx = x;
+      r.Dx = y;
+      Interrupt0x10(r);
+      return static_cast<uint8_t>(r.Ax);
+    }
+    case Layout::Text:
       break;
   }
-  Release();
-  Registers r;
-  r.Ax = 0x0D00;
-  r.Cx = x;
-  r.Dx = y;
-  Interrupt0x10(r);
-  return static_cast<uint8_t>(r.Ax);
+  return 0;
 }
 
 void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) {
-  if (layout_ == nullptr || layout_->Kind == Layout::Text || y >= layout_->Height || x0 > x1 || x0 >= layout_->Width)
-    return;
+  if (!Graphics() || y >= layout_->Height || x0 > x1 || x0 >= layout_->Width) return;
   if (x1 >= layout_->Width) x1 = static_cast<uint16_t>(layout_->Width - 1);
-  const bool planes = layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350);
-  const bool oneBit = layout_->Kind == Layout::CgaOneBit || layout_->Kind == Layout::Hercules;
-  if (!planes && !oneBit) {
+  if (layout_->Kind == Layout::TwoBits || layout_->Kind == Layout::Bios) {
     for (uint16_t x = x0; x <= x1; ++x) WritePixel(x, y, colour);
     return;
   }
   SetFarSegment(layout_->Segment);
-  const uint16_t row = RowOffset(y);
+  const uint16_t row = RowOffset(*layout_, y);
   const uint16_t first = static_cast<uint16_t>(row + (x0 >> 3));
   const uint16_t last = static_cast<uint16_t>(row + (x1 >> 3));
   const uint8_t firstMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t lastMask = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-  if (planes) {
+  if (layout_->Kind == Layout::Planes) {
     ArmPlanes(colour);
     if (first == last) {
       OutWord(kGraphicsIndex, static_cast<uint16_t>((firstMask & lastMask) << 8 | kBitMask));
@@ -233,21 +183,27 @@ void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) 
 
 void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
   const uint16_t bytes = static_cast<uint16_t>((layout_->Width + 7) / 8);
-  const bool planes = layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350);
-  const bool oneBit = layout_->Kind == Layout::CgaOneBit || layout_->Kind == Layout::Hercules;
-  if (planes || oneBit) {
-    SetFarSegment(layout_->Segment);
-    const uint16_t row = RowOffset(y);
-    if (planes) {
-      OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kColourCompare));
-      OutWord(kGraphicsIndex, 0x0F00 | kColourDontCare);
-      OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
+  switch (layout_->Kind) {
+    case Layout::Planes:
+    case Layout::OneBit: {
+      const bool planes = layout_->Kind == Layout::Planes;
+      SetFarSegment(layout_->Segment);
+      const uint16_t row = RowOffset(*layout_, y);
+      if (planes) {
+        OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kColourCompare));
+        OutWord(kGraphicsIndex, 0x0F00 | kColourDontCare);
+        OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
+      }
+      const uint8_t flip = planes || (colour & 1) != 0 ? 0x00 : 0xFF;
+      for (uint16_t i = 0; i < bytes; ++i)
+        matches[i] = static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + i)) ^ flip);
+      if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
+      return;
     }
-    const uint8_t flip = planes || (colour & 1) != 0 ? 0x00 : 0xFF;
-    for (uint16_t i = 0; i < bytes; ++i)
-      matches[i] = static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + i)) ^ flip);
-    if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
-    return;
+    case Layout::TwoBits:
+    case Layout::Bios:
+    case Layout::Text:
+      break;
   }
   for (uint16_t i = 0; i < bytes; ++i) matches[i] = 0;
   for (uint16_t x = 0; x < layout_->Width; ++x)
@@ -256,11 +212,11 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
 
 void VideoMemory::ReadRow(uint16_t y, uint8_t* values) {
   const uint16_t width = layout_->Width;
-  if (layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350)) {
+  if (layout_->Kind == Layout::Planes) {
     SetFarSegment(layout_->Segment);
-    const uint16_t row = RowOffset(y);
+    const uint16_t row = RowOffset(*layout_, y);
     for (uint16_t x = 0; x < width; ++x) values[x] = 0;
-    for (uint8_t plane = 0; plane < PlaneCount(*layout_); ++plane) {
+    for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
       OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
       for (uint16_t byte = 0; byte < layout_->BytesPerRow; ++byte) {
         const uint8_t bits = FarByte(static_cast<uint16_t>(row + byte));
@@ -295,7 +251,7 @@ void VideoMemory::DrawHerculesGlyph(uint8_t row, uint8_t column, uint8_t charact
     const uint16_t dots = ink & 1 ? FontRow(character, line) : 0;
     // Nine dots over two bytes: the glyph's bits, shifted to the cell's place.
     SetFarSegment(kMonoSegment);
-    const uint16_t at = static_cast<uint16_t>(RowOffset(y) + (x >> 3));
+    const uint16_t at = static_cast<uint16_t>(RowOffset(*layout_, y) + (x >> 3));
     const uint8_t shift = static_cast<uint8_t>(x & 7);
     // shift is at most 7, so the nine dots always lie within two bytes.
     const uint16_t cellMask = static_cast<uint16_t>(0x1FF << (7 - shift));
@@ -317,13 +273,13 @@ void VideoMemory::ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uin
   const uint16_t shift = static_cast<uint16_t>(lines * kHerculesCellHeight);
   SetFarSegment(kMonoSegment);
   for (uint16_t y = firstY; y < endY; ++y) {
-    const uint16_t target = RowOffset(y);
+    const uint16_t target = RowOffset(*layout_, y);
     if (y + shift < endY) {
-      const uint16_t source = RowOffset(static_cast<uint16_t>(y + shift));
-      for (uint16_t i = 0; i < kHerculesBytesPerRow; ++i)
+      const uint16_t source = RowOffset(*layout_, static_cast<uint16_t>(y + shift));
+      for (uint16_t i = 0; i < kHerculesPage.BytesPerRow; ++i)
         SetFarByte(static_cast<uint16_t>(target + i), FarByte(static_cast<uint16_t>(source + i)));
     } else {
-      FillFar(kMonoSegment, target, blank & 1 ? 0xFF : 0x00, kHerculesBytesPerRow);
+      FillFar(kMonoSegment, target, blank & 1 ? 0xFF : 0x00, kHerculesPage.BytesPerRow);
     }
   }
 }
@@ -331,32 +287,36 @@ void VideoMemory::ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uin
 uint32_t VideoMemory::Checksum() {
   uint32_t sum = 2166136261u;
   if (layout_ == nullptr) return sum;
-  if (layout_->Kind == Layout::Text) {
-    const uint16_t page = TextPage();
-    const uint16_t bytes = static_cast<uint16_t>(layout_->Columns * layout_->Rows * 2);
-    SetFarSegment(layout_->Segment);
-    for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(page + i)));
-    return sum;
-  }
-  if (layout_->Kind == Layout::Planes && !(ega64k_ && layout_->Mode == PcVideoMode::Ega640x350)) {
-    const uint16_t bytes = static_cast<uint16_t>(layout_->BytesPerRow * layout_->Height);
-    SetFarSegment(layout_->Segment);
-    for (uint8_t plane = 0; plane < PlaneCount(*layout_); ++plane) {
-      OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
-      for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(i));
-    }
-    return sum;
-  }
-  if (layout_->Kind == Layout::CgaOneBit || layout_->Kind == Layout::CgaTwoBits || layout_->Kind == Layout::Hercules) {
-    for (uint16_t y = 0; y < layout_->Height; ++y) {
+  switch (layout_->Kind) {
+    case Layout::Text: {
+      const uint16_t page = TextPage();
+      const uint16_t bytes = static_cast<uint16_t>(layout_->Columns * layout_->Rows * 2);
       SetFarSegment(layout_->Segment);
-      const uint16_t row = RowOffset(y);
-      for (uint16_t i = 0; i < layout_->BytesPerRow; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
+      for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(page + i)));
+      return sum;
     }
-    return sum;
+    case Layout::Planes: {
+      const uint16_t bytes = static_cast<uint16_t>(layout_->BytesPerRow * layout_->Height);
+      SetFarSegment(layout_->Segment);
+      for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
+        OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+        for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(i));
+      }
+      return sum;
+    }
+    case Layout::TwoBits:
+    case Layout::OneBit:
+      for (uint16_t y = 0; y < layout_->Height; ++y) {
+        SetFarSegment(layout_->Segment);
+        const uint16_t row = RowOffset(*layout_, y);
+        for (uint16_t i = 0; i < layout_->BytesPerRow; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
+      }
+      return sum;
+    case Layout::Bios:
+      for (uint16_t y = 0; y < layout_->Height; ++y)
+        for (uint16_t x = 0; x < layout_->Width; ++x) sum = Mix(sum, ReadPixel(x, y));
+      return sum;
   }
-  for (uint16_t y = 0; y < layout_->Height; ++y)
-    for (uint16_t x = 0; x < layout_->Width; ++x) sum = Mix(sum, ReadPixel(x, y));
   return sum;
 }
 

@@ -1,36 +1,19 @@
-// The display memory of the video mode in force, reached directly: text cells, the CGA's
-// interleaved pixel memory, the EGA's and VGA's four planes through their graphics controller,
-// and the Hercules page, which no BIOS knows. Modes whose memory is laid out otherwise (the mono
-// EGA mode, 640 x 350 on a 64 KB EGA) go through the BIOS pixel calls.
+// The display memory of the video mode in force, reached directly as its layout says: text cells,
+// the CGA's interleaved pixel memory, the EGA's and VGA's planes through their graphics
+// controller, one bit a pixel (the MCGA's 640 x 480, the Hercules page, which no BIOS knows), or
+// through the BIOS pixel calls.
 #pragma once
 
 #include <stdint.h>
 
-#include "platform/Machine.h"
+#include "dos/VideoLayout.h"
 
 namespace beeldorama::dos {
-
-enum class Layout : uint8_t { Text, CgaTwoBits, CgaOneBit, Planes, BiosPixels, Hercules };
-
-struct VideoLayout {
-  PcVideoMode Mode;
-  Layout Kind;
-  uint16_t Width;  // pixels; 0 in the text modes
-  uint16_t Height;
-  uint8_t Columns;
-  uint8_t Rows;
-  uint16_t Segment;
-  uint16_t BytesPerRow;  // of pixels, or of one plane
-};
-
-// The layout of a BIOS mode; null for one the table does not know.
-const VideoLayout* FindVideoLayout(PcVideoMode mode);
-extern const VideoLayout kHerculesPage;
 
 class VideoMemory {
 public:
   // The mode in force: a BIOS mode, or the Hercules page.
-  void Select(const VideoLayout* layout, bool ega64k);
+  void Select(const VideoLayout* layout);
   const VideoLayout* Current() const { return layout_; }
 
   // Puts the graphics controller back as the BIOS expects it; before every video BIOS call.
@@ -55,11 +38,10 @@ public:
   uint32_t Checksum();
 
 private:
-  uint16_t RowOffset(uint16_t y) const;
+  bool Graphics() const { return layout_ != nullptr && layout_->Kind != Layout::Text; }
   void ArmPlanes(uint8_t colour);
 
   const VideoLayout* layout_ = nullptr;
-  bool ega64k_ = false;
   bool armed_ = false;
   uint8_t armedColour_ = 0;
 };

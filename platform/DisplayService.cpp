@@ -61,6 +61,12 @@ void DisplayService::SwitchTo(const ScreenMode& mode) {
         pcMode = columns_ == 40 ? PcVideoMode::Text40 : PcVideoMode::Text80;
     }
     machine_.SetVideoMode(pcMode);
+    // A BIOS may keep the old mode without a word (an EGA set for a 200-line monitor keeps out
+    // the 350-line modes); only its own answer tells whether the switch took.
+    if (machine_.VideoMode() != pcMode) {
+      failures_.Report("SetScreenMode", kRefused);
+      return;
+    }
     columns_ = mode.Number == 0 ? (pcMode == PcVideoMode::Text40 ? 40 : 80) : mode.Columns;
   }
   mode_ = &mode;

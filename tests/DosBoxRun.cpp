@@ -10,6 +10,13 @@ namespace {
 // DOSBox has no %ERRORLEVEL%: a chain of "if errorlevel" from the highest status down finds it.
 constexpr int kKnownStatuses[] = {131, 130, 129, 4, 3, 2, 1, 0};
 
+// The file DOSBox-X's autoexec writes last, and the time its runner may take to start and to bring
+// the drive back.
+constexpr const char* kEndMarker = "END.TXT";
+constexpr int kRunnerGraceSeconds = 30;
+
+std::filesystem::path RunnerPath() { return std::filesystem::path(BEELDORAMA_SOURCE_DIR) / "tests/dosboxx/run.mjs"; }
+
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream stream(path, std::ios::binary);
   std::stringstream text;
@@ -18,6 +25,12 @@ std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string DosBoxXMissing() {
+  const std::filesystem::path package = RunnerPath().parent_path() / "node_modules/emulators/package.json";
+  if (std::filesystem::exists(package)) return {};
+  return "DOSBox-X's npm package is not installed: tools/install-deps --tests installs it (" + package.string() + ")";
+}
 
 DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<DosRun>& runs,
                          const DosSessionOptions& options) {
@@ -37,11 +50,14 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
   batch << ":end\r\n";
   batch.close();
 
+  const bool dosBoxX = options.Peer == DosPeer::DosBoxX;
   std::ofstream conf(folder / "dosbox.conf");
-  conf << "[sdl]\nusescancodes=false\n[dosbox]\nmachine=" << options.Machine << "\nmemsize=4\n";
+  if (!dosBoxX) conf << "[sdl]\nusescancodes=false\n";
+  conf << "[dosbox]\nmachine=" << options.Machine << "\nmemsize=4\n";
   conf << "[cpu]\ncore=normal\ncycles=" << options.Cycles << "\n[mixer]\nnosound=true\n[speaker]\npcspeaker=true\n";
   for (const std::string& line : options.Configuration) conf << line << "\n";
-  conf << "[autoexec]\nmount c \"" << drive.string() << "\"\nc:\n";
+  // DOSBox-X's drive is a copy of the folder, made by the runner, in its own working folder.
+  conf << "[autoexec]\nmount c \"" << (dosBoxX ? std::string(".") : drive.string()) << "\"\nc:\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=" << value << "\n";
     for (const std::string& line : runs[i].Before) conf << line << "\n";
@@ -49,12 +65,18 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
     for (const auto& [name, value] : runs[i].Environment) conf << "set " << name << "=\n";
   }
   if (!options.Afterwards.empty()) conf << options.Afterwards << " > AFTER.TXT\necho done > AFTERRC.TXT\n";
-  conf << "exit\n";
+  // DOSBox ends with its shell; DOSBox-X's runner ends when the last file is there and takes the
+  // drive back first.
+  conf << (dosBoxX ? std::string("echo done > ") + kEndMarker : std::string("exit")) << "\n";
   conf.close();
 
-  const std::string command = "cd \"" + folder.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
-                              std::to_string(options.TimeoutSeconds) + " dosbox -conf dosbox.conf -noconsole " +
-                              ">dosbox.log 2>&1 </dev/null";
+  session.Log = folder / "dosbox.log";
+  const std::string timeout = "timeout " + std::to_string(options.TimeoutSeconds + (dosBoxX ? kRunnerGraceSeconds : 0));
+  const std::string peer =
+      dosBoxX ? timeout + " node \"" + RunnerPath().string() + "\" dosbox.conf drive " + kEndMarker + " " +
+                    std::to_string(options.TimeoutSeconds)
+              : "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + timeout + " dosbox -conf dosbox.conf -noconsole";
+  const std::string command = "cd \"" + folder.string() + "\" && " + peer + " >dosbox.log 2>&1 </dev/null";
   (void)std::system(command.c_str());
 
   for (size_t i = 0; i < runs.size(); ++i) {

@@ -1,5 +1,7 @@
-// BEELD.COM in Debian's DOSBox, headless: one session that runs the program once or more, each
-// time with its own DOS environment, and reports each run's exit status and output.
+// BEELD.COM in a DOSBox, headless: one session that runs the program once or more, each time with
+// its own DOS environment, and reports each run's exit status and output. Two peers go through it:
+// Debian's DOSBox 0.74 and DOSBox-X (the WebAssembly build from npm, under Node.js), which has the
+// MDA, MCGA and SVGA machines that DOSBox lacks.
 #pragma once
 
 #include <filesystem>
@@ -28,10 +30,14 @@ struct DosSession {
   bool AfterwardsRan = false;   // the program run after the last one ended normally
   std::string Afterwards;       // its output
   std::filesystem::path Drive;  // the folder mounted as C:
+  std::filesystem::path Log;    // the peer's own messages
 };
 
+enum class DosPeer { DosBox, DosBoxX };
+
 struct DosSessionOptions {
-  std::string Machine = "vgaonly";
+  DosPeer Peer = DosPeer::DosBox;
+  std::string Machine = "vgaonly";  // the peer's own machine name
   std::string Cycles = "max";
   int TimeoutSeconds = 120;
   // A DOS program run after the last run (an ordinary one, which needs a working timer).
@@ -42,9 +48,13 @@ struct DosSessionOptions {
   std::function<void(const std::filesystem::path&)> PrepareDrive;
 };
 
-// Runs the session in a fresh folder below the given one; BEELD.COM is copied there.
+// Runs the session in a fresh folder below the given one; BEELD.COM is copied there. DOSBox-X's
+// drive comes back into the same folder once the session has ended.
 DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<DosRun>& runs,
                          const DosSessionOptions& options = {});
+
+// Why DOSBox-X cannot run here (its npm package is not installed), or empty.
+std::string DosBoxXMissing();
 
 // The statuses the session tells apart: 0 to 3, 129 to 131; 4 stands for any other.
 inline constexpr int kOtherStatus = 4;

@@ -26,9 +26,15 @@ const pc::FontSet& TestFonts() {
 }
 
 TestPc::TestPc(std::string_view adapter, pc::EnvironmentMap environment)
-    : Pc(*pc::FindAdapter(adapter), std::move(environment), Clock, &TestFonts()) {}
+    : TestPc(*pc::FindAdapter(adapter), std::move(environment)) {}
+
+TestPc::TestPc(const pc::AdapterModel& adapter, pc::EnvironmentMap environment)
+    : Pc(adapter, std::move(environment), Clock, &TestFonts()) {}
 
 TestPlatform::TestPlatform(std::string_view adapter, pc::EnvironmentMap environment)
+    : TestPc(adapter, std::move(environment)), Services(std::make_unique<Platform>(Pc)) {}
+
+TestPlatform::TestPlatform(const pc::AdapterModel& adapter, pc::EnvironmentMap environment)
     : TestPc(adapter, std::move(environment)), Services(std::make_unique<Platform>(Pc)) {}
 
 std::vector<std::string> ScreenText(const pc::EmulatedPc& pc) {

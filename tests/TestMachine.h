@@ -41,6 +41,8 @@ ProgramRun RunProgramWithKeys(pc::EmulatedPc& pc, std::string_view keys);
 // An emulated PC and the services on it, with a clock that moves only when told.
 struct TestPc {
   explicit TestPc(std::string_view adapter, pc::EnvironmentMap environment = {});
+  // An adapter of the test's own, such as one whose BIOS keeps out a mode.
+  explicit TestPc(const pc::AdapterModel& adapter, pc::EnvironmentMap environment = {});
 
   pc::ManualClock Clock;
   pc::EmulatedPc Pc;
@@ -48,6 +50,7 @@ struct TestPc {
 
 struct TestPlatform : TestPc {
   explicit TestPlatform(std::string_view adapter, pc::EnvironmentMap environment = {});
+  explicit TestPlatform(const pc::AdapterModel& adapter, pc::EnvironmentMap environment = {});
   std::unique_ptr<Platform> Services;
 };
 

@@ -13,6 +13,7 @@ namespace {
 struct CatalogueRig : testing::TestPlatform {
   explicit CatalogueRig(std::string_view adapter, pc::EnvironmentMap environment = {})
       : TestPlatform(adapter, std::move(environment)) {}
+  explicit CatalogueRig(const pc::AdapterModel& adapter) : TestPlatform(adapter) {}
   void Rebuild() { RebuildCatalogue(*Services, Catalogue, Trap); }
   // The modes whose trial worked, as a string of mode numbers.
   std::string Working() const {
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"cga", {}, "0 1 2 "}, VerdictCase{"ega", {}, "0 1 2 7 8 9 "},
                       VerdictCase{"ega64", {}, "0 1 2 7 8 9 "}, VerdictCase{"mcga", {}, "0 1 2 11 "},
                       VerdictCase{"vga", {}, "0 1 2 7 8 9 11 12 "}, VerdictCase{"mda", {{"HERC", "Yes"}}, "0 3 "},
-                      VerdictCase{"ega", {{"VGA", "true"}}, "0 1 2 7 8 9 11 12 "}),
+                      // VGA=Y lets the EGA try the VGA's modes; its BIOS does not take them.
+                      VerdictCase{"ega", {{"VGA", "true"}}, "0 1 2 7 8 9 "}),
     [](const ::testing::TestParamInfo<VerdictCase>& test) {
       return testing::CaseName({test.param.Adapter, testing::EnvironmentName(test.param.Environment)});
     });
@@ -95,6 +97,17 @@ TEST(CatalogueTest, EveryBuildProbesAfreshFromNothing) {
   EXPECT_EQ(rig.Catalogue.ModeTable[20].ProbeResult, 0);
   EXPECT_TRUE(rig.Catalogue.ModeTable[20].Description.Empty());
   EXPECT_EQ(rig.Catalogue.OfferedModes[3], 3);
+}
+
+TEST(CatalogueTest, AModeTheBiosDoesNotTakeIsNee) {
+  // An EGA set for a 200-line monitor: the display class accepts 640 x 350, its BIOS does not.
+  pc::AdapterModel ega = *pc::FindAdapter("ega");
+  ega.VideoModes &= ~(1u << static_cast<int>(PcVideoMode::Ega640x350));
+  CatalogueRig rig(ega);
+  rig.Rebuild();
+  EXPECT_EQ(rig.Working(), "0 1 2 7 8 ");
+  EXPECT_EQ(rig.Catalogue.ModeTable[9].ProbeResult, kRefused);
+  EXPECT_EQ(rig.Services->Display.ModeNumber(), 0);
 }
 
 TEST(CatalogueTest, HerculesAcceptsModeTwoButTheCgaPairRuleRefusesIt) {

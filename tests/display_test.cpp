@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/CaseNames.h"
 #include "tests/TestMachine.h"
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptanceCase{"hercules", {{"HERC", "no"}}, DisplayClass::Mda, "0 "},
                       AcceptanceCase{"hercules", {{"HERC", "F"}}, DisplayClass::Mda, "0 "},
                       AcceptanceCase{"ega-mono", {{"HERC", "y"}}, DisplayClass::EgaMono, "0 10 "},
-                      AcceptanceCase{"ega", {{"VGA", "Y"}}, DisplayClass::Vga, "0 1 2 7 8 9 11 12 "},
+                      // Taken for a VGA, the EGA is offered the VGA's modes; its BIOS keeps them out.
+                      AcceptanceCase{"ega", {{"VGA", "Y"}}, DisplayClass::Vga, "0 1 2 7 8 9 "},
                       AcceptanceCase{"ega", {{"VGA", "x"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
                       AcceptanceCase{"vga", {{"VGA", "n"}}, DisplayClass::Ega, "0 1 2 7 8 9 "},
                       AcceptanceCase{"mcga", {{"VGA", "no"}}, DisplayClass::Cga, "0 1 2 "},
@@ -102,6 +104,38 @@ TEST(DisplayTest, RefusedModesAreUnknownNumbersAndChangeNothing) {
   EXPECT_EQ(display.TextAttribute(), 0x1E);
   EXPECT_EQ(display.CursorRow(), 5);
   EXPECT_EQ(display.CursorColumn(), 7);
+}
+
+// An EGA whose switches say a 200-line monitor: its BIOS leaves the 350-line mode out, silently.
+pc::AdapterModel EgaOnA200LineMonitor() {
+  pc::AdapterModel ega = *pc::FindAdapter("ega");
+  ega.VideoModes &= ~(1u << static_cast<int>(PcVideoMode::Ega640x350));
+  return ega;
+}
+
+TEST(DisplayTest, AModeTheBiosDoesNotTakeIsRefusedAndChangesNothing) {
+  TestPlatform rig(EgaOnA200LineMonitor());
+  DisplayService& display = rig.Services->Display;
+  testing::FailureRecorder recorder;
+  rig.Services->Failures.Install(&recorder);
+  display.SetScreenMode(8);
+  rig.Pc.WritePixel(10, 10, 2);
+  display.SetTextColours(4, 2);
+  display.PlaceCursor(3, 3);
+  const uint64_t version = rig.Pc.ScreenVersion();
+  display.SetScreenMode(9);
+  EXPECT_EQ(recorder.Codes, std::vector<ErrorCode>{kRefused});
+  EXPECT_EQ(display.ModeNumber(), 8);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Ega640x200);
+  EXPECT_EQ(rig.Pc.ScreenVersion(), version);
+  EXPECT_EQ(rig.Pc.ReadPixel(10, 10), 2);
+  EXPECT_EQ(display.TextAttribute(), 0x24);
+  EXPECT_EQ(display.CursorRow(), 3);
+  // The modes it does take are switched to as before.
+  display.SetScreenMode(7);
+  EXPECT_EQ(recorder.Codes.size(), 1u);
+  EXPECT_EQ(rig.Pc.VideoMode(), PcVideoMode::Ega320);
+  EXPECT_EQ(display.ModeNumber(), 7);
 }
 
 TEST(DisplayTest, AcceptedSwitchClearsAndResetsButTheModeInForceStaysAsItIs) {

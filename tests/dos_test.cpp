@@ -181,7 +181,8 @@ void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const 
 }
 
 struct Comparison {
-  const char* Machine;  // DOSBox's
+  testing::DosPeer Peer;
+  const char* Machine;  // the peer's
   const char* Adapter;  // the emulator's
   // Title, list, instructions with a refused key, a refused key and modes that do not work on the
   // list, then every test screen that works, and Esc.
@@ -189,17 +190,25 @@ struct Comparison {
   // Settings given to both.
   std::vector<std::pair<std::string, std::string>> Settings;
   const char* Name;
+  // Extra lines for the peer's configuration file.
+  std::vector<std::string> Configuration = {};
+  // DOS commands run before the program.
+  std::vector<std::string> Before = {};
 };
+
+constexpr testing::DosPeer kDosBox = testing::DosPeer::DosBox;
+constexpr testing::DosPeer kDosBoxX = testing::DosPeer::DosBoxX;
 
 // clang-format off
 const Comparison kComparisons[] = {
-    {"hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "hercules"},
-    {"hercules", "hercules", "a 3 a 2 a Esc", {{"HERC", "Y"}}, "hercules_herc_yes"},
-    {"cga", "cga", "a F1 x Esc z 3 4 0 a 1 a 2 a Esc", {}, "cga"},
-    {"cga", "cga", "a F1 x Esc 0 a 1 a Esc", {{"CGASNOWCHK", "Y"}}, "cga_snow_check"},
-    {"ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "ega"},
-    {"vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "vga"},
-    {"vgaonly", "vga", "a 8 9 6 a Esc", {{"VGA", "N"}}, "vga_asked_not"},
+    {kDosBox, "hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "hercules"},
+    {kDosBox, "hercules", "hercules", "a 3 a 2 a Esc", {{"HERC", "Y"}}, "hercules_herc_yes"},
+    {kDosBox, "cga", "cga", "a F1 x Esc z 3 4 0 a 1 a 2 a Esc", {}, "cga"},
+    {kDosBox, "cga", "cga", "a F1 x Esc 0 a 1 a Esc", {{"CGASNOWCHK", "Y"}}, "cga_snow_check"},
+    {kDosBox, "ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "ega"},
+    {kDosBox, "vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "vga"},
+    {kDosBox, "vgaonly", "vga", "a 8 9 6 a Esc", {{"VGA", "N"}}, "vga_asked_not"},
+    {kDosBoxX, "vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "x_vga"},
 };
 // clang-format on
 
@@ -209,20 +218,27 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
   const Comparison& comparison = GetParam();
   const fs::path folder = testing::TemporaryFolder("dosbox");
   testing::DosSessionOptions options;
+  options.Peer = comparison.Peer;
   options.Machine = comparison.Machine;
+  options.Configuration = comparison.Configuration;
+  if (comparison.Peer == kDosBoxX) {
+    const std::string missing = testing::DosBoxXMissing();
+    ASSERT_TRUE(missing.empty()) << missing;
+  }
   DosRun run;
   run.Environment = {
       {     "BEELDORAMA_KEYS", comparison.Keys},
       {"BEELDORAMA_SNAPSHOTS",          "SNAP"}
   };
-  run.Before = {"mkdir SNAP"};
+  run.Before = comparison.Before;
+  run.Before.push_back("mkdir SNAP");
   host::EnvironmentLookup hostSettings;
   for (const auto& [name, value] : comparison.Settings) {
     run.Environment.push_back({name, value});
     hostSettings[name] = value;
   }
   const auto session = RunDosSession(folder, {run}, options);
-  ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
+  ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output << ReadFile(session.Log);
   const testing::HeadlessRun host = testing::RunHeadless(comparison.Adapter, comparison.Keys, hostSettings);
   ASSERT_EQ(host.Status, 0);
   ExpectSameSnapshots(comparison.Machine, session.Drive / "SNAP", host.Folder);

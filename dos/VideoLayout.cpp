@@ -1,0 +1,73 @@
+#include "dos/VideoLayout.h"
+
+namespace beeldorama::dos {
+namespace {
+
+constexpr uint16_t kTextColourSegment = 0xB800;
+constexpr uint16_t kMonoSegment = 0xB000;
+constexpr uint16_t kGraphicsSegment = 0xA000;
+
+// Which hardware a row of the table holds on, a bit each.
+constexpr uint8_t On(VideoHardware hardware) { return static_cast<uint8_t>(1u << static_cast<uint8_t>(hardware)); }
+constexpr uint8_t kAll = 0xFF;
+constexpr uint8_t kFullPlanes = On(VideoHardware::EgaVga);
+constexpr uint8_t kAnyPlanes = kFullPlanes | On(VideoHardware::Ega64k);
+
+struct LayoutRow {
+  uint8_t Hardware;
+  VideoLayout Layout;
+};
+
+// Every adapter's BIOS lays out the CGA's modes as the CGA does (the EGA and VGA by odd/even and
+// CGA addressing). The EGA's and VGA's own modes are planes behind the graphics controller; on a
+// 64 KB EGA 640 x 350 chains its planes in pairs, and the mono mode 0Fh pairs them too, so those
+// two go through the BIOS. The MCGA's 640 x 480 is one bit a pixel in a single plane of its own.
+// clang-format off
+constexpr LayoutRow kLayouts[] = {
+  // hardware                    mode                          layout              W    H    col row segment             bytes banks planes
+    {kAll,                      {PcVideoMode::Text40,          Layout::Text,         0,   0, 40, 25, kTextColourSegment,   0,  1,  0}},
+    {kAll,                      {PcVideoMode::Text40Colour,    Layout::Text,         0,   0, 40, 25, kTextColourSegment,   0,  1,  0}},
+    {kAll,                      {PcVideoMode::Text80,          Layout::Text,         0,   0, 80, 25, kTextColourSegment,   0,  1,  0}},
+    {kAll,                      {PcVideoMode::Text80Colour,    Layout::Text,         0,   0, 80, 25, kTextColourSegment,   0,  1,  0}},
+    {kAll,                      {PcVideoMode::Cga320,          Layout::TwoBits,    320, 200, 40, 25, kTextColourSegment,  80,  2,  0}},
+    {kAll,                      {PcVideoMode::Cga320Grey,      Layout::TwoBits,    320, 200, 40, 25, kTextColourSegment,  80,  2,  0}},
+    {kAll,                      {PcVideoMode::Cga640,          Layout::OneBit,     640, 200, 80, 25, kTextColourSegment,  80,  2,  0}},
+    {kAll,                      {PcVideoMode::Mono80,          Layout::Text,         0,   0, 80, 25, kMonoSegment,         0,  1,  0}},
+    {kAnyPlanes,                {PcVideoMode::Ega320,          Layout::Planes,     320, 200, 40, 25, kGraphicsSegment,    40,  1,  4}},
+    {kAnyPlanes,                {PcVideoMode::Ega640x200,      Layout::Planes,     640, 200, 80, 25, kGraphicsSegment,    80,  1,  4}},
+    {kAnyPlanes,                {PcVideoMode::EgaMono640x350,  Layout::Bios,       640, 350, 80, 25, kGraphicsSegment,    80,  1,  0}},
+    {kFullPlanes,               {PcVideoMode::Ega640x350,      Layout::Planes,     640, 350, 80, 25, kGraphicsSegment,    80,  1,  4}},
+    {On(VideoHardware::Ega64k), {PcVideoMode::Ega640x350,      Layout::Bios,       640, 350, 80, 25, kGraphicsSegment,    80,  1,  0}},
+    {kFullPlanes,               {PcVideoMode::Vga640x480Mono,  Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  1}},
+    {On(VideoHardware::Mcga),   {PcVideoMode::Vga640x480Mono,  Layout::OneBit,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  0}},
+    {kFullPlanes,               {PcVideoMode::Vga640x480,      Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  4}},
+    {kAll,                      {PcVideoMode::Mcga320x200x256, Layout::Bios,       320, 200, 40, 25, kGraphicsSegment,   320,  1,  0}},
+};
+// clang-format on
+
+bool IsMcga(DisplayCode code) {
+  return code == DisplayCode::McgaColourDigital || code == DisplayCode::McgaMonoAnalog ||
+         code == DisplayCode::McgaColourAnalog;
+}
+
+bool IsVga(DisplayCode code) { return code == DisplayCode::VgaColourAnalog || code == DisplayCode::VgaMonoAnalog; }
+
+}  // namespace
+
+const VideoLayout kHerculesPage = {PcVideoMode::Mono80, Layout::OneBit, 720, 348, 80, 25, kMonoSegment, 90, 4, 0};
+
+VideoHardware ClassifyVideoHardware(const EgaInformation& ega, DisplayCode code) {
+  // The MCGA answers the display combination but has no graphics controller.
+  if (IsMcga(code)) return VideoHardware::Mcga;
+  if (IsVga(code)) return VideoHardware::EgaVga;
+  if (ega.Present) return ega.MemoryCode == 0 ? VideoHardware::Ega64k : VideoHardware::EgaVga;
+  return VideoHardware::Cga;
+}
+
+const VideoLayout* FindVideoLayout(VideoHardware hardware, PcVideoMode mode) {
+  for (const LayoutRow& row : kLayouts)
+    if ((row.Hardware & On(hardware)) != 0 && row.Layout.Mode == mode) return &row.Layout;
+  return nullptr;
+}
+
+}  // namespace beeldorama::dos

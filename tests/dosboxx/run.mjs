@@ -1,0 +1,70 @@
+// Runs DOSBox-X (the WebAssembly build of the `emulators` package) under Node.js, headless:
+//   node run.mjs CONF DRIVE MARKER SECONDS
+// CONF is a dosbox.conf whose autoexec mounts '.' as C:; every file below the folder DRIVE is put
+// on that drive. The run ends when the autoexec has written the file MARKER onto the drive, or
+// after SECONDS; then the whole drive is written back into DRIVE. Exit status 0 when the marker
+// came, 124 (as timeout's) when it did not. DOSBox-X's own lines go to standard output.
+import { readFileSync, readdirSync, statSync, mkdirSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [confPath, drive, marker, secondsText] = process.argv.slice(2);
+if (!confPath || !drive || !marker) {
+  console.error('usage: node run.mjs CONF DRIVE MARKER SECONDS');
+  process.exit(2);
+}
+const seconds = Number(secondsText ?? '120');
+
+// The package sets a global of its own rather than exporting one; its .wasm files lie beside it.
+const require = createRequire(import.meta.url);
+const main = require.resolve('emulators');
+require(main);
+const emulators = globalThis.emulators;
+emulators.pathPrefix = path.dirname(main) + '/';
+
+function filesBelow(folder, prefix = '') {
+  const files = [];
+  for (const name of readdirSync(folder)) {
+    const full = path.join(folder, name);
+    if (statSync(full).isDirectory()) files.push(...filesBelow(full, prefix + name + '/'));
+    else files.push({ path: prefix + name, contents: new Uint8Array(readFileSync(full)) });
+  }
+  return files;
+}
+
+// The drive's own files, without the emulator's settings folder.
+function filePaths(node, prefix = '') {
+  const paths = [];
+  for (const child of node.nodes ?? []) {
+    if (prefix === '' && child.name === '.jsdos') continue;
+    if (child.nodes === null) paths.push(prefix + child.name);
+    else paths.push(...filePaths(child, prefix + child.name + '/'));
+  }
+  return paths;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const ci = await emulators.dosboxXNode([
+  { dosboxConf: readFileSync(confPath, 'latin1'), jsdosConf: { version: emulators.version } },
+  ...filesBelow(drive),
+]);
+ci.events().onStdout((line) => process.stdout.write(line.endsWith('\n') ? line : line + '\n'));
+ci.events().onMessage((type, ...args) => {
+  if (type !== 'log') console.log(`[${type}]`, ...args);
+});
+
+const deadline = Date.now() + seconds * 1000;
+let ended = false;
+while (!ended && Date.now() < deadline) {
+  await sleep(250);
+  ended = filePaths(await ci.fsTree()).includes(marker);
+}
+for (const file of filePaths(await ci.fsTree())) {
+  const target = path.join(drive, ...file.split('/'));
+  mkdirSync(path.dirname(target), { recursive: true });
+  writeFileSync(target, await ci.fsReadFile(file));
+}
+if (!ended) console.log(`the marker ${marker} did not come within ${seconds} s`);
+await ci.exit();
+process.exit(ended ? 0 : 124);

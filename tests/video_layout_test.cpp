@@ -1,0 +1,103 @@
+// The DOS build's video memory layouts: every mode each adapter's BIOS sets has one, with the
+// emulated PC's geometry, and planes only where the adapter has a graphics controller.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/VideoLayout.h"
+#include "pc/Adapters.h"
+#include "pc/VideoGeometry.h"
+
+namespace beeldorama::dos {
+namespace {
+
+VideoHardware HardwareOf(const pc::AdapterModel& adapter) {
+  EgaInformation ega;
+  if (adapter.AnswersEgaQuery) ega = {true, adapter.EgaMonoMonitor, adapter.EgaMemoryCode};
+  return ClassifyVideoHardware(ega, adapter.DisplayCombination);
+}
+
+TEST(VideoLayoutTest, EveryModeOfEveryAdapterHasItsGeometryAndPlanesOnlyBehindAGraphicsController) {
+  for (const pc::AdapterModel& adapter : pc::Adapters()) {
+    const VideoHardware hardware = HardwareOf(adapter);
+    for (int number = 0; number < 32; ++number) {
+      if ((adapter.VideoModes >> number & 1u) == 0) continue;
+      const auto mode = static_cast<PcVideoMode>(number);
+      SCOPED_TRACE(std::string(adapter.Name) + " mode " + std::to_string(number));
+      const VideoLayout* layout = FindVideoLayout(hardware, mode);
+      ASSERT_NE(layout, nullptr);
+      const pc::VideoGeometry geometry = *pc::FindGeometry(mode);
+      EXPECT_EQ(layout->Mode, mode);
+      EXPECT_EQ(layout->Kind == Layout::Text, !geometry.Graphics);
+      EXPECT_EQ(layout->Width, geometry.Width);
+      EXPECT_EQ(layout->Height, geometry.Height);
+      EXPECT_EQ(layout->Columns, geometry.Columns);
+      EXPECT_EQ(layout->Rows, geometry.Rows);
+      // The EGA and VGA answer AH=12h BL=10h; the CGA, the mono cards and the MCGA do not.
+      if (layout->Kind == Layout::Planes) {
+        EXPECT_TRUE(adapter.AnswersEgaQuery);
+      }
+    }
+  }
+}
+
+struct LayoutCase {
+  const char* Adapter;
+  PcVideoMode Mode;
+  Layout Kind;
+  uint16_t Segment;
+  uint16_t BytesPerRow;
+  uint8_t Banks;
+  uint8_t Planes;
+};
+
+// clang-format off
+// Where each adapter keeps its pixels; the MCGA's 640 x 480 is one plane of its own, no EGA planes.
+const LayoutCase kLayoutCases[] = {
+    // adapter    mode                          layout           segment bytes banks planes
+    {"mcga",     PcVideoMode::Vga640x480Mono,  Layout::OneBit,  0xA000, 80,   1,    0},
+    {"mcga",     PcVideoMode::Cga320Grey,      Layout::TwoBits, 0xB800, 80,   2,    0},
+    {"mcga",     PcVideoMode::Cga640,          Layout::OneBit,  0xB800, 80,   2,    0},
+    {"mcga",     PcVideoMode::Text80,          Layout::Text,    0xB800,  0,   1,    0},
+    {"vga",      PcVideoMode::Vga640x480Mono,  Layout::Planes,  0xA000, 80,   1,    1},
+    {"vga",      PcVideoMode::Vga640x480,      Layout::Planes,  0xA000, 80,   1,    4},
+    {"vga",      PcVideoMode::Cga320Grey,      Layout::TwoBits, 0xB800, 80,   2,    0},
+    {"vga-mono", PcVideoMode::Vga640x480Mono,  Layout::Planes,  0xA000, 80,   1,    1},
+    {"ega",      PcVideoMode::Ega320,          Layout::Planes,  0xA000, 40,   1,    4},
+    {"ega",      PcVideoMode::Ega640x350,      Layout::Planes,  0xA000, 80,   1,    4},
+    {"ega64",    PcVideoMode::Ega640x350,      Layout::Bios,    0xA000, 80,   1,    0},
+    {"ega64",    PcVideoMode::Ega640x200,      Layout::Planes,  0xA000, 80,   1,    4},
+    {"ega-mono", PcVideoMode::EgaMono640x350,  Layout::Bios,    0xA000, 80,   1,    0},
+    {"ega-mono", PcVideoMode::Mono80,          Layout::Text,    0xB000,  0,   1,    0},
+    {"cga",      PcVideoMode::Cga320,          Layout::TwoBits, 0xB800, 80,   2,    0},
+    {"cga",      PcVideoMode::Cga640,          Layout::OneBit,  0xB800, 80,   2,    0},
+    {"hercules", PcVideoMode::Mono80,          Layout::Text,    0xB000,  0,   1,    0},
+};
+// clang-format on
+
+TEST(VideoLayoutTest, EachAdapterKeepsItsPixelsWhereItsBiosPutsThem) {
+  for (const LayoutCase& test : kLayoutCases) {
+    SCOPED_TRACE(std::string(test.Adapter) + " mode " + std::to_string(static_cast<int>(test.Mode)));
+    const VideoLayout* layout = FindVideoLayout(HardwareOf(*pc::FindAdapter(test.Adapter)), test.Mode);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->Kind, test.Kind);
+    EXPECT_EQ(layout->Segment, test.Segment);
+    EXPECT_EQ(layout->BytesPerRow, test.BytesPerRow);
+    EXPECT_EQ(layout->Banks, test.Banks);
+    EXPECT_EQ(layout->Planes, test.Planes);
+  }
+}
+
+TEST(VideoLayoutTest, RowsGoRoundTheBanks) {
+  const VideoLayout& cga = *FindVideoLayout(VideoHardware::Cga, PcVideoMode::Cga640);
+  EXPECT_EQ(RowOffset(cga, 0), 0);
+  EXPECT_EQ(RowOffset(cga, 1), 0x2000);
+  EXPECT_EQ(RowOffset(cga, 199), 0x2000 + 99 * 80);
+  EXPECT_EQ(RowOffset(kHerculesPage, 5), 0x2000 + 90);
+  EXPECT_EQ(RowOffset(kHerculesPage, 347), 3 * 0x2000 + 86 * 90);
+  const VideoLayout& mcga = *FindVideoLayout(VideoHardware::Mcga, PcVideoMode::Vga640x480Mono);
+  EXPECT_EQ(RowOffset(mcga, 479), 479 * 80);
+}
+
+}  // namespace
+}  // namespace beeldorama::dos
