@@ -1,6 +1,7 @@
 # Fails when a folder includes a project header from a layer it must not see.
 # The program sees itself and platform; platform sees only itself; pc sees only the machine
-# interface of platform; host's wings see pc, the machine interface and the wings below them; the
+# interface of platform; run (the run without a person, for both machines) sees only itself and the
+# machine interface; host's wings see pc, run, the machine interface and the wings below them; the
 # front-ends see the shared wings and host's own run, never one another; host's top sees everything.
 set(allowed_app "app|catalogue|testscreens|platform")
 set(allowed_catalogue "catalogue|platform")

@@ -7,10 +7,11 @@ namespace {
 
 bool IsSpace(char character) { return character == ' ' || character == '\t' || character == '\n'; }
 
+// The token may hold any byte, NUL too: the name's end is its own.
 bool Same(const char* token, size_t length, const char* name) {
   size_t i = 0;
   for (; i < length; ++i)
-    if (name[i] != token[i]) return false;
+    if (name[i] == '\0' || name[i] != token[i]) return false;
   return name[i] == '\0';
 }
 

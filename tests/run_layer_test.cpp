@@ -247,6 +247,15 @@ TEST(DosKeyScriptTest, TheLineNamesOnlyTheTokenAtFaultEscapedAndCutOrSaysTooMany
   EXPECT_EQ(Problem(std::string(130, '\x01')), Unknown(escaped + "..."));
 }
 
+TEST(DosKeyScriptTest, ANulInATokenEndsNoNameEarly) {
+  // A name followed by NULs once read past the end of the name.
+  static constexpr char kToken[] = {'I', 'n', 's', '\0', '\0'};
+  Keystroke stroke;
+  EXPECT_FALSE(run::KeyByToken(kToken, sizeof kToken, stroke));
+  EXPECT_TRUE(run::KeyByToken(kToken, 3, stroke));
+  EXPECT_EQ(stroke.ScanCode, 0x52);
+}
+
 TEST(DosKeyScriptTest, GroupsKeepTheirKeysInTheFixedRoom) {
   static dos::KeyScript keys;
   run::KeyScriptError error;
