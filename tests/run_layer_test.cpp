@@ -1,11 +1,13 @@
 // The run layer both machines share: the snapshots' names, their .info and tone lines, the colours
-// of their pictures, and the key script in DOS's fixed room with the line that refuses one.
+// of their pictures; and on DOS the key script in its fixed room with the line that refuses one,
+// and the timer's tones.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dos/KeyScript.h"
+#include "dos/ToneNotes.h"
 #include "run/SnapshotColours.h"
 #include "run/SnapshotFiles.h"
 #include "run/SnapshotInfo.h"
@@ -271,6 +273,39 @@ TEST(DosKeyScriptTest, GroupsKeepTheirKeysInTheFixedRoom) {
       EXPECT_EQ(first[2].Character, '3');
     }
   }
+}
+
+TEST(DosToneNotesTest, TonesComeBackInOrderAndAFullBufferIsSaidNotDropped) {
+  static dos::ToneNotes notes;
+  // A new divisor while the speaker sounds ends one tone and begins the next.
+  notes.Note(true, 5966, 0, 1);
+  notes.Note(false, 5966, 32, 1);
+  notes.Note(true, 5966, 0, 2);
+  dos::Tone tone{};
+  ASSERT_TRUE(notes.NextTone(tone));
+  EXPECT_EQ(tone.Mark, 1u);
+  EXPECT_EQ(tone.Steps, 32u);
+  EXPECT_FALSE(notes.NextTone(tone));  // the second still sounds
+  notes.Note(false, 5966, 16, 9);
+  ASSERT_TRUE(notes.NextTone(tone));
+  EXPECT_EQ(tone.Mark, 2u);  // the snapshot shown when it began
+  EXPECT_EQ(tone.Steps, 16u);
+  // More tones than the speaker's queue and the keyboard buffer can give fit before they are read.
+  for (uint32_t i = 0; i < 47; ++i) {
+    notes.Note(true, static_cast<uint16_t>(100 + i), 0, i);
+    notes.Note(false, static_cast<uint16_t>(100 + i), 1, i);
+  }
+  EXPECT_FALSE(notes.Lost());
+  for (uint32_t i = 0; i < 47; ++i) {
+    ASSERT_TRUE(notes.NextTone(tone));
+    EXPECT_EQ(tone.Divisor, 100 + i);
+  }
+  // Beyond the room, the loss is known.
+  for (uint32_t i = 0; i < dos::ToneNotes::kTones; ++i) {
+    notes.Note(true, 100, 0, i);
+    notes.Note(false, 100, 1, i);
+  }
+  EXPECT_TRUE(notes.Lost());
 }
 
 }  // namespace
