@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "dos/ShownValue.h"
 #include "platform/Machine.h"
 #include "run/KeyScript.h"
 #include "run/TextBuffer.h"
@@ -32,13 +33,6 @@ private:
   uint16_t keyCount_ = 0;
   uint16_t groups_ = 0;
 };
-
-// The longest value an error line shows, in characters; a longer one ends in "...".
-inline constexpr uint16_t kLongestShownValue = 128;
-// Outside text as an error line on DOS's console shows it: control characters as \n, \t or \xHH
-// (DOS's console and ANSI.SYS would act on them), cut to kLongestShownValue. A backslash stays
-// itself: DOS's paths are made of them.
-void AddShown(run::TextOut& line, const char* text, uint16_t length);
 
 // "beeldorama: BEELDORAMA_KEYS: " and why: the token at fault with the choices, or too many keys.
 void AddKeyScriptProblem(run::TextOut& line, const run::KeyScriptError& error);

@@ -4,6 +4,7 @@
 
 #include "dos/DosMachine.h"
 #include "dos/KeyScript.h"
+#include "dos/ShownValue.h"
 #include "dos/SnapshotFolder.h"
 
 namespace beeldorama::dos {
