@@ -1,8 +1,9 @@
 # Fails when a folder includes a project header from a layer it must not see.
 # The program sees itself and platform; platform sees only itself; pc sees only the machine
 # interface of platform; run (the run without a person, for both machines) sees only itself and the
-# machine interface; host's wings see pc, run, the machine interface and the wings below them; the
-# front-ends see the shared wings and host's own run, never one another; host's top sees everything.
+# machine interface; host's wings see pc, run, the machine interface and the wings below them (the
+# files wing, the lowest, only itself); the front-ends see the shared wings and host's own run,
+# never one another; host's top sees everything.
 set(allowed_app "app|catalogue|testscreens|platform")
 set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
@@ -13,10 +14,11 @@ set(machine_interface "platform/Machine\\.h|platform/Types\\.h|platform/PcKeyTab
 set(allowed_run "run|${machine_interface}")
 set(machine "pc|run|${machine_interface}")
 set(host_run "host/(FrontEnd|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic)\\.h")
-set(allowed_host/screen "${machine}|host/screen")
+set(allowed_host/files "host/files")
+set(allowed_host/screen "${machine}|host/screen|host/files")
 set(allowed_host/sound "${machine}|host/sound")
-set(allowed_host/script "${machine}|host/script|host/screen|host/Session\\.h")
-set(shared_wings "${machine}|host/script|host/screen|host/sound|${host_run}")
+set(allowed_host/script "${machine}|host/script|host/screen|host/files|host/Session\\.h")
+set(shared_wings "${machine}|host/script|host/screen|host/files|host/sound|${host_run}")
 set(allowed_host/headless "${shared_wings}|host/headless")
 set(allowed_host/terminal "${shared_wings}|host/terminal")
 set(allowed_host/window "${shared_wings}|host/window")
@@ -28,7 +30,7 @@ set(allowed_dos "dos|run|app|catalogue|testscreens|platform")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform run pc
-        host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
+        host/files host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
         dos)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})

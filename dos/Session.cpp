@@ -13,8 +13,7 @@ namespace {
 using run::kDosSpelling;
 using run::SnapshotPart;
 
-// Static, not on the stack: a palette of 256 colours and a line of 80 cells.
-run::SnapshotColours colours;
+// Static, not on the stack: a line of 80 cells.
 run::TextBuffer<164> text;
 
 // The contents of one snapshot file, from the screen as it is now.
@@ -25,8 +24,7 @@ public:
 
   uint16_t WriteTo(DosFile& file) override {
     if (part_ == SnapshotPart::Picture) {
-      run::ChooseSnapshotColours(screen_, colours);
-      return WritePng(file, machine_.Video(), colours);
+      return WritePng(file, machine_.Video(), run::ChooseSnapshotColours(screen_));
     }
     if (part_ == SnapshotPart::Info) return file.Write(info_.Text(), info_.Length());
     // One row a line: the characters (NUL and 255 show as blanks), or each cell's attribute in hex.

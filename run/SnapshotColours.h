@@ -23,15 +23,28 @@ struct SnapshotScreen {
   bool PlaneValues;
 };
 
+// Where a palette's colours come from: PC colour numbers, shades of a mono monitor (0 off, 1 dim,
+// 2 normal, 3 intense), or the default 256-colour DAC.
+enum class ColourSource : uint8_t { PcColours, Shades, VgaDac };
+
+// Worked out colour by colour, so that DOS holds no table of 256.
 struct SnapshotColours {
-  PcColour Palette[256];
+  static constexpr uint8_t kVideoPlane = 0x01;
+  static constexpr uint8_t kIntensityPlanes = 0x06;
+
+  ColourSource Source;
+  const uint8_t* Entries;  // colour numbers or shades, Count of them; none for the DAC
+  Phosphor Tint;
   uint16_t Count;
-  // Mode 0Fh read from the planes: the mono monitor shows planes 0 (video) and 2 (intensity).
+  // Mode 0Fh read from the planes. The mono monitor is driven by plane 0 (video) and plane 2
+  // (intensity); the BIOS's characters light all four planes, and its pixel calls put a colour's
+  // bit 1 in plane 2 or, on some BIOSes (DOSBox's), in plane 1. Either way the level is the same.
   bool MonoPlanes;
 
+  PcColour Colour(uint16_t index) const;
   // The value recorded for a pixel value read from the screen; 0 for one beyond the palette.
   uint8_t Recorded(uint8_t value) const {
-    if (MonoPlanes) value = static_cast<uint8_t>((value & 1) | (value >> 1 & 2));
+    if (MonoPlanes) value = static_cast<uint8_t>((value & kVideoPlane) | ((value & kIntensityPlanes) != 0 ? 2 : 0));
     return value < Count ? value : 0;
   }
 };
@@ -39,6 +52,6 @@ struct SnapshotColours {
 // The shade of a mono display: 0 off, 1 dim, 2 normal, 3 intense.
 PcColour MonoShade(Phosphor tint, uint8_t level);
 
-void ChooseSnapshotColours(const SnapshotScreen& screen, SnapshotColours& colours);
+SnapshotColours ChooseSnapshotColours(const SnapshotScreen& screen);
 
 }  // namespace beeldorama::run

@@ -49,12 +49,11 @@ struct MonoCase {
   std::set<int> Values;
 };
 
-// The title of mode 0Fh is the BIOS's characters, which light all four planes: intense. The
-// pattern's lines and fills are drawn by the BIOS in colour 3, planes 0 and 1, of which the
-// monitor shows plane 0: normal video.
+// The title of mode 0Fh is the BIOS's characters, which light all four planes: intense, as the
+// emulated PC records it. The pattern's lines and fills are in the levels 1 to 3.
 // clang-format off
 const MonoCase kMonoCases[] = {
-    {"mode_0Fh_on_a_mono_vga", "vgaonly",  true,  "a 7 a Esc", "0F", {kBlack, kNormal, kNormal, kIntense}, {0, 1, 3}},
+    {"mode_0Fh_on_a_mono_vga", "vgaonly",  true,  "a 7 a Esc", "0F", {kBlack, kNormal, kNormal, kIntense}, {0, 1, 2, 3}},
     {"the_hercules_page",      "hercules", false, "a 3 a Esc", "07", {kBlack, kNormal},                    {0, 1}},
     {"mode_6_on_a_cga",        "cga",      false, "a 2 a Esc", "06", {kBlack, kIntense},                   {0, 1}},
 };

@@ -124,7 +124,7 @@ uint32_t Rgb(PcColour colour) { return uint32_t{colour.Red} << 16 | uint32_t{col
 
 std::vector<uint32_t> PaletteOf(const run::SnapshotColours& colours) {
   std::vector<uint32_t> palette;
-  for (uint16_t i = 0; i < colours.Count; ++i) palette.push_back(Rgb(colours.Palette[i]));
+  for (uint16_t i = 0; i < colours.Count; ++i) palette.push_back(Rgb(colours.Colour(i)));
   return palette;
 }
 
@@ -149,47 +149,44 @@ TEST(SnapshotColoursTest, MonoModesGetTheMonoShadesOnBothMachines) {
   };
   // clang-format on
   for (const Case& test : cases) {
-    run::SnapshotColours colours;
-    run::ChooseSnapshotColours(test.Screen, colours);
-    EXPECT_EQ(PaletteOf(colours), test.Palette) << test.What;
+    EXPECT_EQ(PaletteOf(run::ChooseSnapshotColours(test.Screen)), test.Palette) << test.What;
   }
   // A green monitor tints the shades of mode 0Fh.
-  run::SnapshotColours green;
-  run::ChooseSnapshotColours({PcVideoMode::EgaMono640x350, false, false, true, run::Phosphor::Green, false}, green);
-  EXPECT_EQ(Rgb(green.Palette[3]), 0x33FF66u);
+  const run::SnapshotColours green =
+      run::ChooseSnapshotColours({PcVideoMode::EgaMono640x350, false, false, true, run::Phosphor::Green, false});
+  EXPECT_EQ(Rgb(green.Colour(3)), 0x33FF66u);
 }
 
-TEST(SnapshotColoursTest, ModeFHRecordsTheLevelPlanesZeroAndTwoShow) {
-  run::SnapshotColours fromPlanes;
-  run::ChooseSnapshotColours({PcVideoMode::EgaMono640x350, false, false, true, run::Phosphor::White, true}, fromPlanes);
-  // Plane 0 is the video, plane 2 the intensity; planes 1 and 3 do not reach the monitor. The BIOS's
-  // characters light all four planes.
+TEST(SnapshotColoursTest, ModeFHRecordsTheLevelDrawnWhicheverPlaneTheBiosPutItIn) {
+  const run::SnapshotColours fromPlanes =
+      run::ChooseSnapshotColours({PcVideoMode::EgaMono640x350, false, false, true, run::Phosphor::White, true});
+  // Plane 0 is the video; the intensity is plane 2 on the monitor, and plane 1 or 2 where a BIOS's
+  // pixel call put it. The BIOS's characters light all four planes.
   const std::pair<uint8_t, uint8_t> planes[] = {
       { 0, 0},
       { 1, 1},
+      { 2, 2},
+      { 3, 3},
       { 4, 2},
       { 5, 3},
       {15, 3},
-      { 3, 1},
-      {10, 0},
+      { 8, 0},
   };
   for (const auto& [stored, level] : planes) EXPECT_EQ(fromPlanes.Recorded(stored), level) << int{stored};
   // The emulated PC keeps the levels themselves.
-  run::SnapshotColours asShown;
-  run::ChooseSnapshotColours({PcVideoMode::EgaMono640x350, false, false, true, run::Phosphor::White, false}, asShown);
+  const run::SnapshotColours asShown =
+      run::ChooseSnapshotColours({PcVideoMode::EgaMono640x350, false, false, true, run::Phosphor::White, false});
   for (uint8_t level = 0; level < 4; ++level) EXPECT_EQ(asShown.Recorded(level), level);
   // Elsewhere a value is itself, within the palette.
-  run::SnapshotColours sixteen;
-  run::ChooseSnapshotColours({PcVideoMode::Vga640x480, false, false, false, run::Phosphor::White, true}, sixteen);
+  const run::SnapshotColours sixteen =
+      run::ChooseSnapshotColours({PcVideoMode::Vga640x480, false, false, false, run::Phosphor::White, true});
   EXPECT_EQ(sixteen.Recorded(15), 15);
   EXPECT_EQ(sixteen.Recorded(16), 0);
 }
 
 TEST(SnapshotColoursTest, FourColourModesShowWhatTheirBiosLoads) {
   const auto palette = [](PcVideoMode mode, bool cga) {
-    run::SnapshotColours colours;
-    run::ChooseSnapshotColours({mode, false, cga, false, run::Phosphor::White, true}, colours);
-    return PaletteOf(colours);
+    return PaletteOf(run::ChooseSnapshotColours({mode, false, cga, false, run::Phosphor::White, true}));
   };
   const std::vector<uint32_t> cyanMagentaWhite = {kBlack, 0x55FFFF, 0xFF55FF, kWhite};
   EXPECT_EQ(palette(PcVideoMode::Cga320, true), cyanMagentaWhite);

@@ -24,10 +24,9 @@ std::vector<Rgb> ScreenPalette(const pc::EmulatedPc& pc, MonitorTint tint) {
   // The emulated PC keeps each pixel as the value the monitor is driven by.
   const run::SnapshotScreen screen{pc.VideoMode(), pc.HerculesGraphicsShown(),       IsCga(adapter),
                                    adapter.Mono,   static_cast<run::Phosphor>(tint), false};
-  run::SnapshotColours colours;
-  run::ChooseSnapshotColours(screen, colours);
+  const run::SnapshotColours colours = run::ChooseSnapshotColours(screen);
   std::vector<Rgb> palette;
-  for (uint16_t i = 0; i < colours.Count; ++i) palette.push_back(AsRgb(colours.Palette[i]));
+  for (uint16_t i = 0; i < colours.Count; ++i) palette.push_back(AsRgb(colours.Colour(i)));
   return palette;
 }
 
