@@ -1,55 +1,160 @@
-// BEELD.COM in DOSBox at a fixed 20,000 cycles a millisecond, which DOSBox keeps in step with real
-// time: the 640 x 480 pattern from the key to the finished screen, by the BIOS tick counts of the
-// two snapshots. Target: at most 1 s (the straightforward build of the program took 3.6 s).
+// BEELD.COM at a 386SX-16's pace: DOSBox's `cycles=fixed 3000` with core=normal, where DOSBox keeps
+// emulated time in step with real time. Every graphics test screen on every adapter, from the key
+// to the finished screen: its snapshot's BIOS tick count minus the main list's before it. Target:
+// at most 1 s a screen. Each is printed with its floor, the time a tight assembly routine takes
+// to draw exactly the same pixels (clear, Bresenham lines straight into video memory, a scan-line
+// span fill with edge masks), measured once the same way; 0 where none was measured. The MCGA
+// and the 64 KB EGA are DOSBox-X's machines.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/DosBoxRun.h"
 
 namespace beeldorama {
 namespace {
 
+namespace fs = std::filesystem;
+using testing::DosPeer;
+
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr double kBoundSeconds = 1.0;
 
-long TicksOf(const std::filesystem::path& info) {
+struct Screen {
+  const char* Key;      // on the main list
+  const char* Name;     // of the benchmark
+  double FloorSeconds;  // 0: not measured
+};
+
+// One walk a machine: the main list, each screen's key, back to the list, and Esc at the end.
+struct Walk {
+  const char* Name;
+  DosPeer Peer;
+  const char* Machine;
+  std::vector<std::string> Configuration;
+  std::vector<Screen> Screens;
+};
+
+// clang-format off
+const std::vector<Walk> kWalks = {
+    {"hercules", DosPeer::DosBox,  "hercules", {},
+     {{"3", "Hercules720x348", 0.26}}},
+    {"cga",      DosPeer::DosBox,  "cga",      {},
+     {{"1", "Cga320x200_05h", 0.17}, {"2", "Cga640x200_06h", 0.16}}},
+    {"ega",      DosPeer::DosBox,  "ega",      {},
+     {{"4", "Ega320x200_0Dh", 0.15}, {"5", "Ega640x200_0Eh", 0.21}, {"6", "Ega640x350_10h", 0.30}}},
+    {"vga",      DosPeer::DosBox,  "vgaonly",  {},
+     {{"8", "Vga640x480_11h", 0.39}, {"9", "Vga640x480_12h", 0.39}}},
+    {"mcga",     DosPeer::DosBoxX, "mcga",     {},
+     {{"8", "Mcga640x480_11h", 0}}},
+    {"ega64",    DosPeer::DosBoxX, "ega",      {"[dosbox]", "vmemsize=0", "vmemsizekb=64"},
+     {{"6", "Ega64k640x350_10h", 0}}},
+};
+// clang-format on
+
+long TicksOf(const fs::path& info) {
   std::ifstream stream(info);
   for (std::string line; std::getline(stream, line);)
     if (line.rfind("ticks=", 0) == 0) return std::stol(line.substr(6));
   return -1;
 }
 
-void BM_DosPattern640x480(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "beeldorama-bench" / "dos-pattern";
-  std::filesystem::create_directories(folder);
+// Each screen's time in ticks, in the order walked; empty when the run did not go through.
+using ScreenTicks = std::vector<long>;
+
+ScreenTicks RunWalk(const Walk& walk) {
+  std::string keys = "a";
+  for (const Screen& screen : walk.Screens) keys += std::string(" ") + screen.Key + " a";
+  keys += " Esc";
+  const fs::path folder = fs::temp_directory_path() / "beeldorama-bench" / ("dos-" + std::string(walk.Name));
+  fs::create_directories(folder);
+  testing::DosSessionOptions options;
+  options.Peer = walk.Peer;
+  options.Machine = walk.Machine;
+  options.Cycles = "fixed 3000";
+  options.Configuration = walk.Configuration;
+  options.TimeoutSeconds = 600;
+  testing::DosRun run;
+  run.Environment = {
+      {     "BEELDORAMA_KEYS",   keys},
+      {"BEELDORAMA_SNAPSHOTS", "SNAP"}
+  };
+  run.Before = {"mkdir SNAP"};
+  const testing::DosSession session = testing::RunDosSession(folder, {run}, options);
+  if (session.Runs.empty() || session.Runs[0].Status != 0) return {};
+  // Snapshots: title, list, then each screen and the list after it.
+  ScreenTicks ticks;
+  const fs::path snapshots = session.Drive / "SNAP";
+  for (size_t i = 0; i < walk.Screens.size(); ++i) {
+    char before[16], after[16];
+    std::snprintf(before, sizeof before, "%03zu.INF", 2 + 2 * i);
+    std::snprintf(after, sizeof after, "%03zu.INF", 3 + 2 * i);
+    const long start = TicksOf(snapshots / before);
+    const long end = TicksOf(snapshots / after);
+    if (start < 0 || end < start || !fs::exists(snapshots / (std::string(after, 3) + ".PNG"))) return {};
+    ticks.push_back(end - start);
+  }
+  return ticks;
+}
+
+// The walks run side by side, once, when the first benchmark asks.
+const std::map<std::string, ScreenTicks>& AllWalks() {
+  static const std::map<std::string, ScreenTicks> walks = [] {
+    std::map<std::string, std::future<ScreenTicks>> running;
+    for (const Walk& walk : kWalks) {
+      if (walk.Peer == DosPeer::DosBoxX && !testing::DosBoxXMissing().empty()) continue;
+      running[walk.Name] = std::async(std::launch::async, RunWalk, std::cref(walk));
+    }
+    std::map<std::string, ScreenTicks> done;
+    for (auto& [name, result] : running) done[name] = result.get();
+    return done;
+  }();
+  return walks;
+}
+
+void BM_DosScreen(benchmark::State& state, const Walk* walk, size_t index) {
   for (auto _ : state) {
-    testing::DosSessionOptions options;
-    options.Machine = "vgaonly";
-    options.Cycles = "fixed 20000";
-    testing::DosRun run;
-    run.Environment = {
-        {     "BEELDORAMA_KEYS", "a 9 a Esc"},
-        {"BEELDORAMA_SNAPSHOTS",      "SNAP"}
-    };
-    run.Before = {"mkdir SNAP"};
-    const auto session = testing::RunDosSession(folder, {run}, options);
-    // Snapshot 2 is the list the key was typed on, 3 the finished pattern.
-    const long before = TicksOf(session.Drive / "SNAP" / "002.INF");
-    const long after = TicksOf(session.Drive / "SNAP" / "003.INF");
-    if (session.Runs[0].Status != 0 || before < 0 || after < before) {
-      state.SkipWithError("the DOSBox run did not go through");
+    const auto& walks = AllWalks();
+    const auto found = walks.find(walk->Name);
+    if (found == walks.end()) {
+      state.SkipWithError(("DOSBox-X is missing: " + testing::DosBoxXMissing()).c_str());
       return;
     }
-    const double seconds = static_cast<double>(after - before) / kTicksPerSecond;
+    if (found->second.size() <= index) {
+      state.SkipWithError("the run did not go through");
+      return;
+    }
+    const double seconds = static_cast<double>(found->second[index]) / kTicksPerSecond;
     state.SetIterationTime(seconds);
-    state.counters["ticks"] = static_cast<double>(after - before);
-    if (seconds > kBoundSeconds) state.SkipWithError("slower than 1 s");
+    const double floor = walk->Screens[index].FloorSeconds;
+    state.counters["ticks"] = static_cast<double>(found->second[index]);
+    state.counters["floor_s"] = floor;
+    if (floor > 0) state.counters["x_floor"] = seconds / floor;
+    if (seconds > kBoundSeconds) {
+      // A failed benchmark prints no counters: its figures go in the message.
+      char message[96];
+      std::snprintf(message, sizeof message, "%.2f s at cycles=fixed 3000, over 1 s (floor %.2f s)", seconds, floor);
+      state.SkipWithError(message);
+    }
   }
 }
-BENCHMARK(BM_DosPattern640x480)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const bool kRegistered = [] {
+  for (const Walk& walk : kWalks)
+    for (size_t i = 0; i < walk.Screens.size(); ++i)
+      benchmark::RegisterBenchmark((std::string("BM_DosScreen3000/") + walk.Screens[i].Name).c_str(), BM_DosScreen,
+                                   &walk, i)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace beeldorama

@@ -24,6 +24,10 @@ target_compile_options(dos-objects PRIVATE ${dos_flags}
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
   ${BEELDORAMA_WARNINGS}>)
 
+# The drawing's inner loops are worth their size in speed on a 386SX.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp
+  TARGET_DIRECTORY dos-objects PROPERTIES COMPILE_OPTIONS -O2)
+
 set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
 add_custom_command(OUTPUT ${dos_com}

@@ -72,10 +72,18 @@ inline void TouchFarByte(uint16_t offset) {
                : "r"(static_cast<uint32_t>(offset))
                : "al", "memory");
 }
+// count bytes from segment:offset into the data segment, with a string move: DS is the
+// compiler's, so it is saved around the move.
+inline void CopyFromFar(uint16_t segment, uint16_t offset, uint8_t* to, uint16_t count) {
+  asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\tcld\n\trep movsb\n\tpopw %%ds"
+               : "+S"(offset), "+D"(to), "+c"(count)
+               : "r"(segment)
+               : "memory");
+}
 // count bytes of value from offset on, with a string store through FS... ES is the compiler's,
 // so it is saved around the store.
 inline void FillFar(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count) {
-  asm volatile("push %%es\n\tmovw %w3, %%es\n\tcld\n\trep stosb\n\tpop %%es"
+  asm volatile("pushw %%es\n\tmovw %w3, %%es\n\tcld\n\trep stosb\n\tpopw %%es"
                : "+D"(offset), "+c"(count)
                : "a"(value), "r"(segment)
                : "memory");

@@ -232,6 +232,12 @@ void DosMachine::FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colo
   video_.FillRun(y, x0, x1, colour);
 }
 
+bool DosMachine::DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
+  StopOnBreak();
+  ++screenWrites_;
+  return video_.DrawLine(x0, y0, x1, y1, colour);
+}
+
 void DosMachine::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
   StopOnBreak();
   video_.MatchRow(y, colour, matches);

@@ -55,6 +55,7 @@ public:
   uint8_t ReadPixel(uint16_t x, uint16_t y) override;
   void FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) override;
   void MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) override;
+  bool DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) override;
   uint8_t InPort(Port port) override;
   void OutPort(Port port, uint8_t value) override;
   bool KeystrokeWaiting() override;

@@ -2,6 +2,7 @@
 
 #include "dos/Bios.h"
 #include "dos/Mda9x14Font.h"
+#include "platform/LineWalk.h"
 
 namespace beeldorama::dos {
 namespace {
@@ -36,6 +37,17 @@ uint16_t FontRow(uint8_t character, uint8_t line) {
   asm("movw %%cs:(%k1), %0" : "=r"(row) : "r"(static_cast<uint32_t>(at)));
   return row;
 }
+
+// Bits 6, 4, 2 and 0 of an index as bits 3 to 0: a byte's four two-bit pixels, one bit each.
+struct PairsToNibble {
+  uint8_t Bits[0x56];
+  constexpr PairsToNibble() : Bits() {
+    for (uint8_t i = 0; i < sizeof Bits; ++i)
+      Bits[i] = static_cast<uint8_t>((i >> 3 & 8) | (i >> 2 & 4) | (i >> 1 & 2) | (i & 1));
+  }
+  constexpr uint8_t operator[](uint8_t i) const { return Bits[i]; }
+};
+constexpr PairsToNibble kPairsToNibble;
 
 uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
 
@@ -140,45 +152,94 @@ uint8_t VideoMemory::ReadPixel(uint16_t x, uint16_t y) {
 void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) {
   if (!Graphics() || y >= layout_->Height || x0 > x1 || x0 >= layout_->Width) return;
   if (x1 >= layout_->Width) x1 = static_cast<uint16_t>(layout_->Width - 1);
-  if (layout_->Kind == Layout::TwoBits || layout_->Kind == Layout::Bios) {
+  if (layout_->Kind == Layout::Bios) {
     for (uint16_t x = x0; x <= x1; ++x) WritePixel(x, y, colour);
     return;
   }
+  // Two bits a pixel: four pixels a byte; one bit and planes: eight.
+  const bool twoBits = layout_->Kind == Layout::TwoBits;
+  const uint8_t perByteShift = twoBits ? 2 : 3;
+  const uint8_t inByte = static_cast<uint8_t>((1 << perByteShift) - 1);
+  const uint8_t bitsPerPixel = twoBits ? 2 : 1;
   SetFarSegment(layout_->Segment);
   const uint16_t row = RowOffset(*layout_, y);
-  const uint16_t first = static_cast<uint16_t>(row + (x0 >> 3));
-  const uint16_t last = static_cast<uint16_t>(row + (x1 >> 3));
-  const uint8_t firstMask = static_cast<uint8_t>(0xFF >> (x0 & 7));
-  const uint8_t lastMask = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+  const uint16_t first = static_cast<uint16_t>(row + (x0 >> perByteShift));
+  const uint16_t last = static_cast<uint16_t>(row + (x1 >> perByteShift));
+  uint8_t firstMask = static_cast<uint8_t>(0xFF >> ((x0 & inByte) * bitsPerPixel));
+  const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((inByte - (x1 & inByte)) * bitsPerPixel));
+  if (first == last) firstMask = static_cast<uint8_t>(firstMask & lastMask);
+  const uint16_t between = static_cast<uint16_t>(last > first + 1 ? last - first - 1 : 0);
   if (layout_->Kind == Layout::Planes) {
     ArmPlanes(colour);
-    if (first == last) {
-      OutWord(kGraphicsIndex, static_cast<uint16_t>((firstMask & lastMask) << 8 | kBitMask));
-      TouchFarByte(first);
-      return;
-    }
     OutWord(kGraphicsIndex, static_cast<uint16_t>(firstMask << 8 | kBitMask));
     TouchFarByte(first);
+    if (first == last) return;
     OutWord(kGraphicsIndex, static_cast<uint16_t>(lastMask << 8 | kBitMask));
     TouchFarByte(last);
-    if (last > first + 1) {
+    if (between != 0) {
       OutWord(kGraphicsIndex, 0xFF00 | kBitMask);
-      FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), 0, static_cast<uint16_t>(last - first - 1));
+      FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), 0, between);
     }
     return;
   }
-  const auto setBits = [colour](uint16_t at, uint8_t mask) {
-    SetFarByte(at, static_cast<uint8_t>(colour & 1 ? FarByte(at) | mask : FarByte(at) & ~mask));
+  // The colour in every pixel of a byte.
+  const uint8_t pattern = twoBits ? static_cast<uint8_t>((colour & 3) * 0x55) : (colour & 1 ? 0xFF : 0x00);
+  const auto setBits = [pattern](uint16_t at, uint8_t mask) {
+    SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~mask) | (pattern & mask)));
   };
-  if (first == last) {
-    setBits(first, static_cast<uint8_t>(firstMask & lastMask));
-    return;
-  }
   setBits(first, firstMask);
+  if (first == last) return;
   setBits(last, lastMask);
-  if (last > first + 1)
-    FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), colour & 1 ? 0xFF : 0x00,
-            static_cast<uint16_t>(last - first - 1));
+  if (between != 0) FillFar(layout_->Segment, static_cast<uint16_t>(first + 1), pattern, between);
+}
+
+namespace {
+
+// Where the line's pixels go, straight into the memory of the kind given; runs go through FillRun.
+struct DirectLine {
+  VideoMemory& Memory;
+  const VideoLayout& Where;
+  uint8_t Colour;
+  void Pixel(int32_t x, int32_t y) {
+    const uint16_t row = RowOffset(Where, static_cast<uint16_t>(y));
+    switch (Where.Kind) {
+      case Layout::Planes:
+        OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
+        TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
+        return;
+      case Layout::OneBit: {
+        const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        SetFarByte(at, static_cast<uint8_t>(Colour & 1 ? FarByte(at) | bit : FarByte(at) & ~bit));
+        return;
+      }
+      case Layout::TwoBits: {
+        const uint16_t at = static_cast<uint16_t>(row + (x >> 2));
+        const uint8_t shift = static_cast<uint8_t>((3 - (x & 3)) * 2);
+        SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~(3 << shift)) | (Colour & 3) << shift));
+        return;
+      }
+      case Layout::Bios:
+      case Layout::Text:
+        return;
+    }
+  }
+  void Run(int32_t y, int32_t first, int32_t last) {
+    Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
+    SetFarSegment(Where.Segment);
+  }
+};
+
+}  // namespace
+
+bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
+  // The BIOS's pixels are drawn by the display service, a call each.
+  if (!Graphics() || layout_->Kind == Layout::Bios) return false;
+  SetFarSegment(layout_->Segment);
+  if (layout_->Kind == Layout::Planes) ArmPlanes(colour);
+  DirectLine line{*this, *layout_, colour};
+  WalkLine(x0, y0, x1, y1, layout_->Width, layout_->Height, line);
+  return true;
 }
 
 void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
@@ -194,13 +255,29 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
         OutWord(kGraphicsIndex, 0x0F00 | kColourDontCare);
         OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
       }
-      const uint8_t flip = planes || (colour & 1) != 0 ? 0x00 : 0xFF;
-      for (uint16_t i = 0; i < bytes; ++i)
-        matches[i] = static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + i)) ^ flip);
+      CopyFromFar(layout_->Segment, row, matches, bytes);
       if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
+      // One bit a pixel: the pixels of colour 0 are the clear bits.
+      if (!planes && (colour & 1) == 0)
+        for (uint16_t i = 0; i < bytes; ++i) matches[i] = static_cast<uint8_t>(~matches[i]);
       return;
     }
-    case Layout::TwoBits:
+    case Layout::TwoBits: {
+      SetFarSegment(layout_->Segment);
+      const uint16_t row = RowOffset(*layout_, y);
+      const uint8_t pattern = static_cast<uint8_t>((colour & 3) * 0x55);
+      // A pixel matches where both its bits equal the colour's: its low bit of the pair is then
+      // set in the mask, four of them a byte, gathered into a nibble.
+      const auto nibble = [pattern](uint8_t pixels) {
+        const uint8_t differ = static_cast<uint8_t>(pixels ^ pattern);
+        return kPairsToNibble[static_cast<uint8_t>(~(differ | differ >> 1)) & 0x55];
+      };
+      for (uint16_t i = 0; i < bytes; ++i) {
+        const uint16_t at = static_cast<uint16_t>(row + i * 2);
+        matches[i] = static_cast<uint8_t>(nibble(FarByte(at)) << 4 | nibble(FarByte(static_cast<uint16_t>(at + 1))));
+      }
+      return;
+    }
     case Layout::Bios:
     case Layout::Text:
       break;

@@ -22,6 +22,8 @@ public:
   void WritePixel(uint16_t x, uint16_t y, uint8_t colour);
   uint8_t ReadPixel(uint16_t x, uint16_t y);
   void FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour);
+  // Machine::DrawPixelLine: straight into the memory, false where the BIOS draws the pixels.
+  bool DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour);
   // One bit a pixel of the row, set where the pixel has the colour given (Machine::MatchPixelRow).
   void MatchRow(uint16_t y, uint8_t colour, uint8_t* matches);
   // The row's pixel values, Width of them.

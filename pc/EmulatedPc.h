@@ -72,6 +72,8 @@ public:
   uint8_t ReadPixel(uint16_t x, uint16_t y) override;
   void FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) override;
   void MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) override;
+  // The display service draws it through the pixel calls, which cost nothing here.
+  bool DrawPixelLine(int16_t, int16_t, int16_t, int16_t, uint8_t) override { return false; }
   uint8_t InPort(Port port) override;
   void OutPort(Port port, uint8_t value) override;
   bool KeystrokeWaiting() override;

@@ -70,8 +70,8 @@ private:
   uint8_t PixelColour(int16_t colour) const;
   void PlotLine(PixelPoint from, PixelPoint to, uint8_t colour);
   void PlotFill(PixelPoint seed, uint8_t fill, uint8_t border);
-  uint8_t* BlockedRow(int32_t y, uint8_t border);
-  void PaintRun(int32_t y, int32_t left, int32_t right, uint8_t fill, uint8_t border);
+  uint8_t* BlockedRow(int16_t y, uint8_t border);
+  void PaintRun(int16_t y, uint8_t* row, int16_t left, int16_t right, uint8_t fill);
 
   Machine& machine_;
   FailureReporter& failures_;

@@ -111,6 +111,9 @@ public:
   // Row y as one bit a pixel, set where the pixel has the colour given: pixel x in bit 7 - x % 8 of
   // matches[x / 8], the width rounded up to whole bytes. An EGA's colour compare reads eight a time.
   virtual void MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) = 0;
+  // The line from (x0, y0) to (x1, y1) as WalkLine steps it, where the machine has a quicker way
+  // than a call a pixel; false, with nothing drawn, where it has none.
+  virtual bool DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) = 0;
 
   virtual uint8_t InPort(Port port) = 0;
   virtual void OutPort(Port port, uint8_t value) = 0;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +74,59 @@ TEST(DrawingTest, TheLogicalWindowMapsFrameAndCentre) {
     EXPECT_EQ(pixelOf(-1000, 1300), (std::pair{0, 0}));
     EXPECT_TRUE(rig.recorder.Codes.empty());
   }
+}
+
+// The mapping in doubles, as the window's single-precision scale gives it: where a point lands.
+std::optional<std::pair<int, int>> MappedInDoubles(float xMin, float yMin, float xMax, float yMax, float x, float y,
+                                                   int width, int height) {
+  const float scaleX = static_cast<float>(width - 1) / (xMax - xMin);
+  const float scaleY = static_cast<float>(height - 1) / (yMax - yMin);
+  const double pixelX = (double{x} - xMin) * scaleX;
+  const double pixelY = (height - 1) - (double{y} - yMin) * scaleY;
+  if (pixelX > 32767 || pixelX < -32768 || pixelY > 32767 || pixelY < -32768) return std::nullopt;
+  // The default rounding mode rounds half to even.
+  return std::pair{static_cast<int>(std::nearbyint(pixelX)), static_cast<int>(std::nearbyint(pixelY))};
+}
+
+TEST(DrawingTest, WholeNumberedPointsLandWhereTheDoubleMappingPutsThem) {
+  DrawRig rig("vga", 12);
+  std::mt19937 random(17);
+  // Small windows give scales of whole and half pixels (half-way cases), large ones fractions.
+  std::uniform_int_distribution<int> corner(-3000, 3000);
+  std::uniform_int_distribution<int> span(1, 4000);
+  int checked = 0, refused = 0;
+  for (int window = 0; window < 60; ++window) {
+    const float xMin = static_cast<float>(corner(random));
+    const float yMin = static_cast<float>(corner(random));
+    const float xMax = xMin + static_cast<float>(window < 10 ? 2 * 639 / (1 + window % 3) : span(random));
+    const float yMax = yMin + static_cast<float>(window < 10 ? 2 * 479 / (1 + window % 2) : span(random));
+    rig.Display().SetLogicalWindow(P(xMin, yMin), P(xMax, yMax));
+    std::uniform_int_distribution<int> insideX(static_cast<int>(xMin) - 50, static_cast<int>(xMax) + 50);
+    std::uniform_int_distribution<int> insideY(static_cast<int>(yMin) - 50, static_cast<int>(yMax) + 50);
+    for (int point = 0; point < 20; ++point) {
+      const float x = static_cast<float>(window % 7 == 6 ? corner(random) * 1000 : insideX(random));
+      const float y = static_cast<float>(insideY(random));
+      SCOPED_TRACE(::testing::Message() << "window " << xMin << "," << yMin << " to " << xMax << "," << yMax
+                                        << ", point " << x << "," << y);
+      const auto expected = MappedInDoubles(xMin, yMin, xMax, yMax, x, y, 640, 480);
+      rig.recorder.Codes.clear();
+      rig.Display().DrawLine(P(x, y), P(x, y));
+      if (!expected) {
+        EXPECT_EQ(rig.recorder.Codes, std::vector<ErrorCode>{kArithmeticFault});
+        ++refused;
+        continue;
+      }
+      EXPECT_TRUE(rig.recorder.Codes.empty());
+      const auto [pixelX, pixelY] = *expected;
+      if (pixelX < 0 || pixelX >= 640 || pixelY < 0 || pixelY >= 480) continue;
+      EXPECT_EQ(rig.Pc.PixelAt(pixelX, pixelY), 15);
+      rig.Pc.WritePixel(static_cast<uint16_t>(pixelX), static_cast<uint16_t>(pixelY), 0);
+      ++checked;
+    }
+  }
+  EXPECT_TRUE(rig.Lit().empty()) << "a point landed elsewhere";
+  EXPECT_GT(checked, 600);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(DrawingTest, LinesFollowTheErrorTerm) {
