@@ -30,12 +30,14 @@ uint16_t TextPage() {
   return FarWord(kBiosPageOffset);
 }
 
-// The Hercules font lies in the code segment, where the data segment has no room for it.
+// The Hercules font lies in the code segment, where the data segment has no room for it. It holds
+// eight columns; the ninth is the MDA's: the eighth again for the line characters C0h-DFh.
 uint16_t FontRow(uint8_t character, uint8_t line) {
   const uint16_t at = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&kMda9x14[character * kMda9x14Height + line]));
-  uint16_t row;
-  asm("movw %%cs:(%k1), %0" : "=r"(row) : "r"(static_cast<uint32_t>(at)));
-  return row;
+  uint8_t row;
+  asm("movb %%cs:(%k1), %0" : "=q"(row) : "r"(static_cast<uint32_t>(at)));
+  const bool lineCharacter = character >= 0xC0 && character <= 0xDF;
+  return static_cast<uint16_t>(row << 1 | (lineCharacter ? row & 1 : 0));
 }
 
 // Bits 6, 4, 2 and 0 of an index as bits 3 to 0: a byte's four two-bit pixels, one bit each.
