@@ -12,12 +12,31 @@ private:
   DosFile& file_;
 };
 
-// Each pixel as the snapshot records it.
+// How many pixel values a layout can read back.
+uint16_t ValuesRead(const VideoLayout& layout) {
+  switch (layout.Kind) {
+    case Layout::TwoBits:
+      return 4;
+    case Layout::OneBit:
+      return 2;
+    case Layout::Planes:
+      return static_cast<uint16_t>(1u << layout.Planes);
+    case Layout::Text:
+    case Layout::Bios:
+      break;
+  }
+  return 256;
+}
+
+// Each pixel as the snapshot records it. Most screens read back only values their palette has,
+// and then a pass over every pixel (a fifth of a VGA snapshot's time at a 386SX's pace) is left out.
 class ScreenRows final : public PngRows {
 public:
-  ScreenRows(VideoMemory& video, const run::SnapshotColours& colours) : video_(video), colours_(colours) {}
+  ScreenRows(VideoMemory& video, const run::SnapshotColours& colours)
+      : video_(video), colours_(colours), recode_(colours.MonoPlanes || ValuesRead(*video.Current()) > colours.Count) {}
   void ReadRow(uint16_t y, uint8_t* values) override {
     video_.ReadRow(y, values);
+    if (!recode_) return;
     const uint16_t width = video_.Current()->Width;
     for (uint16_t x = 0; x < width; ++x) values[x] = colours_.Recorded(values[x]);
   }
@@ -25,6 +44,7 @@ public:
 private:
   VideoMemory& video_;
   const run::SnapshotColours& colours_;
+  bool recode_;
 };
 
 }  // namespace
