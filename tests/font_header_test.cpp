@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,8 @@ namespace {
 
 std::vector<unsigned> HeaderRows(const std::string& header) {
   std::vector<unsigned> rows;
-  const std::string body = header.substr(header.find("= {"));
-  const std::regex number("0x([0-9A-F]+)");
-  for (std::sregex_iterator it(body.begin(), body.end(), number), end; it != end; ++it)
-    rows.push_back(static_cast<unsigned>(std::stoul((*it)[1], nullptr, 16)));
+  for (size_t at = header.find("0x", header.find("= {")); at != std::string::npos; at = header.find("0x", at + 2))
+    rows.push_back(static_cast<unsigned>(std::stoul(header.substr(at + 2), nullptr, 16)));
   return rows;
 }
 
