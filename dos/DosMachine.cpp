@@ -192,7 +192,7 @@ void DosMachine::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
   } else {
     video_.Release();
     VideoCall(VideoFunction::SetCursorPosition, 0, 0, 0, static_cast<uint16_t>(row << 8 | column));
-    VideoCall(VideoFunction::WriteCharacter, cell.Character, cell.Attribute, 1);
+    VideoCall(VideoFunction::WriteCharacter, cell.Character, PlaneColour(*layout, cell.Attribute), 1);
   }
 }
 
