@@ -50,13 +50,13 @@ struct PairsToNibble {
 constexpr PairsToNibble kPairsToNibble;
 
 // Matches from the bytes read first (flipped by low) kept where those read through FS from offset
-// on, flipped by high, are set too.
-inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint8_t low, uint8_t high) {
-  asm volatile("1:\n\txorb %b3, (%%di)\n\tmovb %%fs:(%%si), %%al\n\txorb %b4, %%al\n\tandb %%al, (%%di)"
-               "\n\tincw %%si\n\tincw %%di\n\tloop 1b"
+// on, flipped by high, are set too; a word at a time, count words.
+inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint16_t low, uint16_t high) {
+  asm volatile("1:\n\tfs lodsw\n\txorw %w4, %%ax\n\txorw %w3, (%%di)\n\tandw %%ax, (%%di)"
+               "\n\tincw %%di\n\tincw %%di\n\tloop 1b"
                : "+S"(offset), "+D"(matches), "+c"(count)
-               : "q"(low), "q"(high)
-               : "al", "memory");
+               : "r"(low), "r"(high)
+               : "ax", "memory");
 }
 
 uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
@@ -281,17 +281,18 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
         OutWord(kGraphicsIndex, kGraphicsMode);
         return;
       }
-      // FFh where the colour's bit is clear.
-      const uint8_t low = static_cast<uint8_t>((colour & 1) - 1);
-      uint8_t high = low;
+      // All bits set where the colour's bit is clear.
+      const uint16_t low = static_cast<uint16_t>((colour & 1) - 1);
+      uint16_t high = low;
       if (kind == Layout::TwoPlanes) {
         OutWord(kGraphicsIndex, 2 << 8 | kReadMapSelect);
-        high = static_cast<uint8_t>((colour >> 1 & 1) - 1);
+        high = static_cast<uint16_t>((colour >> 1 & 1) - 1);
       } else if (low == 0) {
         return;
       }
-      // One bit a pixel: the pixels of colour 0 are the clear bits, the same row again.
-      MatchSecondPlane(row, matches, bytes, low, high);
+      // One bit a pixel: the pixels of colour 0 are the clear bits, the same row again. Every
+      // row here has an even number of bytes.
+      MatchSecondPlane(row, matches, static_cast<uint16_t>(bytes / 2), low, high);
       return;
     }
     case Layout::TwoBits: {
@@ -405,7 +406,8 @@ uint32_t VideoMemory::Checksum() {
   }
   // Every byte of every row, plane by plane behind the graphics controller; the BIOS's 320 x 200
   // with 256 colours keeps a byte a pixel at its segment.
-  for (uint8_t plane = 0; plane == 0 || plane < layout_->Planes; ++plane) {
+  uint8_t plane = 0;
+  do {
     if (BehindGraphicsController(*layout_))
       OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(*layout_, plane) << 8 | kReadMapSelect));
     for (uint16_t y = 0; y < layout_->Height; ++y) {
@@ -413,7 +415,7 @@ uint32_t VideoMemory::Checksum() {
       const uint16_t row = RowOffset(*layout_, y);
       for (uint16_t i = 0; i < layout_->BytesPerRow; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
     }
-  }
+  } while (++plane < layout_->Planes);
   return sum;
 }
 
