@@ -50,10 +50,11 @@ struct PairsToNibble {
 constexpr PairsToNibble kPairsToNibble;
 
 // Matches from the bytes read first (flipped by low) kept where those read through FS from offset
-// on, flipped by high, are set too; a word at a time, count words.
+// on, flipped by high, are set too; a word at a time, count words. scasw only steps DI on (ES is
+// the data segment, as for every string move the compiler makes).
 inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint16_t low, uint16_t high) {
   asm volatile("1:\n\tfs lodsw\n\txorw %w4, %%ax\n\txorw %w3, (%%di)\n\tandw %%ax, (%%di)"
-               "\n\tincw %%di\n\tincw %%di\n\tloop 1b"
+               "\n\tscasw\n\tloop 1b"
                : "+S"(offset), "+D"(matches), "+c"(count)
                : "r"(low), "r"(high)
                : "ax", "memory");
@@ -78,14 +79,13 @@ void VideoMemory::Release() {
 // Write mode 0 with set/reset on every plane: the colour comes from the controller, the bit
 // mask picks the dots, whatever byte the processor writes.
 void VideoMemory::ArmPlanes(uint8_t colour) {
-  colour = PlaneColour(*layout_, colour);
   if (!armed_) {
     OutWord(kGraphicsIndex, 0x0F00 | kEnableSetReset);
     armed_ = true;
     armedColour_ = static_cast<uint8_t>(~colour);
   }
   if (colour != armedColour_) {
-    OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kSetReset));
+    OutWord(kGraphicsIndex, static_cast<uint16_t>(PlaneColour(*layout_, colour) << 8 | kSetReset));
     armedColour_ = colour;
   }
 }
@@ -406,16 +406,18 @@ uint32_t VideoMemory::Checksum() {
   }
   // Every byte of every row, plane by plane behind the graphics controller; the BIOS's 320 x 200
   // with 256 colours keeps a byte a pixel at its segment.
+  const VideoLayout& layout = *layout_;
+  const uint16_t bytes = layout.BytesPerRow;
   uint8_t plane = 0;
   do {
-    if (BehindGraphicsController(*layout_))
-      OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(*layout_, plane) << 8 | kReadMapSelect));
-    for (uint16_t y = 0; y < layout_->Height; ++y) {
-      SetFarSegment(layout_->Segment);
-      const uint16_t row = RowOffset(*layout_, y);
-      for (uint16_t i = 0; i < layout_->BytesPerRow; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
+    if (BehindGraphicsController(layout))
+      OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(layout, plane) << 8 | kReadMapSelect));
+    for (uint16_t y = 0; y < layout.Height; ++y) {
+      SetFarSegment(layout.Segment);
+      const uint16_t row = RowOffset(layout, y);
+      for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
     }
-  } while (++plane < layout_->Planes);
+  } while (++plane < layout.Planes);
   return sum;
 }
 
