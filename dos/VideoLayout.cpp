@@ -20,8 +20,8 @@ struct LayoutRow {
 
 // Every adapter's BIOS lays out the CGA's modes as the CGA does (the EGA and VGA by odd/even and
 // CGA addressing). The EGA's and VGA's own modes are planes behind the graphics controller; the
-// four-colour ones, the mono mode 0Fh and 640 x 350 on a 64 KB EGA (which chains its planes in
-// pairs), keep a pixel in planes 0 and 2. The MCGA's 640 x 480 is one bit a pixel in a single
+// four-colour ones (the mono mode 0Fh, and 640 x 350 on a 64 KB EGA, which chains its planes in
+// pairs) keep a pixel in planes 0 and 2. The MCGA's 640 x 480 is one bit a pixel in a single
 // plane of its own; 320 x 200 with 256 colours goes through the BIOS.
 // clang-format off
 constexpr LayoutRow kLayouts[] = {

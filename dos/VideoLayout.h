@@ -1,7 +1,8 @@
 // How the display memory of each PC video mode is reached on the adapter found: text cells, two
 // bits a pixel, one bit a pixel, planes behind the graphics controller (all four, or planes 0 and
-// 2 for four colours), or the BIOS pixel calls where none of those is known to hold. The same mode number is laid out differently on
-// different adapters (the MCGA's 640 x 480 has no planes), so the adapter picks the row.
+// 2 for four colours), or the BIOS pixel calls where none of those is known to hold. The same
+// mode number is laid out differently on different adapters (the MCGA's 640 x 480 has no planes),
+// so the adapter picks the row.
 #pragma once
 
 #include <stdint.h>
@@ -56,9 +57,10 @@ inline uint8_t ReadMap(const VideoLayout& layout, uint8_t plane) {
 }
 
 // A pixel value as the set/reset value and glyph attribute that put it in the layout's planes.
-// TwoPlanes (0 to 3; more is 3, as the emulated PC stores it): bit 0 into planes 0 and 1, bit 1
-// into planes 2 and 3, so that chained planes take it at odd bytes as at even ones, and a BIOS
-// that chains attribute bits 0 and 2 into pairs draws its glyphs as one that does not.
+// TwoPlanes (0 to 3, or the glyphs' 15, which the emulated PC shows as 3): bit 0 into planes 0
+// and 1, bit 1 into planes 2 and 3, so that chained planes take it at odd bytes as at even ones,
+// and a BIOS that pairs attribute bits 0 and 2 (IBM's on a 64 KB EGA) draws glyphs in it as one
+// that writes the attribute straight into the planes.
 uint8_t PlaneColour(const VideoLayout& layout, uint8_t value);
 
 }  // namespace beeldorama::dos

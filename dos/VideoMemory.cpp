@@ -53,11 +53,12 @@ constexpr PairsToNibble kPairsToNibble;
 // on, flipped by high, are set too; a word at a time, count words. scasw only steps DI on (ES is
 // the data segment, as for every string move the compiler makes).
 inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint16_t low, uint16_t high) {
-  asm volatile("1:\n\tfs lodsw\n\txorw %w4, %%ax\n\txorw %w3, (%%di)\n\tandw %%ax, (%%di)"
-               "\n\tscasw\n\tloop 1b"
-               : "+S"(offset), "+D"(matches), "+c"(count)
-               : "r"(low), "r"(high)
-               : "ax", "memory");
+  asm volatile(
+      "1:\n\tfs lodsw\n\txorw %w4, %%ax\n\txorw %w3, (%%di)\n\tandw %%ax, (%%di)"
+      "\n\tscasw\n\tloop 1b"
+      : "+S"(offset), "+D"(matches), "+c"(count)
+      : "r"(low), "r"(high)
+      : "ax", "memory");
 }
 
 uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }

@@ -93,7 +93,13 @@ TEST(VideoLayoutTest, EachAdapterKeepsItsPixelsWhereItsBiosPutsThem) {
 // address, so each bit goes into both planes of its pair; more than 3 is the emulated PC's 3.
 TEST(VideoLayoutTest, TwoPlanesPutEachBitOfAPixelIntoBothPlanesOfAPair) {
   const VideoLayout& chained = *FindVideoLayout(VideoHardware::Ega64k, PcVideoMode::Ega640x350);
-  const uint8_t expected[][2] = {{0, 0x00}, {1, 0x03}, {2, 0x0C}, {3, 0x0F}, {15, 0x0F}};
+  const uint8_t expected[][2] = {
+      { 0, 0x00},
+      { 1, 0x03},
+      { 2, 0x0C},
+      { 3, 0x0F},
+      {15, 0x0F}
+  };
   for (const auto& [value, planes] : expected) EXPECT_EQ(PlaneColour(chained, value), planes) << int{value};
   const VideoLayout& planar = *FindVideoLayout(VideoHardware::EgaVga, PcVideoMode::Ega640x350);
   EXPECT_EQ(PlaneColour(planar, 5), 5);
