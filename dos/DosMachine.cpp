@@ -80,7 +80,8 @@ void SetChannel0Divisor(uint16_t divisor) {
   OutByte(kTimerChannel0, static_cast<uint8_t>(divisor >> 8));
 }
 
-Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+__attribute__((noinline)) Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0,
+                                             uint16_t dx = 0) {
   Registers r;
   r.Ax = FunctionAx(function, al);
   r.Bx = bx;

@@ -50,15 +50,15 @@ struct PairsToNibble {
 constexpr PairsToNibble kPairsToNibble;
 
 // Matches from the bytes read first (flipped by low) kept where those read through FS from offset
-// on, flipped by high, are set too; a word at a time, count words. scasw only steps DI on (ES is
-// the data segment, as for every string move the compiler makes).
-inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint16_t low, uint16_t high) {
+// on, flipped by high, are set too; four bytes at a time, count of them. scasl only steps DI on
+// (ES is the data segment, as for every string move the compiler makes).
+inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint32_t low, uint32_t high) {
   asm volatile(
-      "1:\n\tfs lodsw\n\txorw %w4, %%ax\n\txorw %w3, (%%di)\n\tandw %%ax, (%%di)"
-      "\n\tscasw\n\tloop 1b"
+      "1:\n\tfs lodsl\n\txorl %4, %%eax\n\txorl %3, (%%di)\n\tandl %%eax, (%%di)"
+      "\n\tscasl\n\tloop 1b"
       : "+S"(offset), "+D"(matches), "+c"(count)
       : "r"(low), "r"(high)
-      : "ax", "memory");
+      : "eax", "memory");
 }
 
 uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
@@ -282,18 +282,15 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
         OutWord(kGraphicsIndex, kGraphicsMode);
         return;
       }
-      // All bits set where the colour's bit is clear.
-      const uint16_t low = static_cast<uint16_t>((colour & 1) - 1);
-      uint16_t high = low;
       if (kind == Layout::TwoPlanes) {
         OutWord(kGraphicsIndex, 2 << 8 | kReadMapSelect);
-        high = static_cast<uint16_t>((colour >> 1 & 1) - 1);
-      } else if (low == 0) {
+        // All bits set where the colour's bit is clear; a row of 640 pixels is 20 such groups.
+        MatchSecondPlane(row, matches, static_cast<uint16_t>(bytes / 4), (colour & 1) - 1u, (colour >> 1 & 1) - 1u);
         return;
       }
-      // One bit a pixel: the pixels of colour 0 are the clear bits, the same row again. Every
-      // row here has an even number of bytes.
-      MatchSecondPlane(row, matches, static_cast<uint16_t>(bytes / 2), low, high);
+      // One bit a pixel: the pixels of colour 0 are the clear bits.
+      if ((colour & 1) == 0)
+        for (uint16_t i = 0; i < bytes; ++i) matches[i] = static_cast<uint8_t>(~matches[i]);
       return;
     }
     case Layout::TwoBits: {
