@@ -81,7 +81,7 @@ void SetChannel0Divisor(uint16_t divisor) {
 }
 
 __attribute__((noinline)) Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0,
-                                             uint16_t dx = 0) {
+                                              uint16_t dx = 0) {
   Registers r;
   r.Ax = FunctionAx(function, al);
   r.Bx = bx;
