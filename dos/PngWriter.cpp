@@ -16,6 +16,7 @@ private:
 uint16_t ValuesRead(const VideoLayout& layout) {
   switch (layout.Kind) {
     case Layout::TwoBits:
+    case Layout::TwoPlanes:
       return 4;
     case Layout::OneBit:
       return 2;
