@@ -29,13 +29,13 @@ if(NOT BEELDORAMA_MFORMAT OR NOT BEELDORAMA_MCOPY)
 endif()
 
 set(boot_dir ${CMAKE_SOURCE_DIR}/dos/boot)
-# The program's folders and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
+# The program's folders, run/ and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
 # of dos/int21/. Arguments in registers: the 16-bit code is then small enough for one
 # segment with the floppy's file system.
 file(GLOB boot_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/dos/*.cpp ${boot_dir}/*.cpp)
+  ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${boot_dir}/*.cpp)
 add_library(boot-objects OBJECT ${boot_sources} ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${boot_dir}/BootStart.S)
 add_dependencies(boot-objects dos-font)
 target_include_directories(boot-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})

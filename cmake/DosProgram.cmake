@@ -1,6 +1,7 @@
-# The `dos` target: BEELD.COM at the top of the build tree. The program's folders, dos/'s PC and
-# DOS's services in dos/int21/ are compiled for 16-bit real mode (386 instructions, no x87), linked
-# by ld with dos/int21/Beeld.ld into a flat .COM file. Only with GCC, and not in the sanitizer or fuzz builds.
+# The `dos` target: BEELD.COM at the top of the build tree. The program's folders, run/, dos/'s PC
+# and DOS's services in dos/int21/ are compiled for 16-bit real mode (386 instructions, no x87),
+# linked by ld with dos/int21/Beeld.ld into a flat .COM file. Only with GCC, and not in the
+# sanitizer or fuzz builds.
 option(BEELDORAMA_DOS "Build BEELD.COM for DOS" ON)
 if(NOT BEELDORAMA_DOS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR BEELDORAMA_SANITIZE OR BEELDORAMA_FUZZ)
   return()
@@ -17,7 +18,7 @@ add_custom_target(dos-font DEPENDS ${dos_generated}/dos/Mda9x14Font.h)
 file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
+  ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S)
 add_dependencies(dos-objects dos-font)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})

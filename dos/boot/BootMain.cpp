@@ -17,6 +17,7 @@ extern "C" [[noreturn]] void BootMain() {
   if (session.Active()) machine.SetObserver(&session);
   machine.HookBreaks();
   static Platform platform(machine);
+  session.SetDisplay(platform.Display.DisplayInfo().Class);
   static ProgramState state(platform);
   RunProgram(state);
   platform.EndProgram();

@@ -1,11 +1,12 @@
 #include "dos/Bios.h"
 #include "dos/DosFile.h"
+#include "dos/RunSettings.h"
 #include "dos/Services.h"
-#include "dos/Session.h"
-#include "dos/TextBuffer.h"
+#include "dos/SnapshotFolder.h"
 #include "dos/boot/BootFloppy.h"
 #include "dos/boot/BootSettings.h"
 #include "dos/boot/FloppyDisk.h"
+#include "run/TextBuffer.h"
 
 extern "C" uint8_t bootDrive;  // BootStart.S: the BIOS's number of the floppy it booted from
 
@@ -13,11 +14,11 @@ namespace beeldorama::boot {
 namespace {
 
 using dos::Registers;
-using dos::TextBuffer;
+using run::TextBuffer;
 
 constexpr const char* kSettingsFile = "BEELD.CFG";
 constexpr const char* kStatusFile = "STATUS.TXT";
-constexpr uint16_t kMostFolder = 64;  // as the snapshots' session takes it
+constexpr uint16_t kMostFolder = dos::SnapshotFolder::kMostFolder;
 constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
 
 // BIOS calls and places of the ending.

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "dos/TextBuffer.h"
+#include "run/TextBuffer.h"
 
 namespace beeldorama::boot {
 
@@ -33,7 +33,7 @@ private:
   uint16_t taken_ = 0;
   bool failed_ = false;
   bool ended_ = false;
-  dos::TextBuffer<24> name_;
+  run::TextBuffer<24> name_;
   uint8_t setting_ = 0;       // the value's name, while State::Value
   uint16_t valueLength_ = 0;  // its characters so far
   uint16_t valueKept_ = 0;    // without the spaces at its end
@@ -44,7 +44,7 @@ private:
   uint16_t at_[kNames] = {};
   char store_[kStoreBytes] = {};
   uint16_t stored_ = 0;
-  dos::TextBuffer<128> problem_;
+  run::TextBuffer<128> problem_;
 };
 
 }  // namespace beeldorama::boot
