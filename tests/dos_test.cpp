@@ -3,7 +3,7 @@
 // DOSBox's four adapters and on DOSBox-X's MDA, Hercules, CGA, EGA (256 KB, 64 KB, 200 lines),
 // MCGA, VGA and SVGA machines, and on its EGA and VGA with the BIOS in mode 7 first, which the
 // program takes for a mono monitor. Where a peer is not what a real adapter does, the difference
-// is in the table below with its reason, and only there may the two disagree.
+// is in tests/SnapshotComparison.cpp's table with its reason, and only there may the two disagree.
 #include <gtest/gtest.h>
 
 #include <fstream>
