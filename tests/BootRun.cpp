@@ -113,11 +113,11 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
     conf << "imgmount a BEELD.IMG -t floppy\nboot -l a\n:restarted\necho done > END.TXT\n";
     conf.close();
     int status = -1;
-    const std::string log = Shell(std::string("cd ") + Quoted(folder) + " && timeout " +
-                                      std::to_string(options.TimeoutSeconds + 30) + " node " +
-                                      Quoted(fs::path(BEELDORAMA_SOURCE_DIR) / "tests/dosboxx/run.mjs") +
-                                      " dosbox.conf drive END.TXT " + std::to_string(options.TimeoutSeconds),
-                                  &status);
+    const std::string log =
+        Shell(std::string("cd ") + Quoted(folder) + " && timeout " + std::to_string(options.TimeoutSeconds + 30) +
+                  " node " + Quoted(fs::path(BEELDORAMA_SOURCE_DIR) / "tests/dosboxx/run.mjs") +
+                  " dosbox.conf drive END.TXT " + std::to_string(options.TimeoutSeconds),
+              &status);
     std::ofstream(folder / "dosbox.log") << log;
     result.StepsSeen = true;
     result.Restarted = status == 0 && fs::exists(drive / "BOOTED.TXT");

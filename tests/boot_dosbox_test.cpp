@@ -1,6 +1,7 @@
 // The boot floppy on DOSBox and DOSBox-X: booted by their own BIOS (imgmount, then boot -l a) on
-// DOSBox's machines and on DOSBox-X's MDA and MCGA, the same screens and beeps as the emulated PC, written onto the image; and the image
-// read by DOS, which runs BEELD.COM from it. After each run fsck.fat finds the FAT12 disk whole.
+// DOSBox's machines and on DOSBox-X's MDA and MCGA, the same screens and beeps as the emulated PC,
+// written onto the image; and the image read by DOS, which runs BEELD.COM from it. After each run
+// fsck.fat finds the FAT12 disk whole.
 #include <gtest/gtest.h>
 
 #include <string>
