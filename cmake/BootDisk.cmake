@@ -71,3 +71,5 @@ add_custom_command(OUTPUT ${boot_image}
     ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
   COMMENT "Writing BEELD.IMG")
 add_custom_target(bootdisk ALL DEPENDS ${boot_image})
+# BEELD.COM first, by its own target: otherwise make would run its link here too, at the same time.
+add_dependencies(bootdisk dos)
