@@ -5,8 +5,8 @@
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 
-/* Smaller than BEELD.COM's, for the floppy's file system: the vga walk in QEMU used 3,764 bytes
-   of the program's stack and 158 of the handlers'. */
+/* Smaller than BEELD.COM's, for the floppy's file system: the vga walk in QEMU used 3,883 bytes
+   of the program's stack and 182 of the handlers'. */
 STACK_SIZE = 0x1400;
 INTERRUPT_STACK_SIZE = 0x200;
 
