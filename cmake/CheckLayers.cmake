@@ -1,7 +1,8 @@
 # Fails when a folder includes a project header from a layer it must not see.
 # The program sees itself and platform; platform sees only itself; pc sees only the machine
-# interface of platform; host's wings see pc, the machine interface and the wings below them; the
-# front-ends see the shared wings and host's own run, never one another; host's top sees everything.
+# interface of platform; host's wings see pc, the machine interface and the wings below them (the
+# files wing, the lowest, only itself); the front-ends see the shared wings and host's own run,
+# never one another; host's top sees everything.
 set(allowed_app "app|catalogue|testscreens|platform")
 set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
@@ -9,10 +10,11 @@ set(allowed_platform "platform")
 set(allowed_pc "pc|platform/Machine\\.h|platform/Types\\.h")
 set(machine "pc|platform/Machine\\.h|platform/Types\\.h|platform/PcKeyTable\\.h|platform/PcColours\\.h")
 set(host_run "host/(FrontEnd|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic)\\.h")
-set(allowed_host/screen "${machine}|host/screen")
+set(allowed_host/files "host/files")
+set(allowed_host/screen "${machine}|host/screen|host/files")
 set(allowed_host/sound "${machine}|host/sound")
-set(allowed_host/script "${machine}|host/script|host/screen|host/Session\\.h")
-set(shared_wings "${machine}|host/script|host/screen|host/sound|${host_run}")
+set(allowed_host/script "${machine}|host/script|host/screen|host/files|host/Session\\.h")
+set(shared_wings "${machine}|host/script|host/screen|host/files|host/sound|${host_run}")
 set(allowed_host/headless "${shared_wings}|host/headless")
 set(allowed_host/terminal "${shared_wings}|host/terminal")
 set(allowed_host/window "${shared_wings}|host/window")
@@ -24,7 +26,7 @@ set(allowed_dos "dos|app|catalogue|testscreens|platform")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform pc
-        host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
+        host/files host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
         dos)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})

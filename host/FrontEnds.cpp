@@ -55,13 +55,11 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const FrontEndContext& context, std::st
     }
     return entry->Make(context, error);
   }
+  // The last one tried, the terminal, says why none can run here.
   for (FrontEndKind kind : kPreferred) {
-    std::string why;
-    if (std::unique_ptr<FrontEnd> frontEnd = Find(kind)->Make(context, why)) return frontEnd;
+    error.clear();
+    if (std::unique_ptr<FrontEnd> frontEnd = Find(kind)->Make(context, error)) return frontEnd;
   }
-  error =
-      "beeldorama: geen terminal om het programma in te tonen (standaardinvoer en -uitvoer zijn geen "
-      "terminal); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS voor een run zonder scherm";
   return nullptr;
 }
 

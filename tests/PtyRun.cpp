@@ -27,7 +27,11 @@ PtyRun::PtyRun(std::vector<std::string> settings, bool controllingTerminal) {
   }
   tcgetattr(master_, &modesBefore_);
   std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "BEELDORAMA_FRONTEND=terminal"};
-  environment.insert(environment.end(), settings.begin(), settings.end());
+  for (const std::string& setting : settings) {
+    const std::string name = setting.substr(0, setting.find('='));
+    std::erase_if(environment, [&](const std::string& entry) { return entry.substr(0, entry.find('=')) == name; });
+    if (setting != name) environment.push_back(setting);
+  }
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

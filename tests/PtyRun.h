@@ -18,7 +18,8 @@ inline constexpr std::string_view kMainScreenAgain = "\x1b[?1049l";
 class PtyRun {
 public:
   // With a controlling terminal, as in a shell, closing it hangs the program up; without one,
-  // closing it is only the end of input.
+  // closing it is only the end of input. The settings go over TERM=xterm-256color and
+  // BEELDORAMA_FRONTEND=terminal; a name on its own takes its variable away.
   explicit PtyRun(std::vector<std::string> settings = {}, bool controllingTerminal = true);
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
@@ -46,6 +47,7 @@ public:
   int ExitStatus();
   // Whether the program has written the bytes so far.
   bool Wrote(std::string_view bytes) const { return output_.find(bytes) != std::string::npos; }
+  const std::string& Output() const { return output_; }
   // After the end: the main screen back after the program's last drawing, and the modes as before.
   void ExpectTerminalGivenBack();
 

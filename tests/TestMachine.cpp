@@ -90,6 +90,50 @@ ProgramRun RunProgramWithKeys(pc::EmulatedPc& pc, std::string_view keys) {
   return {result.Status, result.Message};
 }
 
+namespace {
+
+// The front-end of a headless run, with an action while the program waits for key group `at`.
+class ActionAtWait final : public pc::PcHost {
+public:
+  ActionAtWait(host::HeadlessFrontEnd& inner, int at, const std::function<void()>& action)
+      : inner_(inner), at_(at), action_(action) {}
+  void KeyboardEmpty(pc::EmulatedPc& pc) override {
+    if (++waits_ == at_) action_();
+    inner_.KeyboardEmpty(pc);
+  }
+  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
+
+private:
+  host::HeadlessFrontEnd& inner_;
+  int at_;
+  const std::function<void()>& action_;
+  int waits_ = 0;
+};
+
+}  // namespace
+
+FolderRun RunIntoFolder(const std::filesystem::path& folder, std::string_view keys, int at,
+                        const std::function<void()>& action) {
+  if (at == 0) action();
+  std::string error;
+  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
+  if (!snapshots)
+    return {
+        {2, error},
+        {2, error}
+    };
+  host::KeyScriptError scriptError;
+  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(keys, scriptError), snapshots.get());
+  ActionAtWait host(frontEnd, at, action);
+  SteppingClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &TestFonts());
+  pc.SetHost(&host);
+  const host::RunResult first = host::RunProgramOn(pc);
+  host::RunResult result = first;
+  frontEnd.Finish(pc, result);
+  return {first, result};
+}
+
 HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::EnvironmentLookup extra) {
   const std::filesystem::path folder = TemporaryFolder(std::string(adapter) + "-run");
   host::EnvironmentLookup environment = std::move(extra);

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/Session.h"
 #include "host/Settings.h"
 #include "pc/EmulatedPc.h"
 #include "platform/Platform.h"
@@ -71,5 +73,15 @@ struct HeadlessRun {
 
 // Runs the whole program headless with the snapshots in a fresh folder.
 HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::EnvironmentLookup extra = {});
+
+struct FolderRun {
+  host::RunResult First;   // as the program ended: a failure names the file at fault
+  host::RunResult Result;  // after the end's last snapshot
+};
+
+// A headless CGA run with its snapshots in the folder, that does something while the program
+// waits for key group `at` (0: before the folder is opened).
+FolderRun RunIntoFolder(const std::filesystem::path& folder, std::string_view keys, int at,
+                        const std::function<void()>& action);
 
 }  // namespace beeldorama::testing

@@ -1,10 +1,13 @@
 // What the program does when parts of this computer fail it: a damaged font, a signal at any
 // moment, no audio device, a snapshot folder that fills up or disappears. It ends cleanly, with a
 // clear line and a status to match, and leaves no file cut off half-way.
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +89,56 @@ void CopyFonts(const fs::path& folder) {
     fs::copy_file(fs::path(host::kFontFolder) / name, folder / name);
 }
 
+uint32_t BigEndian(const std::string& bytes, size_t at, int size) {
+  uint32_t value = 0;
+  for (int index = 0; index < size; ++index) value = value << 8 | static_cast<uint8_t>(bytes[at + index]);
+  return value;
+}
+
+void PutBigEndian(std::string& bytes, size_t at, uint32_t value) {
+  for (int index = 3; index >= 0; --index, value >>= 8) bytes[at + index] = static_cast<char>(value & 0xFF);
+}
+
+// Damage that every table check passes: the character's glyph made one of no contours, the glyf
+// table's checksum made right again.
+void EmptyTheShapeOf(const fs::path& file, char32_t codePoint) {
+  std::string bytes = ReadFile(file);
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                               static_cast<FT_Long>(bytes.size()), 0, &face),
+            0);
+  const FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  ASSERT_NE(glyph, 0u);
+  struct Table {
+    size_t Record = 0, Offset = 0, Length = 0;
+  };
+  std::map<std::string, Table> tables;
+  for (size_t index = 0, count = BigEndian(bytes, 4, 2); index < count; ++index) {
+    const size_t record = 12 + 16 * index;
+    tables[bytes.substr(record, 4)] = {record, BigEndian(bytes, record + 8, 4), BigEndian(bytes, record + 12, 4)};
+  }
+  ASSERT_TRUE(tables.count("head") && tables.count("loca") && tables.count("glyf"));
+  // head's indexToLocFormat: 0 for 16-bit offsets in words, 1 for 32-bit ones in bytes.
+  const bool longOffsets = BigEndian(bytes, tables["head"].Offset + 50, 2) == 1;
+  const size_t glyphStart =
+      tables["glyf"].Offset + (longOffsets ? BigEndian(bytes, tables["loca"].Offset + 4 * glyph, 4)
+                                           : 2 * BigEndian(bytes, tables["loca"].Offset + 2 * glyph, 2));
+  bytes[glyphStart] = bytes[glyphStart + 1] = 0;  // numberOfContours
+  const Table& glyf = tables["glyf"];
+  uint32_t sum = 0;
+  for (size_t at = 0; at < glyf.Length; at += 4) {
+    std::string word = bytes.substr(glyf.Offset + at, std::min<size_t>(4, glyf.Length - at));
+    word.resize(4, '\0');
+    sum += BigEndian(word, 0, 4);
+  }
+  PutBigEndian(bytes, glyf.Record + 4, sum);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
   struct Case {
     const char* Damage;
@@ -137,6 +191,11 @@ TEST(FaultsTest, AMissingOrDamagedFontIsNamedAndStopsTheProgram) {
        stream.seekp(static_cast<std::streamoff>(fs::file_size(file) / 3));
        stream.write("\x5a", 1);
        },                                              "is beschadigd"                                                                           },
+ // Fonts the run would draw only in the probe, after the title screen.
+      {     "the letter A without a shape",  "Px_IBM_CGA.ttf",       [](const fs::path& file) { EmptyTheShapeOf(file, U'A'); },
+       "is beschadigd (teken 65 is leeg)"                                                                                                        },
+      {       "the upper half block empty", "Px_IBM_EGA8.ttf",  [](const fs::path& file) { EmptyTheShapeOf(file, U'\u2580'); },
+       "is beschadigd (teken 223 is leeg)"                                                                                                       },
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Damage);
@@ -452,25 +511,6 @@ TEST(FaultsTest, WithoutAnAudioDeviceAWindowRunIsTheSameButSilent) {
 
 // Snapshot folders.
 
-// The front-end of a headless run whose snapshot folder is taken away while the program waits
-// for key group `at`.
-class FolderGoneAtWait final : public pc::PcHost {
-public:
-  FolderGoneAtWait(host::HeadlessFrontEnd& inner, fs::path folder, int at)
-      : inner_(inner), folder_(std::move(folder)), at_(at) {}
-  void KeyboardEmpty(pc::EmulatedPc& pc) override {
-    if (++waits_ == at_) fs::remove_all(folder_);
-    inner_.KeyboardEmpty(pc);
-  }
-  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
-
-private:
-  host::HeadlessFrontEnd& inner_;
-  fs::path folder_;
-  int at_;
-  int waits_ = 0;
-};
-
 TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
   struct Case {
     const char* Keys;
@@ -484,23 +524,13 @@ TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Keys);
     const fs::path folder = testing::TemporaryFolder("snapshots");
-    std::string error;
-    auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
-    ASSERT_TRUE(snapshots) << error;
-    host::KeyScriptError scriptError;
-    host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(test.Keys, scriptError), snapshots.get());
-    FolderGoneAtWait host(frontEnd, folder, test.At);
-    testing::SteppingClock clock;
-    pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &testing::TestFonts());
-    pc.SetHost(&host);
-    host::RunResult result = host::RunProgramOn(pc);
-    const std::string firstError = result.Message;
-    frontEnd.Finish(pc, result);
-    EXPECT_EQ(result.Status, 2);
-    EXPECT_NE(firstError.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() + " niet schrijven: "),
+    const testing::FolderRun run = testing::RunIntoFolder(folder, test.Keys, test.At, [&] { fs::remove_all(folder); });
+    EXPECT_EQ(run.Result.Status, 2);
+    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() +
+                                     " niet schrijven: de map bestaat niet"),
               std::string::npos)
-        << firstError;
-    EXPECT_NE(result.Message.find("BEELDORAMA_SNAPSHOTS: kan "), std::string::npos) << result.Message;
+        << run.First.Message;
+    EXPECT_NE(run.Result.Message.find("BEELDORAMA_SNAPSHOTS: kan "), std::string::npos) << run.Result.Message;
     // Nothing makes the folder again.
     EXPECT_FALSE(fs::exists(folder));
   }
@@ -565,6 +595,73 @@ TEST(FaultsTest, ASnapshotFolderThatFillsUpStopsTheRunWithOnlyWholeFiles) {
   const testing::HeadlessRun run{status, folder};
   EXPECT_GE(run.SnapshotCount(), 1);
   ExpectOnlyWholeFiles(folder);
+}
+
+// Fills what is left of the disk the folder is on.
+void FillTheDisk(const fs::path& folder) {
+  std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+  ASSERT_NE(filler, nullptr);
+  const std::string block(4096, 'x');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+  }
+  std::fclose(filler);
+}
+
+TEST(FaultsTest, TheReasonsAUserCanMeetAreSaidInDutch) {
+  struct Case {
+    const char* Name;
+    bool OnItsOwnDisk;  // on a small tmpfs, which needs root
+    std::function<void(const fs::path& folder)> Damage;
+    std::function<void()> Undo;
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {                      "a full disk",  true,FillTheDisk,               [] {},                       "de schijf is vol"},
+      {                 "a read-only disk",  true,
+       [](const fs::path& folder) {
+       ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+       },               [] {}, "de schijf is beveiligd tegen schrijven"    },
+      {"a folder the run may not write in", false,
+       [](const fs::path& folder) {
+       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+       // Root may write anywhere; as nobody it may not.
+       if (geteuid() == 0) setfsuid(65534);
+       }, [] { setfsuid(0); },                           "geen toegang"    },
+      {         "no file descriptors left", false,
+       [](const fs::path&) {
+       rlimit none{};
+       getrlimit(RLIMIT_NOFILE, &none);
+       none.rlim_cur = 1;
+       setrlimit(RLIMIT_NOFILE, &none);
+       },             [] {
+             rlimit back{};
+             getrlimit(RLIMIT_NOFILE, &back);
+             back.rlim_cur = back.rlim_max;
+             setrlimit(RLIMIT_NOFILE, &back);
+             },                 "te veel open bestanden"          },
+  };
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    const fs::path folder = testing::TemporaryFolder("reasons");
+    SmallDisk disk(folder);
+    if (test.OnItsOwnDisk && !disk.Mounted()) {
+      std::printf("skipped: %s needs root to mount a small tmpfs\n", test.Name);
+      continue;
+    }
+    const testing::FolderRun run = testing::RunIntoFolder(folder, "x 0 x Esc", 2, [&] { test.Damage(folder); });
+    test.Undo();
+    setrlimit(RLIMIT_NOFILE, &files);
+    std::error_code readOnly;
+    fs::permissions(folder, fs::perms::owner_all, readOnly);
+    EXPECT_EQ(run.Result.Status, 2);
+    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / "002.txt").string() +
+                                     " niet schrijven: " + test.Reason),
+              std::string::npos)
+        << run.First.Message;
+    EXPECT_EQ(run.First.Message.find('\n'), std::string::npos) << run.First.Message;
+  }
 }
 
 }  // namespace

@@ -124,18 +124,22 @@ TEST(SettingsTest, AnErrorLineIsOneShortLineThatShowsTheValueHarmlessly) {
 }
 
 TEST(SettingsTest, ShownValuesEscapeWhatATerminalWouldActOn) {
+  // clang-format off
+  // the value                      as an error line shows it
   const std::pair<std::string, std::string> cases[] = {
-      {    "plain/path",     "plain/path"                },
-      { "tab\there\\", "tab\\there\\\\"                                },
-      { "Brüssel ✓", "Brüssel ✓"                               },
-      {        "\xc2\x9b"
-        "31m", "\\x9B31m"                }, // CSI as a UTF-8 C1 control
-      {        "\x9b"
-        "31m\x7f", "\\x9B31m\\x7F"}, // and as a bare byte, with DEL
-      { "\xe2\x82", "\\xE2\\x82"               }, // cut short
-      { std::string(200, 'e'),                                                std::string(host::kLongestShownValue, 'e') + "…"},
-      { std::string(126, 'e') + "\n\n\n",                                                 std::string(126, 'e') + "\\n\\n…"},
+      {"plain/path",                     "plain/path"},
+      {"tab\there\\",                    "tab\\there\\\\"},
+      {"Brüssel ✓",                      "Brüssel ✓"},
+      {"\xc2\x9b" "31m",                 "\\x9B31m"},                 // CSI as a UTF-8 C1 control
+      {"\x9b" "31m\x7f",                 "\\x9B31m\\x7F"},            // and as a bare byte, with DEL
+      {"\xe2\x82",                       "\\xE2\\x82"},               // cut short
+      {"\u202E" "exe.txt",               "\\u202Eexe.txt"},           // turned round
+      {"a\u2066" "b\u2069\u200F",        "a\\u2066b\\u2069\\u200F"},  // isolated and marked
+      {"one\u2028" "two",                "one\\u2028two"},            // a line break of its own
+      {std::string(200, 'e'),            std::string(host::kLongestShownValue, 'e') + "…"},
+      {std::string(126, 'e') + "\n\n\n", std::string(126, 'e') + "\\n\\n…"},
   };
+  // clang-format on
   for (const auto& [value, shown] : cases) EXPECT_EQ(host::ShownValue(value), shown) << value;
 }
 

@@ -2,12 +2,16 @@
 // sequences split across reads, the lone Esc, and bytes that form no key.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/script/PcKeys.h"
 #include "host/terminal/KeyDecoder.h"
 #include "host/terminal/Terminfo.h"
+#include "tests/TestMachine.h"
 
 namespace beeldorama {
 namespace {
@@ -117,6 +121,12 @@ TEST(TerminalKeys, UnknownSequencesAreDroppedWhole) {
       "\x1b[99;9u"sv,    // Super+C
       "\x1b[49;7u"sv,    // Ctrl+Alt+1
       "\x1b[57441u"sv,   // a modifier key of its own
+      // Numbers beyond any key's, which an int would wrap round to Esc (27) or to no modifier (1).
+      "\x1b[4294967323u"sv,
+      "\x1b[27;4294967297u"sv,
+      "\x1b[99999999999999999999999999u"sv,
+      "\x1b[1114112u"sv,
+      "\x1b[27;257u"sv,
   };
   for (const std::string_view bytes : cases) {
     KeyDecoder decoder;
@@ -205,6 +215,26 @@ TEST(TerminalKeys, TerminfoGivesTheKeysOfTheTerminalType) {
   EXPECT_EQ(host::ReadTerminfo("xterm-256color").Colours, 256);
   EXPECT_TRUE(host::ReadTerminfo("no-such-terminal").Keys.empty());
   EXPECT_TRUE(host::ReadTerminfo("").Keys.empty());
+}
+
+TEST(TerminalKeys, TerminfoSaysWhetherTheCursorIsPlacedAsTheFrontEndPlacesIt) {
+  // A terminal placing its cursor by 8-bit CSI, as the 8-bit VT220 entries do, in an entry of our own.
+  const std::filesystem::path entries = testing::TemporaryFolder("terminfo");
+  std::ofstream(entries / "source") << "beeldorama-8bit|8-bit CSI,\n\tcup=\\233%i%p1%d;%p2%dH,\n";
+  ASSERT_EQ(std::system(("tic -o " + entries.string() + " " + (entries / "source").string()).c_str()), 0);
+  // Looked for there first, then where the system keeps its entries.
+  setenv("TERMINFO_DIRS", (entries.string() + ":").c_str(), 1);
+  const std::pair<const char*, bool> cases[] = {
+      {  "xterm-256color",  true},
+      {           "linux",  true},
+      {           "vt100",  true}, // with a delay after it
+      { "beeldorama-8bit",  true},
+      {            "dumb", false}, // cannot place it at all
+      {            "vt52", false}, // ESC Y row column
+      {"no-such-terminal",  true}, // unknown: taken to be ANSI
+  };
+  for (const auto& [type, ansi] : cases) EXPECT_EQ(host::ReadTerminfo(type).AnsiCursor, ansi) << type;
+  unsetenv("TERMINFO_DIRS");
 }
 
 }  // namespace

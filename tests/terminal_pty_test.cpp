@@ -2,7 +2,9 @@
 // answer to the device attributes choosing sixels, and the terminal going away. And the choice of
 // front-end where there is no terminal.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <algorithm>
 
 #include <chrono>
 #include <csignal>
@@ -133,6 +135,22 @@ TEST(TerminalPty, WithoutATerminalThereIsNoDefaultFrontEnd) {
   EXPECT_NE(output.find("BEELDORAMA_FRONTEND=terminal: standaardinvoer en -uitvoer zijn geen terminal"),
             std::string::npos)
       << output;
+}
+
+TEST(TerminalPty, ATerminalThatCannotPlaceItsCursorIsRefusedAsNoTerminalIs) {
+  // A dumb terminal has no cursor addressing; the VT52's is not the ANSI one the program writes.
+  for (const char* type : {"dumb", "vt52"}) {
+    for (const bool asked : {true, false}) {
+      SCOPED_TRACE(std::string(type) + (asked ? ", asked for" : ", the default"));
+      PtyRun run({"TERM=" + std::string(type), asked ? "BEELDORAMA_FRONTEND=terminal" : "BEELDORAMA_FRONTEND"});
+      ASSERT_TRUE(run.WaitFor(std::string("de terminal TERM=") + type + " kan de cursor niet plaatsen"));
+      EXPECT_EQ(run.ExitStatus(), 2);
+      EXPECT_TRUE(run.Wrote(asked ? "beeldorama: BEELDORAMA_FRONTEND=terminal: de terminal"
+                                  : "beeldorama: geen terminal om het programma in te tonen (de terminal"));
+      EXPECT_FALSE(run.Wrote("\x1b"));
+      EXPECT_EQ(std::count(run.Output().begin(), run.Output().end(), '\n'), 1) << run.Output();
+    }
+  }
 }
 
 }  // namespace

@@ -43,42 +43,11 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder) {
   return contents;
 }
 
-// The front-end of a headless run that does something to the folder while the program waits
-// for key group `at`.
-class ActionAtWait final : public pc::PcHost {
-public:
-  ActionAtWait(host::HeadlessFrontEnd& inner, int at, std::function<void()> action)
-      : inner_(inner), at_(at), action_(std::move(action)) {}
-  void KeyboardEmpty(pc::EmulatedPc& pc) override {
-    if (++waits_ == at_) action_();
-    inner_.KeyboardEmpty(pc);
-  }
-  void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override { inner_.SpeakerChanged(pc, event); }
-
-private:
-  host::HeadlessFrontEnd& inner_;
-  int at_;
-  std::function<void()> action_;
-  int waits_ = 0;
-};
-
-// A headless CGA run into the folder; `at` 0 does the action before the run starts.
+// A headless CGA run into the folder; the first failure is the one that names the file, and the
+// end's last snapshot fails the same way.
 host::RunResult RunInto(const fs::path& folder, const char* keys, int at, const std::function<void()>& action) {
-  if (at == 0) action();
-  std::string error;
-  auto snapshots = host::SnapshotWriter::Open(folder.string(), error);
-  if (!snapshots) return {2, error};
-  host::KeyScriptError scriptError;
-  host::HeadlessFrontEnd frontEnd(host::ParseKeyScript(keys, scriptError), snapshots.get());
-  ActionAtWait host(frontEnd, at, action);
-  testing::SteppingClock clock;
-  pc::EmulatedPc pc(*pc::FindAdapter("cga"), {}, clock, &testing::TestFonts());
-  pc.SetHost(&host);
-  host::RunResult result = host::RunProgramOn(pc);
-  const host::RunResult first = result;
-  frontEnd.Finish(pc, result);
-  // The first failure is the one that names the file; the last snapshot fails the same way.
-  return first.Status == 2 ? first : result;
+  const testing::FolderRun run = testing::RunIntoFolder(folder, keys, at, action);
+  return run.First.Status == 2 ? run.First : run.Result;
 }
 
 TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {

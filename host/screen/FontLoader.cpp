@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/screen/BoundedFile.h"
+#include "host/files/BoundedFile.h"
 #include "host/screen/Cp437.h"
 #include "host/screen/ShownValue.h"
 #include "host/screen/TrueTypeCheck.h"
@@ -76,14 +76,33 @@ const FontFile& FileOf(pc::FontKind kind) {
                        [kind](const FontFile& file) { return file.Kind == kind; });
 }
 
+// Only the blanks of code page 437 have no dots.
+bool IsBlank(int character) { return kCp437[character] == U' ' || kCp437[character] == U'\u00A0'; }
+
+// Why one of the 256 characters would be drawn empty or not at all; nothing when each has an
+// outline. Read unscaled and unrendered, so that all four fonts can be looked at on every start.
+std::optional<std::string> MissingGlyph(FT_Face font) {
+  for (int character = 0; character < 256; ++character) {
+    if (IsBlank(character)) continue;
+    const FT_UInt glyph = FT_Get_Char_Index(font, kCp437[character]);
+    if (glyph == 0) return "teken " + std::to_string(character) + " is leeg";
+    if (FT_Load_Glyph(font, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+      return "teken " + std::to_string(character) + " is niet te tekenen";
+    const FT_GlyphSlot slot = font->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
+      return "teken " + std::to_string(character) + " is leeg";
+  }
+  return std::nullopt;
+}
+
 // The path as an error line shows it.
 std::string DamagedMessage(const std::string& shownPath, const std::string& why) {
   return "beeldorama: lettertype " + shownPath + " is beschadigd (" + why +
          "); installeer het Debian-pakket fonts-pc opnieuw";
 }
 
-// Why the font is not the one the adapter's file should hold: another family, or another cell
-// (the VGA's 8 x 16 in the CGA's place, say); nothing when it is.
+// Why the font is not the one the adapter's file should hold: another family, another cell (the
+// VGA's 8 x 16 in the CGA's place, say), or a character without its shape; nothing when it is.
 std::optional<std::string> NotTheAdaptersFont(std::span<const uint8_t> file, const FontFile& fontFile) {
   Library library;
   if (!library.Ok()) return "FreeType start niet";
@@ -97,7 +116,7 @@ std::optional<std::string> NotTheAdaptersFont(std::span<const uint8_t> file, con
            " punten";
   if (font->family_name == nullptr || std::string_view(font->family_name) != fontFile.Family)
     return std::string("het is niet het lettertype \"") + fontFile.Family + "\"";
-  return std::nullopt;
+  return MissingGlyph(font);
 }
 
 }  // namespace
@@ -152,8 +171,7 @@ std::optional<pc::Font> RenderFont(std::span<const uint8_t> file, int width, int
   for (int character = 0; character < 256; ++character) {
     const auto rows =
         std::span(font.Rows).subspan(static_cast<size_t>(character * height), static_cast<size_t>(height));
-    const bool blank = kCp437[character] == U' ' || kCp437[character] == U'\u00A0';
-    if (!blank && std::all_of(rows.begin(), rows.end(), [](uint16_t row) { return row == 0; })) {
+    if (!IsBlank(character) && std::all_of(rows.begin(), rows.end(), [](uint16_t row) { return row == 0; })) {
       error = "teken " + std::to_string(character) + " is leeg";
       return std::nullopt;
     }
@@ -162,7 +180,8 @@ std::optional<pc::Font> RenderFont(std::span<const uint8_t> file, int width, int
 }
 
 std::optional<pc::FontSet> LoadAdapterFonts(std::string& error, const std::string& folder) {
-  // The files are read and checked now; their glyphs are drawn when first shown.
+  // The files are read and checked now, every character's outline included; their glyphs are
+  // drawn when first shown.
   auto files = std::make_shared<std::array<std::vector<uint8_t>, std::size(kFontFiles)>>();
   for (const FontFile& fontFile : kFontFiles) {
     const std::string path = folder + "/" + fontFile.Name;

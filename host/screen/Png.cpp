@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include "host/screen/SafeFolder.h"
+#include "host/files/ErrorReason.h"
+#include "host/files/SafeFolder.h"
 
 namespace beeldorama::host {
 namespace {
@@ -53,12 +53,12 @@ std::optional<PngError> WritePng(const Picture& picture, const std::string& path
   // a picture behind.
   const std::string temporary = path + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return PngError{path, std::strerror(errno)};
+  if (file == nullptr) return PngError{path, ErrorReason(errno)};
   std::optional<std::string> failure = Encode(picture, compression, file);
-  if (!failure && (std::fflush(file) != 0 || std::ferror(file) != 0)) failure = std::strerror(errno);
+  if (!failure && (std::fflush(file) != 0 || std::ferror(file) != 0)) failure = ErrorReason(errno);
   const int closeErrno = std::fclose(file) != 0 ? errno : 0;
-  if (!failure && closeErrno != 0) failure = std::strerror(closeErrno);
-  if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0) failure = std::strerror(errno);
+  if (!failure && closeErrno != 0) failure = ErrorReason(closeErrno);
+  if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0) failure = ErrorReason(errno);
   if (failure) {
     std::remove(temporary.c_str());
     return PngError{path, *failure};

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "host/files/SafeFolder.h"
 #include "host/screen/Picture.h"
-#include "host/screen/SafeFolder.h"
 
 namespace beeldorama::host {
 

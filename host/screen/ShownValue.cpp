@@ -35,6 +35,13 @@ size_t Utf8Length(std::string_view text, char32_t& codePoint) {
 // C0, DEL and C1: a terminal would act on them.
 bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0); }
 
+// The marks, embeddings, overrides and isolates that turn text round, and the line and paragraph
+// separators that break it: shown, they would make the line say something else.
+bool IsDirectionOrBreak(char32_t codePoint) {
+  return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
+         (codePoint >= 0x2028 && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 void AppendEscaped(std::string& shown, uint8_t byte) {
   switch (byte) {
     case '\n':
@@ -63,7 +70,12 @@ std::string ShownValue(std::string_view value) {
     if (characters == kLongestShownValue) return shown + "…";
     char32_t codePoint = 0;
     const size_t length = Utf8Length(value, codePoint);
-    if (length == 0 || IsControl(codePoint) || codePoint == U'\\') {
+    if (length != 0 && IsDirectionOrBreak(codePoint)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(codePoint));
+      shown += escape;
+      value.remove_prefix(length);
+    } else if (length == 0 || IsControl(codePoint) || codePoint == U'\\') {
       // A C1 control in UTF-8 is shown by its code point's byte, as one character.
       AppendEscaped(shown, length == 2 ? static_cast<uint8_t>(codePoint) : static_cast<uint8_t>(value[0]));
       value.remove_prefix(length == 0 ? 1 : length);

@@ -9,7 +9,8 @@ namespace beeldorama::host {
 // The longest value an error line shows, in characters; a longer one ends in an ellipsis.
 inline constexpr size_t kLongestShownValue = 128;
 
-// Control characters, a backslash and bytes that are not UTF-8 as \n, \t, \\ or \xHH; cut to
+// Control characters, a backslash and bytes that are not UTF-8 as \n, \t, \\ or \xHH, the
+// characters that change the text's direction or break its line as \uHHHH; cut to
 // kLongestShownValue characters with "…".
 std::string ShownValue(std::string_view value);
 // A file in a folder given from outside: each part shown on its own, so the name is never cut off.

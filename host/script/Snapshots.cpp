@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "host/files/ErrorReason.h"
 #include "host/screen/Cp437.h"
 #include "host/screen/Picture.h"
 #include "host/screen/Png.h"
@@ -87,7 +87,7 @@ void SnapshotWriter::WriteFile(const std::string& name, const std::string& conte
   const auto fill = [&](std::FILE* file) -> std::optional<std::string> {
     // fwrite may not be given the null data of an empty string.
     if (content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size()) return std::nullopt;
-    return std::strerror(errno);
+    return ErrorReason(errno);
   };
   if (const std::optional<FileError> error = folder_.WriteNew(name, fill)) Fail(folder_.Path(), *error);
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/Session.h"
+#include "host/files/SafeFolder.h"
 #include "host/screen/Picture.h"
-#include "host/screen/SafeFolder.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {

@@ -118,34 +118,47 @@ constexpr KeypadCode kKeypadCodes[] = {
 };
 constexpr int kKeypadEnter = 57414;
 constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kLockBits = 64 | 128;
+// No key has a code beyond the last Unicode code point, nor more than all eight modifier bits.
+constexpr int kLargestCode = 0x10FFFF, kLargestModifiers = 1 + 255;
+
+// The leading decimal number of `text` (0 when it has none), up to `largest`; none when it is
+// larger, so a long number can neither overflow nor wrap round to a key.
+std::optional<int> BoundedNumber(std::string_view text, int largest) {
+  int value = 0;
+  for (size_t at = 0; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + (text[at] - '0');
+    if (value > largest) return std::nullopt;
+  }
+  return value;
+}
 
 // CSI code ; modifiers u, from a terminal that speaks the progressive keyboard protocol: Esc on
 // its own, and the keys with Ctrl or Alt that would otherwise be ambiguous.
 std::optional<Keystroke> ProgressiveKey(std::string_view parameters) {
-  int code = 0, modifiers = 1;
   const size_t separator = parameters.find(';');
   const std::string_view codeText = parameters.substr(0, separator);
   // Alternate keys after a colon are not asked for; their absence is all this reads.
   if (codeText.empty() || codeText.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  for (char digit : codeText) code = code * 10 + (digit - '0');
+  const std::optional<int> code = BoundedNumber(codeText, kLargestCode);
+  if (!code) return std::nullopt;
+  int modifiers = 1;
   if (separator != std::string_view::npos) {
-    modifiers = 0;
-    for (char digit : parameters.substr(separator + 1)) {
-      if (digit < '0' || digit > '9') break;
-      modifiers = modifiers * 10 + (digit - '0');
-    }
+    // What follows the modifiers (an event type after a colon) is not asked for either.
+    const std::optional<int> given = BoundedNumber(parameters.substr(separator + 1), kLargestModifiers);
+    if (!given) return std::nullopt;
+    modifiers = *given;
   }
   // Caps and Num Lock are states, not keys held; Super, Hyper and Meta have no PC key.
   const int held = std::max(modifiers - 1, 0) & ~kLockBits;
   if ((held & ~(kShiftBit | kAltBit | kCtrlBit)) != 0) return std::nullopt;
-  if (code == 27) return KeyByName("Esc");
-  if (code == 13 || code == kKeypadEnter) return KeyByName("Enter");
-  if (code == 9) return KeyByName("Tab");
-  if (code == 127) return KeyByName("Backspace");
+  if (*code == 27) return KeyByName("Esc");
+  if (*code == 13 || *code == kKeypadEnter) return KeyByName("Enter");
+  if (*code == 9) return KeyByName("Tab");
+  if (*code == 127) return KeyByName("Backspace");
   for (const KeypadCode& keypad : kKeypadCodes)
-    if (keypad.Code == code) return CharacterKey(keypad.Character);
-  if (code >= 'a' && code <= 'z') {
-    const char letter = static_cast<char>(code);
+    if (keypad.Code == *code) return CharacterKey(keypad.Character);
+  if (*code >= 'a' && *code <= 'z') {
+    const char letter = static_cast<char>(*code);
     if (held == kCtrlBit || held == (kCtrlBit | kShiftBit)) return CtrlLetter(letter);
     if (held == kAltBit) return AltLetter(letter);
     if (held == (kAltBit | kShiftBit)) return AltLetter(static_cast<char>(letter - 'a' + 'A'));
@@ -153,7 +166,7 @@ std::optional<Keystroke> ProgressiveKey(std::string_view parameters) {
     if (held == 0) return CharacterKey(letter);
     return std::nullopt;
   }
-  if (code >= 0x20 && code < 0x7F && (held & ~kShiftBit) == 0) return CharacterKey(static_cast<char>(code));
+  if (*code >= 0x20 && *code < 0x7F && (held & ~kShiftBit) == 0) return CharacterKey(static_cast<char>(*code));
   return std::nullopt;
 }
 

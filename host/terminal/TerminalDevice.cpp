@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "host/files/ErrorReason.h"
+
 namespace beeldorama::host {
 namespace {
 
@@ -154,12 +156,12 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string& error) {
     return nullptr;
   }
   if (tcgetattr(kInput, &handlerState.Saved) != 0) {
-    error = std::string("de terminal geeft zijn instellingen niet (") + std::strerror(errno) + ")";
+    error = std::string("de terminal geeft zijn instellingen niet (") + ErrorReason(errno) + ")";
     return nullptr;
   }
   int wake[2];
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = std::string("geen pijp voor signalen (") + std::strerror(errno) + ")";
+    error = std::string("geen pijp voor signalen (") + ErrorReason(errno) + ")";
     return nullptr;
   }
   handlerState.WakeRead = wake[0];

@@ -7,6 +7,7 @@
 
 #include "host/TimerWait.h"
 #include "host/screen/Picture.h"
+#include "host/screen/ShownValue.h"
 #include "host/script/PcKeys.h"
 #include "host/terminal/Terminfo.h"
 #include "host/terminal/TextLooks.h"
@@ -59,17 +60,29 @@ void RaiseSignalKeys(std::vector<Keystroke>& keys) {
   });
 }
 
+// Why the terminal cannot show the program, as a line of its own: for a run that asked for the
+// terminal, and for one that would have taken it as the last of the front-ends.
+std::string CannotShow(const FrontEndContext& context, const std::string& why) {
+  if (context.Options.FrontEnd) return "beeldorama: BEELDORAMA_FRONTEND=terminal: " + why;
+  return "beeldorama: geen terminal om het programma in te tonen (" + why +
+         "); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS voor een run zonder scherm";
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(const FrontEndContext& context, std::string& error) {
   std::string why;
   std::unique_ptr<TerminalDevice> device = TerminalDevice::Open(why);
   if (!device) {
-    error = "beeldorama: BEELDORAMA_FRONTEND=terminal: " + why;
+    error = CannotShow(context, why);
     return nullptr;
   }
   const std::string terminalType = Lookup(context.Environment, "TERM");
   const TerminfoFacts facts = ReadTerminfo(terminalType);
+  if (!facts.AnsiCursor) {
+    error = CannotShow(context, "de terminal TERM=" + ShownValue(terminalType) + " kan de cursor niet plaatsen");
+    return nullptr;
+  }
   const ColourDepth depth = ChooseColourDepth(Lookup(context.Environment, "COLORTERM"), terminalType, facts.Colours);
   return std::unique_ptr<TerminalFrontEnd>(new TerminalFrontEnd(std::move(device), context, depth, facts.Keys));
 }

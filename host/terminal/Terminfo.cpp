@@ -54,6 +54,10 @@ TerminfoFacts ReadTerminfo(const std::string& terminalType) {
     if (bytes == nullptr || bytes == reinterpret_cast<char*>(-1) || *bytes == '\0') continue;
     facts.Keys.push_back({bytes, *KeyByName(capability.Key)});
   }
+  // CSI in seven bits or in eight (the 8-bit VT220 entries); such a terminal takes both.
+  const char* cursor = tigetstr(const_cast<char*>("cup"));
+  const std::string_view addressing = cursor != nullptr && cursor != reinterpret_cast<char*>(-1) ? cursor : "";
+  facts.AnsiCursor = addressing.starts_with("\x1b[") || addressing.starts_with("\x9b");
   const int colours = tigetnum(const_cast<char*>("colors"));
   facts.Colours = colours > 0 ? colours : 0;
   del_curterm(cur_term);

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "host/TimerWait.h"
+#include "host/files/SafeFolder.h"
 #include "host/screen/Png.h"
-#include "host/screen/SafeFolder.h"
 #include "host/screen/ShownValue.h"
 #include "host/window/WindowKeys.h"
 

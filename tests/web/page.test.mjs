@@ -1,6 +1,7 @@
 // The web page in a real browser: its pictures against the native build's snapshots, the keys a
 // person types and the PC repeats, the beep in the audio graph, the saved picture, the address's
-// settings, a browser without WebAssembly, and a page that idles.
+// settings and how its values are shown, a browser without WebAssembly, a program that does not
+// load, and a page that idles.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -23,23 +24,31 @@ let browser;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
 
+// The page's WebAssembly as a damaged copy of the page serves it, under /missing/ and /cut/.
+const damagedWasm = { missing: () => null, cut: (bytes) => bytes.subarray(0, bytes.length >> 1) };
+
 // The page under / and the native build's snapshots under /snapshots/, from this computer only.
 function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  const damage = damagedWasm[path.split('/')[1]];
+  if (damage) path = path.slice(path.indexOf('/', 1));
   const [folder, rest] = path.startsWith('/snapshots/')
     ? [snapshotRoot, path.slice('/snapshots/'.length)] : [pageFolder, path.slice(1) || 'index.html'];
   const file = normalize(join(folder, rest));
-  if (!file.startsWith(folder + '/') || !existsSync(file)) {
+  let bytes = file.startsWith(folder + '/') && existsSync(file) ? readFileSync(file) : null;
+  if (bytes && damage && rest === 'beeldorama.wasm') bytes = damage(bytes);
+  if (!bytes) {
     response.writeHead(404).end();
     return;
   }
   response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
-  response.end(readFileSync(file));
+  response.end(bytes);
 }
 
 before(async () => {
   assert.ok(existsSync(join(pageFolder, 'beeldorama.wasm')), `no page in ${pageFolder}: build the target web`);
-  server = createServer(serve);
+  // Addresses as long as a browser sends them.
+  server = createServer({ maxHeaderSize: 1 << 20 }, serve);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   address = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({
@@ -126,8 +135,9 @@ const pictureCases = [
     environment: { BEELDORAMA_ADAPTER: 'hercules', BEELDORAMA_MONITOR: 'amber' }, keys: ['Space', 'Digit3'] },
   { name: 'hercules-no', query: '?adapter=hercules&herc=n', environment: { BEELDORAMA_ADAPTER: 'hercules', HERC: 'N' },
     keys: ['Space'] },
-  { name: 'ega-as-vga', query: '?adapter=ega&vga=y', environment: { BEELDORAMA_ADAPTER: 'ega', VGA: 'Y' },
-    keys: ['Space', 'Digit9'] },
+  // VGA=N leaves the display-combination query unasked: the VGA is taken for an EGA, 11 and 12 are "nee".
+  { name: 'vga-asked-not', query: '?adapter=vga&vga=n', environment: { BEELDORAMA_ADAPTER: 'vga', VGA: 'N' },
+    keys: ['Space', 'Digit6'] },
   { name: 'ega-mono', query: '?adapter=ega-mono&monitor=green',
     environment: { BEELDORAMA_ADAPTER: 'ega-mono', BEELDORAMA_MONITOR: 'green' }, keys: ['Space', 'Digit7'] },
 ];
@@ -309,6 +319,58 @@ test('an unknown value in the address gets one line and the default', async () =
   assert.deepEqual(await page.evaluate(() => [screen.width > 0, document.getElementById('screen').width]), [true, 720]);
   await page.close();
 });
+
+// What an address value may hold, and the line that shows it: escaped as the native program's
+// error lines are, cut at 128 characters, one line no taller than the bar, text and never HTML.
+const addressCases = [
+  { name: '15 KB of text', value: 'Uw computer is besmet, bel ons. '.repeat(480),
+    shown: `${'Uw computer is besmet, bel ons. '.repeat(4)}…` },
+  { name: '60,000 characters without a space', value: 'w'.repeat(60000), shown: `${'w'.repeat(128)}…` },
+  { name: 'direction, NUL and line breaks', value: '\u202Efdp.exe\0\r\nx\u2028y\u2066z\\',
+    shown: '\\u202Efdp.exe\\x00\\x0D\\nx\\u2028y\\u2066z\\\\' },
+  { name: 'markup', value: '<img src=x onerror="document.title=1"><b>vet</b>',
+    shown: '<img src=x onerror="document.title=1"><b>vet</b>' },
+];
+
+for (const c of addressCases) {
+  test(`an address value is shown harmlessly: ${c.name}`, async () => {
+    const page = await openPage(`?${new URLSearchParams({ adapter: c.value })}`);
+    assert.equal(await page.textContent('#message'),
+      `Onbekende waarde in het adres: adapter=${c.shown}; de standaard geldt.`);
+    const looks = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      return { line: box('message').height, bar: box('bar').height, canvas: [box('screen').width, box('screen').height],
+        wide: document.documentElement.scrollWidth, window: window.innerWidth,
+        elements: document.getElementById('message').children.length, title: document.title };
+    });
+    assert.ok(looks.line > 0 && looks.line <= looks.bar, `line ${looks.line} px, bar ${looks.bar} px`);
+    assert.ok(looks.canvas[0] > 400 && looks.canvas[1] > 300, `canvas ${looks.canvas}`);
+    assert.ok(looks.wide <= looks.window, `page ${looks.wide} px wide in ${looks.window}`);
+    assert.deepEqual([looks.elements, looks.title], [0, 'Beeldorama']);
+    await page.close();
+  });
+}
+
+// A page whose program does not load says so in one line, and offers nothing that does not work.
+const notLoadedCases = [
+  { name: 'its WebAssembly missing', url: () => `${address}missing/`, line: 'Beeldorama kon niet worden geladen.' },
+  { name: 'its WebAssembly cut in half', url: () => `${address}cut/`, line: 'Beeldorama kon niet worden geladen.' },
+  { name: 'opened as a file', url: () => `file://${pageFolder}/index.html`,
+    line: 'Beeldorama kon niet worden geladen: open de pagina via een webserver, bijvoorbeeld tools/serve-web.' },
+];
+
+for (const c of notLoadedCases) {
+  test(`a page says in one line that it could not load the program: ${c.name}`, async () => {
+    const page = await browser.newPage();
+    await page.goto(c.url());
+    await page.waitForFunction(() => document.body.dataset.state === 'failed');
+    assert.equal(await page.textContent('#message'), c.line);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#bar select, #bar input, #bar button')]
+      .filter((control) => !control.disabled).map((control) => control.id)), []);
+    assert.equal(await page.isVisible('#end'), false);
+    await page.close();
+  });
+}
 
 test('a choice in the bar goes into the address and restarts the PC with it', async () => {
   const page = await openPage();

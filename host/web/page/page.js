@@ -13,6 +13,28 @@
     return;
   }
 
+  // Outside text as a line shows it, as the native program's error lines do: control characters
+  // and a backslash as \n, \t, \\ or \xHH; the characters that turn text round or break its
+  // line, and lone surrogates, as \uHHHH; cut at 128 characters with "…".
+  const longestShownValue = 128;
+  const named = { '\n': '\\n', '\t': '\\t', '\\': '\\\\' };
+  const control = /^[\0-\x1F\x7F-\x9F]$/u;
+  const turnsOrBreaks = /^[\u061C\u200E\u200F\u2028-\u202E\u2066-\u2069\uD800-\uDFFF]$/u;
+  const hex = (character, digits) => character.codePointAt(0).toString(16).toUpperCase().padStart(digits, '0');
+  function shownValue(value) {
+    let shown = '';
+    let characters = 0;
+    for (const character of value) {
+      if (characters === longestShownValue) return `${shown}…`;
+      if (named[character]) shown += named[character];
+      else if (control.test(character)) shown += `\\x${hex(character, 2)}`;
+      else if (turnsOrBreaks.test(character)) shown += `\\u${hex(character, 4)}`;
+      else shown += character;
+      ++characters;
+    }
+    return shown;
+  }
+
   // The settings, each with its values; the first is the default.
   const yesNo = { values: ['', 'y', 'n'], environment: { '': '', y: 'Y', n: 'N' } };
   const settings = {
@@ -34,7 +56,7 @@
         chosen[name] = value;
       } else {
         chosen[name] = setting.values[0];
-        problems.push(`${name}=${query.get(name)}`);
+        problems.push(`${name}=${shownValue(query.get(name))}`);
       }
     }
     if (problems.length > 0)
@@ -250,16 +272,35 @@
   window.addEventListener('resize', layOut);
   document.addEventListener('fullscreenchange', layOut);
 
+  // The program's files missing, cut short or not fetched: one line instead of a black page.
+  let loaded = false;
+  function notLoaded(line = 'Beeldorama kon niet worden geladen.') {
+    if (loaded) return;
+    message.textContent = line;
+    document.body.dataset.state = 'failed';
+    for (const control of document.querySelectorAll('#bar select, #bar input, #bar button')) control.disabled = true;
+  }
+  // A page opened as a file may not fetch its own WebAssembly: it has to come from a server.
+  if (location.protocol === 'file:') {
+    notLoaded('Beeldorama kon niet worden geladen: open de pagina via een webserver, bijvoorbeeld tools/serve-web.');
+    return;
+  }
+  // A fetch that fails outright is not reported to the program's own abort.
+  window.addEventListener('unhandledrejection', () => notLoaded());
+
   window.Module = {
     page,
     onRuntimeInitialized() {
+      loaded = true;
       buildBar(Module.UTF8ToString(Module._WebAdapterNames()).split(','));
       layOut();
       canvas.focus();
       run();
     },
+    onAbort: () => notLoaded(),
   };
   const glue = document.createElement('script');
   glue.src = 'beeldorama.js';
+  glue.addEventListener('error', () => notLoaded());
   document.body.appendChild(glue);
 })();

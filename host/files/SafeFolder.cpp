@@ -1,4 +1,4 @@
-#include "host/screen/SafeFolder.h"
+#include "host/files/SafeFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "host/files/ErrorReason.h"
 
 namespace beeldorama::host {
 namespace {
 
-std::string Why(int error) { return std::strerror(error); }
+std::string Why(int error) { return ErrorReason(error); }
 
 const char* Kind(mode_t mode) {
   if (S_ISLNK(mode)) return "een link";
@@ -108,8 +109,14 @@ std::optional<FileError> SafeFolder::WriteNew(const std::string& name, const Fil
     if (errno == EEXIST) return InTheWay(temporary);
     return FileError{name, Why(errno)};
   }
+  // Who the file is, to know it again when text is added to it.
   struct stat status {};
-  fstat(descriptor, &status);
+  if (fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    close(descriptor);
+    unlinkat(descriptor_, temporary.c_str(), 0);
+    return FileError{name, Why(error)};
+  }
   std::FILE* file = fdopen(descriptor, "wb");
   if (file == nullptr) {
     const int error = errno;

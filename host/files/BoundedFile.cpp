@@ -1,11 +1,12 @@
-#include "host/screen/BoundedFile.h"
+#include "host/files/BoundedFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "host/files/ErrorReason.h"
 
 namespace beeldorama::host {
 namespace {
@@ -20,14 +21,14 @@ BoundedFile ReadBoundedFile(const std::string& path, size_t limit) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     const int error = errno;
-    return Failed(error == ENOENT || error == ENOTDIR ? Outcome::Missing : Outcome::Unreadable, std::strerror(error));
+    return Failed(error == ENOENT || error == ENOTDIR ? Outcome::Missing : Outcome::Unreadable, ErrorReason(error));
   }
   struct Closer {
     int Descriptor;
     ~Closer() { close(Descriptor); }
   } closer{descriptor};
   struct stat status {};
-  if (fstat(descriptor, &status) != 0) return Failed(Outcome::Unreadable, std::strerror(errno));
+  if (fstat(descriptor, &status) != 0) return Failed(Outcome::Unreadable, ErrorReason(errno));
   if (!S_ISREG(status.st_mode)) return Failed(Outcome::Unfit, "geen gewoon bestand");
   const std::string tooLarge = "groter dan " + std::to_string(limit / 1024) + " KB";
   if (static_cast<uintmax_t>(status.st_size) > limit) return Failed(Outcome::Unfit, tooLarge);
@@ -39,7 +40,7 @@ BoundedFile ReadBoundedFile(const std::string& path, size_t limit) {
   while (filled < file.Bytes.size()) {
     const ssize_t got = read(descriptor, file.Bytes.data() + filled, file.Bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Failed(Outcome::Unreadable, std::strerror(errno));
+    if (got < 0) return Failed(Outcome::Unreadable, ErrorReason(errno));
     if (got == 0) break;
     filled += static_cast<size_t>(got);
   }

@@ -1,0 +1,12 @@
+// Why a file could not be made, read or written, as an error line says it: in Dutch for what a
+// user can meet and put right (as BEELD.COM words them), the system's own words for the rest.
+#pragma once
+
+#include <string>
+
+namespace beeldorama::host {
+
+// The reason for an errno value.
+std::string ErrorReason(int error);
+
+}  // namespace beeldorama::host
