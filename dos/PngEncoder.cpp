@@ -111,29 +111,29 @@ constexpr CopyTable CopyCodes() {
   return table;
 }
 constexpr CopyTable kCopyCodes = CopyCodes();
+
+// The literals' codes the same way, for the row loop.
+struct LiteralTable {
+  uint32_t Value[kPngMostColours];
+};
+constexpr LiteralTable LiteralCodes() {
+  LiteralTable table{};
+  for (uint8_t value = 0; value < kPngMostColours; ++value)
+    table.Value[value] = kCodes.Symbol[value].Bits | uint32_t{kCodes.Symbol[value].Count} << 24;
+  return table;
+}
+constexpr LiteralTable kLiteralCodes = LiteralCodes();
 constexpr uint32_t kCopyBits = 0xFFFFFF;
 constexpr uint8_t kCopyCountShift = 24;
 
 // The row being written, its filter byte first.
 uint8_t row[1 + kPngMostWidth];
-uint8_t chunk[8 + kChunkData + 4];
+// The row loop checks for a full chunk once a run, so a run's codes (at most 10 bytes) may run
+// past it; the CRC goes there too.
+constexpr uint16_t kChunkSlack = 16;
+uint8_t chunk[8 + kChunkData + kChunkSlack];
 uint8_t* const kChunkData0 = chunk + 8;
-
-// How many bytes from p on, at most count, equal value: a string instruction, a step a byte.
-inline uint16_t SameBytes(const uint8_t* p, uint16_t count, uint8_t value) {
-  if (count == 0) return 0;
-#if defined(__i386__) || defined(__x86_64__)
-  const uint8_t* at = p;
-  unsigned long left = count;
-  bool allSame;
-  asm("cld\n\trepe scasb" : "+D"(at), "+c"(left), "=@ccz"(allSame) : "a"(value), "m"(*p) : "memory");
-  return allSame ? count : static_cast<uint16_t>(at - p - 1);
-#else
-  uint16_t same = 0;
-  while (same < count && p[same] == value) ++same;
-  return same;
-#endif
-}
+uint8_t* const kChunkEnd = kChunkData0 + kChunkData;
 
 // PNG chunks, each assembled whole in one buffer and written at once. The data goes in through a
 // pointer the caller keeps (in a register); an IDAT that fills the buffer goes out and another
@@ -151,6 +151,16 @@ public:
   __attribute__((noinline)) uint8_t* Spill(uint8_t* at) {
     End(at);
     return Begin(type_);
+  }
+  // The bytes beyond the full chunk go to the start of the next.
+  uint8_t* SpillOver(uint8_t* at) {
+    uint8_t beyond[kChunkSlack];
+    const uint16_t count = static_cast<uint16_t>(at - kChunkEnd);
+    for (uint16_t i = 0; i < count; ++i) beyond[i] = kChunkEnd[i];
+    End(kChunkEnd);
+    uint8_t* const to = Begin(type_);
+    for (uint16_t i = 0; i < count; ++i) to[i] = beyond[i];
+    return to + count;
   }
   uint8_t* Byte(uint8_t* at, uint8_t value) {
     *at++ = value;
@@ -189,42 +199,50 @@ private:
   uint16_t error_ = 0;
 };
 
-// Deflate's bits, first bit lowest, into the IDAT chunks two bytes at a time. Inlined, so that
-// its state stays in registers.
+// The register names of a pointer, and a table's entry at an index register, in the row loop: on
+// the 386 the tables sit at fixed addresses; the 64-bit build (the tests) reaches them through a
+// register.
+#if defined(__x86_64__)
+#define BEELD_POINTER(name) "%%r" name
+#define BEELD_ENTRY(offset, table, index) offset "(%[" table "],%%r" index ",4)"
+#define BEELD_TABLE_AT "r"
+#else
+#define BEELD_POINTER(name) "%%e" name
+#define BEELD_ENTRY(offset, table, index) "%c[" table "]+" offset "(,%%e" index ",4)"
+#define BEELD_TABLE_AT "i"
+#endif
+
+// Deflate's bits, first bit lowest, into the IDAT chunks a byte at a time. Inlined, so that its
+// state stays in registers.
 class BitWriter {
 public:
   BitWriter(ChunkWriter& out, uint8_t* at) : out_(out), at_(at) {}
 
-  // At most 16 bits at a time.
+  // At most 24 bits at a time.
   __attribute__((always_inline)) void Put(uint32_t bits, uint8_t count) {
     bits_ |= bits << count_;
     count_ = static_cast<uint8_t>(count_ + count);
-    if (count_ < 16) return;
-    at_[0] = static_cast<uint8_t>(bits_);
-    at_[1] = static_cast<uint8_t>(bits_ >> 8);
-    at_ += 2;
-    if (at_ >= kChunkData0 + kChunkData - 1) at_ = out_.Spill(at_);
-    bits_ >>= 16;
-    count_ = static_cast<uint8_t>(count_ - 16);
-  }
-  __attribute__((always_inline)) void Put(const Code& code) { Put(code.Bits, code.Count); }
-  // A copy of the byte before, 3 to 258 long.
-  __attribute__((always_inline)) void PutCopy(uint16_t length) {
-    const uint32_t code = kCopyCodes.Length[length - kShortestCopy];
-    const uint8_t count = static_cast<uint8_t>(code >> kCopyCountShift);
-    if (count <= 16) {
-      Put(code & kCopyBits, count);
-    } else {
-      Put(code & 0xFFFF, 16);
-      Put((code & kCopyBits) >> 16, static_cast<uint8_t>(count - 16));
+    for (; count_ >= 8; count_ = static_cast<uint8_t>(count_ - 8)) {
+      at_ = out_.Byte(at_, static_cast<uint8_t>(bits_));
+      bits_ >>= 8;
     }
   }
+  __attribute__((always_inline)) void Put(const Code& code) { Put(code.Bits, code.Count); }
   // Pads to a whole byte and hands the pointer back.
   uint8_t* Finish() {
-    Put(0, static_cast<uint8_t>((8 - count_ % 8) % 8));
-    if (count_ == 8) at_ = out_.Byte(at_, static_cast<uint8_t>(bits_));
+    Put(0, static_cast<uint8_t>((8 - count_) % 8));
     return at_;
   }
+
+  // The runs of a row, from x to end: each run's value (beyond the palette: 0), a literal unless
+  // the byte before has it, then copies of the byte before; the Adler-32 sums over the run at once
+  // (the second gains each byte's first sum). Returns early, at a run's start, when the chunk is
+  // full.
+  // A chunk that the row loop filled goes out.
+  void SpillFull() {
+    if (at_ >= kChunkEnd) at_ = out_.SpillOver(at_);
+  }
+  void PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, uint32_t& sum1, uint32_t& sum2);
 
 private:
   ChunkWriter& out_;
@@ -232,6 +250,104 @@ private:
   uint32_t bits_ = 0;
   uint8_t count_ = 0;
 };
+
+// A code from a table into the bits (count below 8, so that up to 24 more fit), and whole bytes out.
+#define BEELD_PUT(offset, table, index)                                          \
+  "movl " BEELD_ENTRY(offset, table, index) ", %%eax\n\t"                        \
+  "andl $0xFFFFFF, %%eax\n\t"                                                    \
+  "shll %%cl, %%eax\n\t"                                                         \
+  "orl %%eax, %%ebx\n\t"                                                         \
+  "addb " BEELD_ENTRY(offset "+3", table, index) ", %%cl\n\t" BEELD_FLUSH
+#define BEELD_FLUSH                                        \
+  "20:\n\t"                                                \
+  "cmpb $8, %%cl\n\t"                                      \
+  "jb 21f\n\t"                                             \
+  "mov %[at], " BEELD_POINTER("ax") "\n\t"                 \
+  "movb %%bl, (" BEELD_POINTER("ax") ")\n\t"               \
+  "inc " BEELD_POINTER("ax") "\n\t"                        \
+  "mov " BEELD_POINTER("ax") ", %[at]\n\t"                 \
+  "shrl $8, %%ebx\n\t"                                     \
+  "subb $8, %%cl\n\t"                                      \
+  "jmp 20b\n"                                              \
+  "21:\n\t"
+
+void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, uint32_t& sum1,
+                        uint32_t& sum2) {
+  uint32_t bits = bits_;
+  uint32_t count = count_;
+  uint8_t* const full = kChunkEnd;
+  constexpr uint32_t kPiece = kCopyCodes.Length[kLongPiece - kShortestCopy];
+  asm volatile(
+      "cld\n"
+      "1:\n\t"
+      "cmp %[end], " BEELD_POINTER("si") "\n\t"
+      "jae 9f\n\t"
+      "mov %[at], " BEELD_POINTER("ax") "\n\t"
+      "cmp %[full], " BEELD_POINTER("ax") "\n\t"
+      "jae 9f\n\t"
+      // The run's value, and its length by a string scan.
+      "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"
+      "cmpl %[colours], %%eax\n\t"
+      "jb 2f\n\t"
+      "movb $0, (" BEELD_POINTER("si") ")\n\t"
+      "xorl %%eax, %%eax\n"
+      "2:\n\t"
+      "movl %%ecx, %%edx\n\t"
+      "lea 1(" BEELD_POINTER("si") "), " BEELD_POINTER("di") "\n\t"
+      "mov %[end], " BEELD_POINTER("cx") "\n\t"
+      "sub " BEELD_POINTER("di") ", " BEELD_POINTER("cx") "\n\t"
+      "repe scasb\n\t"
+      "je 3f\n\t"
+      "dec " BEELD_POINTER("di") "\n"
+      "3:\n\t"
+      "movl %%edx, %%ecx\n\t"
+      "mov " BEELD_POINTER("di") ", " BEELD_POINTER("dx") "\n\t"
+      "sub " BEELD_POINTER("si") ", " BEELD_POINTER("dx") "\n\t"
+      "mov " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"
+      "movl %%eax, %%edi\n\t"
+      // sum1 += value * length; sum2 += length * (sum1 before + sum1 after + value) / 2.
+      "imull %%edx, %%eax\n\t"
+      "addl %%eax, %[sum1]\n\t"
+      "negl %%eax\n\t"
+      "addl %%edi, %%eax\n\t"
+      "addl %[sum1], %%eax\n\t"
+      "addl %[sum1], %%eax\n\t"
+      "imull %%edx, %%eax\n\t"
+      "shrl $1, %%eax\n\t"
+      "addl %%eax, %[sum2]\n\t"
+      // A literal where the byte before differs.
+      "cmpl %%edi, %[last]\n\t"
+      "je 4f\n\t"
+      "movl %%edi, %[last]\n\t" BEELD_PUT("0", "literals", "di") "decl %%edx\n"
+      "4:\n\t"
+      "cmpl $3, %%edx\n\t"
+      "jb 6f\n"
+      // Copies of 3 to 258: a long run in pieces that leave at least 3.
+      "5:\n\t"
+      "cmpl $258, %%edx\n\t"
+      "jbe 7f\n\t"
+      "movl %[pieceBits], %%eax\n\t"
+      "shll %%cl, %%eax\n\t"
+      "orl %%eax, %%ebx\n\t"
+      "addb %[pieceCount], %%cl\n\t" BEELD_FLUSH "subl %[piece], %%edx\n\t"
+      "jmp 5b\n"
+      "7:\n\t" BEELD_PUT("-12", "copies", "dx") "jmp 1b\n"
+      // Two bytes or fewer: literals.
+      "6:\n\t"
+      "testl %%edx, %%edx\n\t"
+      "jz 1b\n\t" BEELD_PUT("0", "literals", "di") "decl %%edx\n\t"
+      "jmp 6b\n"
+      "9:"
+      : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at_), [last] "+m"(last), [sum1] "+m"(sum1), [sum2] "+m"(sum2)
+      : [end] "m"(end), [full] "m"(full), [colours] "m"(colours), [literals] BEELD_TABLE_AT(kLiteralCodes.Value),
+        [copies] BEELD_TABLE_AT(kCopyCodes.Length), [pieceBits] "i"(kPiece & kCopyBits),
+        [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
+      : "eax", "edx", "edi", "memory", "cc");
+  bits_ = bits;
+  count_ = static_cast<uint8_t>(count);
+}
+#undef BEELD_PUT
+#undef BEELD_FLUSH
 
 void PutBlockHeader(BitWriter& bits) {
   bits.Put(kFinalDynamicBlock, 3);
@@ -288,35 +404,15 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
   const uint16_t rowBytes = static_cast<uint16_t>(width + 1);
   uint32_t sum1 = 1;
   uint32_t sum2 = 0;
-  uint16_t last = kNoByte;
+  uint32_t last = kNoByte;
   for (uint16_t y = 0; y < height && out.Error() == 0; ++y) {
     row[0] = 0;  // no filter
     rows.ReadRow(y, row + 1);
-    for (uint16_t x = 0; x < rowBytes;) {
-      uint8_t value = row[x];
-      // Each run's first byte is checked; the rest equal it.
-      if (value >= colours) row[x] = value = 0;
-      const uint16_t length =
-          static_cast<uint16_t>(1 + SameBytes(row + x + 1, static_cast<uint16_t>(rowBytes - x - 1), value));
-      x = static_cast<uint16_t>(x + length);
-      // The Adler-32 sums over the run at once: the second sum gains each byte's first sum.
-      const uint32_t before = sum1;
-      sum1 += static_cast<uint32_t>(value) * length;
-      sum2 += length * (before + sum1 + value) / 2;
-      uint16_t copies = length;
-      const Code& literal = kCodes.Symbol[value];
-      if (value != last) {
-        bits.Put(literal);
-        --copies;
-        last = value;
-      }
-      if (copies >= kShortestCopy) {
-        // Copies of 3 to 258: a long run in pieces that leave at least 3.
-        for (; copies > kLongestCopy; copies = static_cast<uint16_t>(copies - kLongPiece)) bits.PutCopy(kLongPiece);
-        bits.PutCopy(copies);
-      } else {
-        for (; copies > 0; --copies) bits.Put(literal);
-      }
+    uint8_t* x = row;
+    for (;;) {
+      bits.PutRuns(x, row + rowBytes, colours, last, sum1, sum2);
+      bits.SpillFull();
+      if (x == row + rowBytes) break;
     }
     // A row adds less than 2^18 to the first sum and 2^28 to the second: once a row is enough.
     sum1 %= kAdlerModulus;

@@ -2,6 +2,7 @@
 
 #include "dos/Bios.h"
 #include "dos/Mda9x14Font.h"
+#include "dos/VideoRows.h"
 #include "platform/LineWalk.h"
 
 namespace beeldorama::dos {
@@ -315,23 +316,8 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
 }
 
 void VideoMemory::ReadRow(uint16_t y, uint8_t* values) {
-  const uint16_t width = layout_->Width;
-  if (layout_->Kind == Layout::Planes) {
-    SetFarSegment(layout_->Segment);
-    const uint16_t row = RowOffset(*layout_, y);
-    for (uint16_t x = 0; x < width; ++x) values[x] = 0;
-    for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
-      OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
-      for (uint16_t byte = 0; byte < layout_->BytesPerRow; ++byte) {
-        const uint8_t bits = FarByte(static_cast<uint16_t>(row + byte));
-        uint8_t* out = values + byte * 8;
-        for (uint8_t bit = 0; bit < 8; ++bit)
-          if (bits & (0x80 >> bit)) out[bit] = static_cast<uint8_t>(out[bit] | 1 << plane);
-      }
-    }
-    return;
-  }
-  for (uint16_t x = 0; x < width; ++x) values[x] = ReadPixel(x, y);
+  if (ReadVideoRow(*layout_, y, values)) return;
+  for (uint16_t x = 0; x < layout_->Width; ++x) values[x] = ReadPixel(x, y);
 }
 
 void VideoMemory::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
@@ -391,36 +377,9 @@ void VideoMemory::ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uin
 uint32_t VideoMemory::Checksum() {
   uint32_t sum = 2166136261u;
   if (layout_ == nullptr) return sum;
-  switch (layout_->Kind) {
-    case Layout::Text: {
-      const uint16_t page = TextPage();
-      const uint16_t bytes = static_cast<uint16_t>(layout_->Columns * layout_->Rows * 2);
-      SetFarSegment(layout_->Segment);
-      for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(page + i)));
-      return sum;
-    }
-    case Layout::Planes: {
-      const uint16_t bytes = static_cast<uint16_t>(layout_->BytesPerRow * layout_->Height);
-      SetFarSegment(layout_->Segment);
-      for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
-        OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
-        for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(i));
-      }
-      return sum;
-    }
-    case Layout::TwoBits:
-    case Layout::OneBit:
-      for (uint16_t y = 0; y < layout_->Height; ++y) {
-        SetFarSegment(layout_->Segment);
-        const uint16_t row = RowOffset(*layout_, y);
-        for (uint16_t i = 0; i < layout_->BytesPerRow; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
-      }
-      return sum;
-    case Layout::Bios:
-      for (uint16_t y = 0; y < layout_->Height; ++y)
-        for (uint16_t x = 0; x < layout_->Width; ++x) sum = Mix(sum, ReadPixel(x, y));
-      return sum;
-  }
+  if (SumVideoMemory(*layout_, layout_->Kind == Layout::Text ? TextPage() : 0, sum)) return sum;
+  for (uint16_t y = 0; y < layout_->Height; ++y)
+    for (uint16_t x = 0; x < layout_->Width; ++x) sum = Mix(sum, ReadPixel(x, y));
   return sum;
 }
 
