@@ -116,10 +116,11 @@ void BM_HeadlessPeakMemoryAgainstDosbox(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessPeakMemoryAgainstDosbox)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Every mode's digit and back on the VGA: the screens that work, and the refusals' beeps.
+// Every test screen of the VGA and back to the list. Only the modes that work: a refused digit
+// beeps, and the run would sleep through the beep either way, hiding what the snapshots cost.
 std::string WalkThroughEveryScreen() {
   std::string keys = "BEELDORAMA_KEYS=Space";
-  for (char digit = '0'; digit <= '9'; ++digit) keys += std::string(" ") + digit + " Space";
+  for (const char* digit : {"0", "1", "2", "4", "5", "6", "8", "9"}) keys += std::string(" ") + digit + " Space";
   return keys + " Esc";
 }
 

@@ -25,7 +25,7 @@ target_compile_options(dos-objects PRIVATE ${dos_flags}
   ${BEELDORAMA_WARNINGS}>)
 
 # The drawing's inner loops are worth their size in speed on a 386SX.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp ${CMAKE_SOURCE_DIR}/dos/VideoMemory.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp
   TARGET_DIRECTORY dos-objects PROPERTIES COMPILE_OPTIONS -O2)
 # So are the snapshot's: reading the screen back and packing it.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/VideoRows.cpp

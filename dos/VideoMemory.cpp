@@ -196,15 +196,34 @@ void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) 
 
 namespace {
 
-// Where the line's pixels go, with the row's offset and the mask or shift of the pixel worked out
-// here rather than in a call a pixel; runs go through FillRun.
-struct PlaneLine {
+// Where the line's pixels go, straight into the memory of the kind given; runs go through FillRun.
+struct DirectLine {
   VideoMemory& Memory;
   const VideoLayout& Where;
   uint8_t Colour;
   void Pixel(int32_t x, int32_t y) {
-    OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
-    TouchFarByte(static_cast<uint16_t>(RowOffset(Where, static_cast<uint16_t>(y)) + (x >> 3)));
+    const uint16_t row = RowOffset(Where, static_cast<uint16_t>(y));
+    switch (Where.Kind) {
+      case Layout::Planes:
+        OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
+        TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
+        return;
+      case Layout::OneBit: {
+        const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        SetFarByte(at, static_cast<uint8_t>(Colour & 1 ? FarByte(at) | bit : FarByte(at) & ~bit));
+        return;
+      }
+      case Layout::TwoBits: {
+        const uint16_t at = static_cast<uint16_t>(row + (x >> 2));
+        const uint8_t shift = static_cast<uint8_t>((3 - (x & 3)) * 2);
+        SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~(3 << shift)) | (Colour & 3) << shift));
+        return;
+      }
+      case Layout::Bios:
+      case Layout::Text:
+        return;
+    }
   }
   void Run(int32_t y, int32_t first, int32_t last) {
     Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
@@ -212,62 +231,16 @@ struct PlaneLine {
   }
 };
 
-struct OneBitLine {
-  VideoMemory& Memory;
-  const VideoLayout& Where;
-  uint8_t Colour;
-  void Pixel(int32_t x, int32_t y) {
-    const uint16_t at = static_cast<uint16_t>(RowOffset(Where, static_cast<uint16_t>(y)) + (x >> 3));
-    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    SetFarByte(at, static_cast<uint8_t>(Colour & 1 ? FarByte(at) | bit : FarByte(at) & ~bit));
-  }
-  void Run(int32_t y, int32_t first, int32_t last) {
-    Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
-  }
-};
-
-struct TwoBitLine {
-  VideoMemory& Memory;
-  const VideoLayout& Where;
-  uint8_t Colour;
-  void Pixel(int32_t x, int32_t y) {
-    const uint16_t at = static_cast<uint16_t>(RowOffset(Where, static_cast<uint16_t>(y)) + (x >> 2));
-    const uint8_t shift = static_cast<uint8_t>((3 - (x & 3)) * 2);
-    SetFarByte(at, static_cast<uint8_t>((FarByte(at) & ~(3 << shift)) | (Colour & 3) << shift));
-  }
-  void Run(int32_t y, int32_t first, int32_t last) {
-    Memory.FillRun(static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(last), Colour);
-  }
-};
-
 }  // namespace
 
 bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
-  if (!Graphics()) return false;
-  const VideoLayout& where = *layout_;
-  SetFarSegment(where.Segment);
-  switch (where.Kind) {
-    case Layout::Planes: {
-      ArmPlanes(colour);
-      PlaneLine line{*this, where, colour};
-      WalkLine(x0, y0, x1, y1, where.Width, where.Height, line);
-      return true;
-    }
-    case Layout::OneBit: {
-      OneBitLine line{*this, where, colour};
-      WalkLine(x0, y0, x1, y1, where.Width, where.Height, line);
-      return true;
-    }
-    case Layout::TwoBits: {
-      TwoBitLine line{*this, where, colour};
-      WalkLine(x0, y0, x1, y1, where.Width, where.Height, line);
-      return true;
-    }
-    case Layout::Bios:
-    case Layout::Text:
-      break;
-  }
-  return false;
+  // The BIOS's pixels are drawn by the display service, a call each.
+  if (!Graphics() || layout_->Kind == Layout::Bios) return false;
+  SetFarSegment(layout_->Segment);
+  if (layout_->Kind == Layout::Planes) ArmPlanes(colour);
+  DirectLine line{*this, *layout_, colour};
+  WalkLine(x0, y0, x1, y1, layout_->Width, layout_->Height, line);
+  return true;
 }
 
 void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {

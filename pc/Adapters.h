@@ -33,25 +33,30 @@ constexpr uint32_t ModeBits(std::initializer_list<int> modes) {
   return bits;
 }
 
+// The BIOS video modes of each family.
+inline constexpr uint32_t kMdaModes = ModeBits({7});
+inline constexpr uint32_t kCgaModes = ModeBits({0, 1, 2, 3, 4, 5, 6});
+inline constexpr uint32_t kEgaModes = kCgaModes | ModeBits({0xD, 0xE, 0x10});
+inline constexpr uint32_t kEgaMonoModes = ModeBits({7, 0xF});
+inline constexpr uint32_t kMcgaModes = kCgaModes | ModeBits({0x11, 0x13});
+inline constexpr uint32_t kVgaModes = kEgaModes | ModeBits({0xF, 0x11, 0x12, 0x13});
+inline constexpr uint32_t kVgaMonoModes = ModeBits({7, 0xF, 0x11});
+
+// clang-format off
 inline constexpr AdapterModel kAdapters[] = {
-  // name       mono   video modes                                              herc   pulse  ega    mono   mem
-  // combination                     font              w  h
-    {     "mda",  true,                                                          ModeBits({7}), false, false, false, false, 0,DisplayCode::None,FontKind::Mda9x14,9, 14                                                                                                                                                                             },
-    {"hercules",  true,                                                          ModeBits({7}),  true,  true, false, false, 0,          DisplayCode::None, FontKind::Mda9x14, 9, 14},
-    {     "cga", false,                                        ModeBits({0, 1, 2, 3, 4, 5, 6}), false, false, false, false, 0,          DisplayCode::None,  FontKind::Cga8x8,
-     8,  8                                                                                                                                                                         },
-    {     "ega", false,                        ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0x10}), false, false,  true, false, 3,          DisplayCode::None,
-     FontKind::Ega8x14, 8, 14                                                                                                                                                      },
-    {   "ega64", false,                        ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0x10}), false, false,  true, false, 0,          DisplayCode::None,
-     FontKind::Ega8x14, 8, 14                                                                                                                                                      },
-    {"ega-mono",  true,                                                     ModeBits({7, 0xF}), false, false,  true,  true, 3,          DisplayCode::None, FontKind::Mda9x14, 9, 14},
-    {    "mcga", false,                            ModeBits({0, 1, 2, 3, 4, 5, 6, 0x11, 0x13}), false, false, false, false, 0,
-     DisplayCode::McgaColourAnalog, FontKind::Vga8x16, 8, 16                                                                                                                       },
-    {     "vga", false, ModeBits({0, 1, 2, 3, 4, 5, 6, 0xD, 0xE, 0xF, 0x10, 0x11, 0x12, 0x13}), false, false,  true, false, 3,
-     DisplayCode::VgaColourAnalog, FontKind::Vga8x16, 9, 16                                                                                                                        },
-    {"vga-mono",  true,                                               ModeBits({7, 0xF, 0x11}), false, false,  true,  true, 3, DisplayCode::VgaMonoAnalog,
-     FontKind::Vga8x16, 9, 16                                                                                                                                                      },
+  // name      mono   video modes    herc   pulse  ega    ega    mem display                        text font          cell
+  //                                 page   3BAh   query  mono       combination                                       w  h
+  {"mda",      true,  kMdaModes,     false, false, false, false, 0, DisplayCode::None,             FontKind::Mda9x14, 9, 14},
+  {"hercules", true,  kMdaModes,     true,  true,  false, false, 0, DisplayCode::None,             FontKind::Mda9x14, 9, 14},
+  {"cga",      false, kCgaModes,     false, false, false, false, 0, DisplayCode::None,             FontKind::Cga8x8,  8,  8},
+  {"ega",      false, kEgaModes,     false, false, true,  false, 3, DisplayCode::None,             FontKind::Ega8x14, 8, 14},
+  {"ega64",    false, kEgaModes,     false, false, true,  false, 0, DisplayCode::None,             FontKind::Ega8x14, 8, 14},
+  {"ega-mono", true,  kEgaMonoModes, false, false, true,  true,  3, DisplayCode::None,             FontKind::Mda9x14, 9, 14},
+  {"mcga",     false, kMcgaModes,    false, false, false, false, 0, DisplayCode::McgaColourAnalog, FontKind::Vga8x16, 8, 16},
+  {"vga",      false, kVgaModes,     false, false, true,  false, 3, DisplayCode::VgaColourAnalog,  FontKind::Vga8x16, 9, 16},
+  {"vga-mono", true,  kVgaMonoModes, false, false, true,  true,  3, DisplayCode::VgaMonoAnalog,    FontKind::Vga8x16, 9, 16},
 };
+// clang-format on
 
 std::optional<AdapterModel> FindAdapter(std::string_view name);
 std::span<const AdapterModel> Adapters();

@@ -1,7 +1,9 @@
-// BEELD.COM in DOSBox against the emulated PC: the same key script through every screen that
-// works on each of DOSBox's four adapters gives the same snapshots, cell for cell and pixel for
-// pixel, and the same beeps. Where DOSBox is not what a real adapter does, the difference is in
-// the table below with its reason, and only there may the two disagree.
+// BEELD.COM in two peers against the emulated PC: the same key script through every screen that
+// works gives the same snapshots, cell for cell and pixel for pixel, and the same beeps, on each of
+// DOSBox's four adapters and on DOSBox-X's MDA, Hercules, CGA, EGA (256 KB, 64 KB, 200 lines),
+// MCGA, VGA and SVGA machines, and on its EGA and VGA with the BIOS in mode 7 first, which the
+// program takes for a mono monitor. Where a peer is not what a real adapter does, the difference
+// is in the table below with its reason, and only there may the two disagree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,29 +69,63 @@ std::vector<std::string> InfoWithoutTicks(const std::string& text) {
   return lines;
 }
 
+struct Comparison {
+  testing::DosPeer Peer;
+  const char* Machine;  // the peer's
+  const char* Adapter;  // the emulator's
+  // Title, list, instructions with a refused key, a refused key and modes that do not work on the
+  // list, then every test screen that works, and Esc.
+  const char* Keys;
+  // Settings given to both.
+  std::vector<std::pair<std::string, std::string>> Settings;
+  const char* Name;
+  // Extra lines for the peer's configuration file.
+  std::vector<std::string> Configuration = {};
+  // The BIOS put in mode 7 before the program starts: an EGA or VGA on a mono monitor to the program.
+  bool MonoFirst = false;
+  // List numbers whose modes the peer's BIOS does not take though the emulated adapter does: the
+  // peer's list shows them refused, and the emulator gets HostKeys, where each of their keys is
+  // another refused key.
+  std::vector<int> RefusedByBios = {};
+  const char* HostKeys = nullptr;
+};
+
+// INT 10h AH=00h AL=07h, then back to DOS.
+const std::vector<char> kMonoFirstProgram = {'\xB8', '\x07', '\x00', '\xCD', '\x10', '\xC3'};
+
+constexpr testing::DosPeer kDosBox = testing::DosPeer::DosBox;
+constexpr testing::DosPeer kDosBoxX = testing::DosPeer::DosBoxX;
+
 struct KnownDifference {
-  std::vector<std::string> Machines;
-  std::vector<int> PcModes;  // the BIOS modes of the screen
-  int FirstRow, EndRow;      // pixel rows where the two may differ: the title on text row 2
+  testing::DosPeer Peer;
+  std::vector<std::string> Adapters;  // the emulator's
+  std::vector<int> PcModes;           // the BIOS modes of the screen
+  int FirstRow, EndRow;               // pixel rows where the two may differ
   const char* Reason;
 };
 
-// Differences that are DOSBox's, not the emulator's.
+// Differences that are the peers', not the emulator's.
 // clang-format off
 const std::vector<KnownDifference> kKnownDifferences = {
-    {{"vgaonly"}, {0x11, 0x12}, 16, 32,
-     "DOSBox's 8 x 16 font is not IBM's: it differs from the VGA ROM's, which fonts-pc holds, in the glyphs 0, "
+    {kDosBox, {"vga"}, {0x11, 0x12}, 16, 32,
+     "DOSBox's vgaonly: its 8 x 16 font is not IBM's: it differs from the VGA ROM's, which fonts-pc holds, in the glyphs 0, "
      "m, x, w, V, T, M and v"},
+    {kDosBoxX, {"ega64"}, {0x10}, 28, 350,
+     "DOSBox-X's INT 10h pixel calls address the 64 KB EGA's 640 x 350 mode as if it had four planes, without the "
+     "odd/even chaining of planes 0 with 1 and 2 with 3 that a 64 KB EGA's BIOS does: colours 1 and 2 read back "
+     "as byte-wide stripes of 3 and 0. DOSBox-X calls its 64 KB EGA very experimental; the title above, written "
+     "by the BIOS's character routine, agrees"},
 };
 // clang-format on
 
-bool MayDiffer(const std::string& machine, int pcMode, int y) {
+bool MayDiffer(const Comparison& comparison, int pcMode, int y) {
   for (const KnownDifference& difference : kKnownDifferences) {
-    const bool machineListed =
-        std::find(difference.Machines.begin(), difference.Machines.end(), machine) != difference.Machines.end();
+    if (difference.Peer != comparison.Peer) continue;
+    const bool adapterListed = std::find(difference.Adapters.begin(), difference.Adapters.end(), comparison.Adapter) !=
+                               difference.Adapters.end();
     const bool modeListed =
         std::find(difference.PcModes.begin(), difference.PcModes.end(), pcMode) != difference.PcModes.end();
-    if (machineListed && modeListed && y >= difference.FirstRow && y < difference.EndRow) return true;
+    if (adapterListed && modeListed && y >= difference.FirstRow && y < difference.EndRow) return true;
   }
   return false;
 }
@@ -127,8 +163,26 @@ void ExpectSameRows(const std::vector<std::string>& dos, const std::vector<std::
     }
 }
 
+// The main list as it is where the given list numbers are refused: each of their rows says "nee"
+// where it said "JA", in the colours of the list's other refused rows.
+void ShowRefused(const std::vector<int>& listNumbers, std::vector<std::string>& text,
+                 std::vector<std::string>& attributes) {
+  const auto refusedRow = std::find_if(text.begin(), text.end(), [](const std::string& row) {
+    return row.find(". ") != std::string::npos && row.find(" nee ") != std::string::npos;
+  });
+  if (refusedRow == text.end() || attributes.size() != text.size()) return;
+  const std::string& refusedColours = attributes[refusedRow - text.begin()];
+  for (int number : listNumbers)
+    for (size_t row = 0; row < text.size(); ++row) {
+      const size_t verdict = text[row].rfind("  JA ");
+      if (text[row].rfind("        " + std::to_string(number) + ". ", 0) != 0 || verdict == std::string::npos) continue;
+      text[row].replace(verdict, 5, " nee ");
+      attributes[row] = refusedColours;
+    }
+}
+
 // Compares the DOS snapshot folder with the host's, one snapshot after the other.
-void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const fs::path& host) {
+void ExpectSameSnapshots(const Comparison& comparison, const fs::path& dos, const fs::path& host) {
   int count = 0;
   while (fs::exists(host / (Numbered(count + 1) + ".info"))) ++count;
   ASSERT_GT(count, 0);
@@ -140,8 +194,11 @@ void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const 
     const std::vector<std::string> info = InfoWithoutTicks(ReadFile(dos / (name + ".INF")));
     ASSERT_EQ(info, InfoWithoutTicks(ReadFile(host / (name + ".info"))));
     if (fs::exists(host / (name + ".txt"))) {
-      ExpectSameRows(Lines(Cp437ToUtf8(ReadFile(dos / (name + ".TXT")))), Lines(ReadFile(host / (name + ".txt"))));
-      ExpectSameRows(Lines(ReadFile(dos / (name + ".ATR"))), Lines(ReadFile(host / (name + ".attr"))));
+      std::vector<std::string> hostText = Lines(ReadFile(host / (name + ".txt")));
+      std::vector<std::string> hostAttributes = Lines(ReadFile(host / (name + ".attr")));
+      ShowRefused(comparison.RefusedByBios, hostText, hostAttributes);
+      ExpectSameRows(Lines(Cp437ToUtf8(ReadFile(dos / (name + ".TXT")))), hostText);
+      ExpectSameRows(Lines(ReadFile(dos / (name + ".ATR"))), hostAttributes);
       continue;
     }
     std::string error;
@@ -155,7 +212,7 @@ void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const 
     int different = 0;
     std::ostringstream first;
     for (int y = 0; y < hostPicture->Height; ++y) {
-      if (MayDiffer(machine, pcMode, y)) continue;
+      if (MayDiffer(comparison, pcMode, y)) continue;
       for (int x = 0; x < hostPicture->Width; ++x) {
         if (dosPicture->At(x, y) == hostPicture->At(x, y)) continue;
         if (different++ == 0)
@@ -178,25 +235,6 @@ void ExpectSameSnapshots(const std::string& machine, const fs::path& dos, const 
   }
 }
 
-struct Comparison {
-  testing::DosPeer Peer;
-  const char* Machine;  // the peer's
-  const char* Adapter;  // the emulator's
-  // Title, list, instructions with a refused key, a refused key and modes that do not work on the
-  // list, then every test screen that works, and Esc.
-  const char* Keys;
-  // Settings given to both.
-  std::vector<std::pair<std::string, std::string>> Settings;
-  const char* Name;
-  // Extra lines for the peer's configuration file.
-  std::vector<std::string> Configuration = {};
-  // DOS commands run before the program.
-  std::vector<std::string> Before = {};
-};
-
-constexpr testing::DosPeer kDosBox = testing::DosPeer::DosBox;
-constexpr testing::DosPeer kDosBoxX = testing::DosPeer::DosBoxX;
-
 // clang-format off
 const Comparison kComparisons[] = {
     {kDosBox, "hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "hercules"},
@@ -206,7 +244,21 @@ const Comparison kComparisons[] = {
     {kDosBox, "ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "ega"},
     {kDosBox, "vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "vga"},
     {kDosBox, "vgaonly", "vga", "a 8 9 6 a Esc", {{"VGA", "N"}}, "vga_asked_not"},
-    {kDosBoxX, "vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "x_vga"},
+    {kDosBoxX, "mda", "mda", "a F1 x Esc z 1 3 7 0 a Esc", {}, "dosboxx_mda"},
+    {kDosBoxX, "hercules", "hercules", "a F1 x Esc z 1 7 0 a 3 a Esc", {}, "dosboxx_hercules"},
+    {kDosBoxX, "cga", "cga", "a F1 x Esc z 3 4 0 a 1 a 2 a Esc", {}, "dosboxx_cga"},
+    {kDosBoxX, "ega", "ega", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "dosboxx_ega"},
+    {kDosBoxX, "ega", "ega64", "a F1 x Esc z 3 7 8 0 a 1 a 2 a 4 a 5 a 6 a Esc", {}, "dosboxx_ega64",
+     {"[dosbox]", "vmemsize=0", "vmemsizekb=64"}},
+    {kDosBoxX, "ega", "ega-mono", "a F1 x Esc z 1 3 8 0 a 7 a Esc", {}, "dosboxx_ega_mono", {}, true},
+    {kDosBoxX, "mcga", "mcga", "a F1 x Esc z 3 4 7 9 0 a 1 a 2 a 8 a Esc", {}, "dosboxx_mcga"},
+    {kDosBoxX, "vgaonly", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_vga"},
+    {kDosBoxX, "vgaonly", "vga-mono", "a F1 x Esc z 1 3 8 0 a 7 a Esc", {}, "dosboxx_vga_mono", {}, true},
+    {kDosBoxX, "ega200", "ega", "a z 3 6 7 8 0 a 1 a 2 a 4 a 5 a Esc", {}, "dosboxx_ega200", {}, false, {6},
+     "a z 3 3 7 8 0 a 1 a 2 a 4 a 5 a Esc"},
+    {kDosBoxX, "svga_s3", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_svga_s3"},
+    {kDosBoxX, "svga_et4000", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_svga_et4000"},
+    {kDosBoxX, "svga_paradise", "vga", "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc", {}, "dosboxx_svga_paradise"},
 };
 // clang-format on
 
@@ -217,6 +269,8 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
   const fs::path folder = testing::TemporaryFolder("dosbox");
   testing::DosSessionOptions options;
   options.Peer = comparison.Peer;
+  // A DOSBox-X run through every screen takes up to 40 s on an idle machine.
+  if (comparison.Peer == kDosBoxX) options.TimeoutSeconds = 200;
   options.Machine = comparison.Machine;
   options.Configuration = comparison.Configuration;
   if (comparison.Peer == kDosBoxX) {
@@ -228,8 +282,13 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
       {     "BEELDORAMA_KEYS", comparison.Keys},
       {"BEELDORAMA_SNAPSHOTS",          "SNAP"}
   };
-  run.Before = comparison.Before;
-  run.Before.push_back("mkdir SNAP");
+  run.Before = {"mkdir SNAP"};
+  if (comparison.MonoFirst) {
+    options.PrepareDrive = [](const fs::path& drive) {
+      std::ofstream(drive / "MONO.COM", std::ios::binary).write(kMonoFirstProgram.data(), kMonoFirstProgram.size());
+    };
+    run.Before.push_back("MONO.COM");
+  }
   host::EnvironmentLookup hostSettings;
   for (const auto& [name, value] : comparison.Settings) {
     run.Environment.push_back({name, value});
@@ -237,9 +296,10 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
   }
   const auto session = RunDosSession(folder, {run}, options);
   ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output << ReadFile(session.Log);
-  const testing::HeadlessRun host = testing::RunHeadless(comparison.Adapter, comparison.Keys, hostSettings);
+  const testing::HeadlessRun host = testing::RunHeadless(
+      comparison.Adapter, comparison.HostKeys != nullptr ? comparison.HostKeys : comparison.Keys, hostSettings);
   ASSERT_EQ(host.Status, 0);
-  ExpectSameSnapshots(comparison.Machine, session.Drive / "SNAP", host.Folder);
+  ExpectSameSnapshots(comparison, session.Drive / "SNAP", host.Folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosComparison, ::testing::ValuesIn(kComparisons),

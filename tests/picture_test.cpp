@@ -502,6 +502,31 @@ TEST(Png, ReportsThePathAndReasonAndLeavesNoFileBehind) {
   EXPECT_EQ(left, std::vector<std::string>{"taken.png"});
 }
 
+// A run comes back to the same screen again and again; a picture the same in its values but not in
+// its palette or shape is another picture all the same.
+TEST(Png, RecentPicturesAreEachWrittenAsThemselvesWhenTheyComeBack) {
+  const std::filesystem::path folder = testing::TemporaryFolder("png");
+  std::string reason;
+  const std::optional<host::SafeFolder> opened = host::SafeFolder::Open(folder.string(), false, reason);
+  ASSERT_TRUE(opened.has_value()) << reason;
+  const Picture list = Pattern(6, 4, 16);
+  Picture otherPalette = list;
+  otherPalette.Palette[3] = {1, 2, 3};
+  Picture otherShape = list;
+  otherShape.Width = 4;
+  otherShape.Height = 6;
+  const Picture sequence[] = {list, otherPalette, list, otherShape, list, otherPalette, otherShape, list};
+  host::RecentPngs recent;
+  for (size_t i = 0; i < std::size(sequence); ++i)
+    ASSERT_FALSE(recent.Write(sequence[i], *opened, std::to_string(i) + ".png").has_value()) << i;
+  for (size_t i = 0; i < std::size(sequence); ++i) {
+    std::string error;
+    const auto read = testing::ReadPalettePng(folder / (std::to_string(i) + ".png"), error);
+    ASSERT_TRUE(read.has_value()) << error;
+    ExpectSamePicture(*read, sequence[i]);
+  }
+}
+
 TEST(Snapshots, WriteThePictureOfTextAndGraphicsScreens) {
   const std::filesystem::path folder = testing::TemporaryFolder("snapshots");
   std::string error;

@@ -71,7 +71,15 @@ struct TextLayout {
   int DotWidth;  // 2 in the 40-column modes, whose dots the adapters draw twice as wide
 };
 
+// The cells of eight and nine dots, nearly every text screen, with their width known to the compiler.
+template <int kCellWidth>
+void DrawDots(uint8_t* out, uint16_t dots, uint8_t foreground, uint8_t background) {
+  for (int x = 0; x < kCellWidth; ++x) out[x] = (dots >> (kCellWidth - 1 - x) & 1) != 0 ? foreground : background;
+}
+
 void DrawCellRow(uint8_t* out, uint16_t dots, int cellWidth, int dotWidth, uint8_t foreground, uint8_t background) {
+  if (dotWidth == 1 && cellWidth == 8) return DrawDots<8>(out, dots, foreground, background);
+  if (dotWidth == 1 && cellWidth == 9) return DrawDots<9>(out, dots, foreground, background);
   if (dotWidth == 1) {
     for (int x = 0; x < cellWidth; ++x) out[x] = (dots >> (cellWidth - 1 - x) & 1) != 0 ? foreground : background;
     return;

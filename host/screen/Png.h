@@ -1,8 +1,10 @@
 // A picture as a palette PNG, written whole or not at all.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/files/SafeFolder.h"
 #include "host/screen/Picture.h"
@@ -27,5 +29,20 @@ std::optional<PngError> WritePng(const Picture& picture, const std::string& path
 // and never over a file that is there.
 std::optional<PngError> WritePng(const Picture& picture, const SafeFolder& folder, const std::string& name,
                                  PngCompression compression = PngCompression::Fast);
+
+// The same, fast, remembering the files of the last pictures: a run comes back to the same screen
+// (the main list) again and again, and its file is then the same bytes, not encoded again.
+class RecentPngs {
+public:
+  std::optional<PngError> Write(Picture picture, const SafeFolder& folder, const std::string& name);
+
+private:
+  static constexpr size_t kRemembered = 2;
+  struct Encoded {
+    Picture Source;
+    std::vector<uint8_t> File;
+  };
+  std::vector<Encoded> recent_;  // the most recently written first
+};
 
 }  // namespace beeldorama::host

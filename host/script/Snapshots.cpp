@@ -35,11 +35,14 @@ bool IsSnapshotName(std::string_view name) {
 
 }  // namespace
 
-bool SnapshotWriter::Screen::operator==(const Screen& other) const {
-  return Geometry.Mode == other.Geometry.Mode && Geometry.Graphics == other.Geometry.Graphics &&
-         Geometry.Columns == other.Geometry.Columns && Hercules == other.Hercules && Cells == other.Cells &&
-         Pixels == other.Pixels && CursorVisible == other.CursorVisible && CursorRow == other.CursorRow &&
-         CursorColumn == other.CursorColumn;
+// Compared in place: the program finds the keyboard empty far more often than its screen changes.
+bool SnapshotWriter::Screen::IsShownOn(const pc::EmulatedPc& pc) const {
+  const pc::VideoGeometry& shown = pc.Geometry();
+  if (Geometry.Mode != shown.Mode || Geometry.Graphics != shown.Graphics || Geometry.Columns != shown.Columns ||
+      Hercules != pc.HerculesGraphicsShown())
+    return false;
+  if (Geometry.Graphics ? Pixels != pc.Pixels() : Cells != pc.Cells()) return false;
+  return CursorVisible == IsCursorVisibleInText(pc) && CursorRow == pc.CursorRow() && CursorColumn == pc.CursorColumn();
 }
 
 SnapshotWriter::Screen SnapshotWriter::Capture(const pc::EmulatedPc& pc) {
@@ -80,7 +83,7 @@ std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, 
   return writer;
 }
 
-bool SnapshotWriter::DiffersFromLast(const pc::EmulatedPc& pc) const { return !last_ || !(*last_ == Capture(pc)); }
+bool SnapshotWriter::DiffersFromLast(const pc::EmulatedPc& pc) const { return !last_ || !last_->IsShownOn(pc); }
 
 void SnapshotWriter::WriteFile(const std::string& name, const std::string& content) {
   // Written beside the target and renamed, so a full disk never leaves half a file behind.
@@ -106,7 +109,7 @@ void SnapshotWriter::Write(const pc::EmulatedPc& pc) {
       writeText("attr", SnapshotAttributes(pc));
     }
     const std::string picture = Numbered(number, "png");
-    if (const std::optional<PngError> error = WritePng(MakePicture(pc, tint_), folder_, picture))
+    if (const std::optional<PngError> error = pictures_.Write(MakePicture(pc, tint_), folder_, picture))
       Fail(folder_.Path(), {error->Path.substr(folder_.Path().size() + 1), error->Reason, error->InTheWay});
     made.push_back(picture);
     writeText("info", SnapshotInfo(pc));

@@ -11,6 +11,7 @@
 #include "host/Session.h"
 #include "host/files/SafeFolder.h"
 #include "host/screen/Picture.h"
+#include "host/screen/Png.h"
 #include "pc/EmulatedPc.h"
 
 namespace beeldorama::host {
@@ -42,13 +43,14 @@ private:
     std::vector<uint8_t> Pixels;
     bool CursorVisible = false;
     uint8_t CursorRow = 0, CursorColumn = 0;
-    bool operator==(const Screen& other) const;
+    bool IsShownOn(const pc::EmulatedPc& pc) const;
   };
   static Screen Capture(const pc::EmulatedPc& pc);
 
   SafeFolder folder_;
   FileIdentity log_;
   MonitorTint tint_ = MonitorTint::White;
+  RecentPngs pictures_;
   int number_ = 0;
   std::optional<Screen> last_;
 };

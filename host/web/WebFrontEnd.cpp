@@ -53,24 +53,28 @@ void WebFrontEnd::StopWhenRestarted() const {
 
 void WebFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   TypePending(pc);
-  Repeat(pc);
+  TypeRepeats(pc);
 }
 
 void WebFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   Present(pc);
-  while (true) {
-    StopWhenRestarted();
-    const bool typed = TypePending(pc);
-    if (Repeat(pc) || typed) return;
-    if (redraw_) Present(pc);
-    FeedSound();
-    const pc::Nanoseconds now = pc.Time().Now();
-    // While a tone plays the program must run again in time for the speaker's next step.
-    std::optional<pc::Nanoseconds> wake = pc.NextTimerDeadline();
-    if (wake && now >= *wake) return;
-    if (const auto repeat = typematic_.NextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
-    page::Wait(wake ? Milliseconds(*wake - now) : -1.0);
-  }
+  WaitForKey(pc);
+}
+
+bool WebFrontEnd::TypeArrived(pc::EmulatedPc& pc) {
+  StopWhenRestarted();
+  return TypePending(pc);
+}
+
+void WebFrontEnd::Idle(pc::EmulatedPc& pc) {
+  if (redraw_) Present(pc);
+  FeedSound();
+}
+
+// The page's events come while the program sleeps; they are taken when it wakes.
+bool WebFrontEnd::Sleep(pc::EmulatedPc& /*pc*/, std::optional<pc::Nanoseconds> left) {
+  page::Wait(left ? Milliseconds(*left) : -1.0);
+  return false;
 }
 
 void WebFrontEnd::TimerPolled(pc::EmulatedPc& pc) {
@@ -97,14 +101,8 @@ bool WebFrontEnd::TypePending(pc::EmulatedPc& pc) {
   return typed;
 }
 
-bool WebFrontEnd::Repeat(pc::EmulatedPc& pc) {
-  const int due = typematic_.Due(pc.Time().Now());
-  if (due == 0) return false;
-  const std::optional<Keystroke> stroke = KeystrokeAt(static_cast<KeyPosition>(typematic_.Key()), held_);
-  if (!stroke) return false;
-  // Repeats the program was too busy to see pile up in the buffer, as on a PC.
-  for (int i = 0; i < due; ++i) pc.TypeKey(*stroke);
-  return true;
+std::optional<Keystroke> WebFrontEnd::RepeatedKeystroke(int key) {
+  return KeystrokeAt(static_cast<KeyPosition>(key), held_);
 }
 
 void WebFrontEnd::KeyDown(KeyPosition position, const HeldKeys& held) { pending_.push_back({position, held}); }

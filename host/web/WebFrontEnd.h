@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/FrontEnd.h"
-#include "host/Typematic.h"
+#include "host/KeyWait.h"
 #include "host/screen/Picture.h"
 #include "host/script/PcKeyboard.h"
 #include "host/sound/SpeakerStream.h"
@@ -19,7 +19,7 @@ namespace beeldorama::host {
 // The status of a run the page ended to start another.
 inline constexpr uint8_t kRestartStatus = 254;
 
-class WebFrontEnd final : public FrontEnd {
+class WebFrontEnd final : public FrontEnd, private KeyWait {
 public:
   WebFrontEnd(MonitorTint tint, bool sound);
 
@@ -46,7 +46,10 @@ private:
 
   void Present(const pc::EmulatedPc& pc);
   bool TypePending(pc::EmulatedPc& pc);
-  bool Repeat(pc::EmulatedPc& pc);
+  bool TypeArrived(pc::EmulatedPc& pc) override;
+  std::optional<Keystroke> RepeatedKeystroke(int key) override;
+  void Idle(pc::EmulatedPc& pc) override;
+  bool Sleep(pc::EmulatedPc& pc, std::optional<pc::Nanoseconds> left) override;
   void StopWhenRestarted() const;
   void FeedSound();
 
@@ -60,7 +63,6 @@ private:
   std::vector<uint8_t> rgba_;
 
   std::deque<KeyPress> pending_;
-  Typematic typematic_;
   HeldKeys held_;
 
   int sampleRate_ = 0;  // 0 until the page may play sound

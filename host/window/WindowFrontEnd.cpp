@@ -54,7 +54,7 @@ void WindowFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   // The person's keys count once the key script is used up.
   if (run_.Typing()) return;
   HandlePending(pc, true);
-  Repeat(pc);
+  TypeRepeats(pc);
 }
 
 void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
@@ -65,19 +65,13 @@ void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
     HandlePending(pc, false);
     return;
   }
+  WaitForKey(pc);
+}
 
-  while (true) {
-    const bool typed = HandlePending(pc, true);
-    if (Repeat(pc) || typed) return;
-    const pc::Nanoseconds now = pc.Time().Now();
-    // While a tone plays the program must run again in time for the speaker's next step.
-    std::optional<pc::Nanoseconds> wake = pc.NextTimerDeadline();
-    if (wake && now >= *wake) return;
-    if (const auto repeat = typematic_.NextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
-    SDL_Event event;
-    const int woken = events_.Wait(event, wake ? std::optional(WaitMilliseconds(*wake - now)) : std::nullopt);
-    if (woken != 0 && Handle(event, pc, true)) return;
-  }
+bool WindowFrontEnd::Sleep(pc::EmulatedPc& pc, std::optional<pc::Nanoseconds> left) {
+  SDL_Event event;
+  const int woken = events_.Wait(event, left ? std::optional(WaitMilliseconds(*left)) : std::nullopt);
+  return woken != 0 && Handle(event, pc, true);
 }
 
 bool WindowFrontEnd::HandlePending(pc::EmulatedPc& pc, bool takeKeys) {
@@ -127,15 +121,8 @@ bool WindowFrontEnd::Handle(const SDL_Event& event, pc::EmulatedPc& pc, bool tak
   return true;
 }
 
-bool WindowFrontEnd::Repeat(pc::EmulatedPc& pc) {
-  const int due = typematic_.Due(pc.Time().Now());
-  if (due == 0) return false;
-  const std::optional<Keystroke> stroke =
-      PcKeystroke(static_cast<SDL_Scancode>(typematic_.Key()), static_cast<uint16_t>(SDL_GetModState()));
-  if (!stroke) return false;
-  // Repeats the program was too busy to see pile up in the buffer, as on a PC.
-  for (int i = 0; i < due; ++i) pc.TypeKey(*stroke);
-  return true;
+std::optional<Keystroke> WindowFrontEnd::RepeatedKeystroke(int key) {
+  return PcKeystroke(static_cast<SDL_Scancode>(key), static_cast<uint16_t>(SDL_GetModState()));
 }
 
 void WindowFrontEnd::SavePicture() {

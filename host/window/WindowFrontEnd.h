@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/FrontEnd.h"
-#include "host/Typematic.h"
+#include "host/KeyWait.h"
 #include "host/screen/Picture.h"
 #include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
@@ -25,7 +25,7 @@ inline constexpr uint8_t kWindowClosedStatus = 130;
 // Something that is not the run's stands where PrintScreen would write.
 inline constexpr uint8_t kPictureInTheWayStatus = 2;
 
-class WindowFrontEnd final : public FrontEnd {
+class WindowFrontEnd final : public FrontEnd, private KeyWait {
 public:
   // Null with a message when no window opens here.
   static std::unique_ptr<WindowFrontEnd> Open(const FrontEndContext& context, std::string& error);
@@ -42,7 +42,9 @@ private:
   // True when the event typed a key.
   bool Handle(const SDL_Event& event, pc::EmulatedPc& pc, bool takeKeys);
   bool HandlePending(pc::EmulatedPc& pc, bool takeKeys);
-  bool Repeat(pc::EmulatedPc& pc);
+  bool TypeArrived(pc::EmulatedPc& pc) override { return HandlePending(pc, true); }
+  std::optional<Keystroke> RepeatedKeystroke(int key) override;
+  bool Sleep(pc::EmulatedPc& pc, std::optional<pc::Nanoseconds> left) override;
   // The picture on the screen, as beeldorama-NNN.png.
   void SavePicture();
 
@@ -53,7 +55,6 @@ private:
 
   ScriptedRun run_;
 
-  Typematic typematic_;
   std::optional<uint64_t> shownVersion_;
   Picture shown_;
 };

@@ -2,8 +2,9 @@
 //   node run.mjs CONF DRIVE MARKER SECONDS
 // CONF is a dosbox.conf whose autoexec mounts '.' as C:; every file below the folder DRIVE is put
 // on that drive. The run ends when the autoexec has written the file MARKER onto the drive, or
-// after SECONDS; then the whole drive is written back into DRIVE. Exit status 0 when the marker
-// came, 124 (as timeout's) when it did not. DOSBox-X's own lines go to standard output.
+// after SECONDS, or when the emulator breaks down; then the whole drive is written back into
+// DRIVE. Exit status 0 when the marker came, 1 when the emulator broke down, 124 (as timeout's)
+// when time ran out. DOSBox-X's own lines go to standard output.
 import { readFileSync, readdirSync, statSync, mkdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -32,13 +33,13 @@ function filesBelow(folder, prefix = '') {
   return files;
 }
 
-// The drive's own files, without the emulator's settings folder.
-function filePaths(node, prefix = '') {
+// The drive's own files and folders (these end in '/'), without the emulator's settings folder.
+function drivePaths(node, prefix = '') {
   const paths = [];
   for (const child of node.nodes ?? []) {
     if (prefix === '' && child.name === '.jsdos') continue;
     if (child.nodes === null) paths.push(prefix + child.name);
-    else paths.push(...filePaths(child, prefix + child.name + '/'));
+    else paths.push(prefix + child.name + '/', ...drivePaths(child, prefix + child.name + '/'));
   }
   return paths;
 }
@@ -50,21 +51,25 @@ const ci = await emulators.dosboxXNode([
   ...filesBelow(drive),
 ]);
 ci.events().onStdout((line) => process.stdout.write(line.endsWith('\n') ? line : line + '\n'));
+let brokeDown = false;
 ci.events().onMessage((type, ...args) => {
-  if (type !== 'log') console.log(`[${type}]`, ...args);
+  if (type === 'log') return;
+  console.log(`[${type}]`, ...args);
+  if (args.join(' ').includes('[panic]')) brokeDown = true;
 });
 
 const deadline = Date.now() + seconds * 1000;
 let ended = false;
-while (!ended && Date.now() < deadline) {
+while (!ended && !brokeDown && Date.now() < deadline) {
   await sleep(250);
-  ended = filePaths(await ci.fsTree()).includes(marker);
+  ended = drivePaths(await ci.fsTree()).includes(marker);
 }
-for (const file of filePaths(await ci.fsTree())) {
-  const target = path.join(drive, ...file.split('/'));
-  mkdirSync(path.dirname(target), { recursive: true });
-  writeFileSync(target, await ci.fsReadFile(file));
+for (const entry of drivePaths(await ci.fsTree())) {
+  const target = path.join(drive, ...entry.split('/'));
+  if (entry.endsWith('/')) mkdirSync(target, { recursive: true });
+  else writeFileSync(target, await ci.fsReadFile(entry));
 }
-if (!ended) console.log(`the marker ${marker} did not come within ${seconds} s`);
-await ci.exit();
-process.exit(ended ? 0 : 124);
+if (brokeDown) console.log('DOSBox-X broke down');
+else if (!ended) console.log(`the marker ${marker} did not come within ${seconds} s`);
+await ci.exit().catch(() => {});
+process.exit(ended ? 0 : brokeDown ? 1 : 124);

@@ -13,7 +13,7 @@ import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const root = resolve(import.meta.dirname, '../..');
-const build = process.env.BEELDORAMA_BUILD ?? join(root, 'build');
+const build = process.env.BEELDORAMA_BUILD ?? join(root, 'build', 'test');
 const pageFolder = join(build, 'web');
 const snapshotRoot = mkdtempSync(join(tmpdir(), 'beeldorama-web-'));
 const browserPath = process.env.BEELDORAMA_CHROMIUM ?? '/usr/bin/chromium';
