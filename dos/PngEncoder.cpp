@@ -87,30 +87,43 @@ constexpr bool IsComplete() {
 }
 static_assert(IsComplete());
 
-// Each copy length's code whole: the length symbol's code, its extra bits and distance 1's code
-// (a 0 bit), first bit lowest in the low 24 bits, their count in the top 8.
-struct CopyTable {
-  uint32_t Length[kLongestCopy - kShortestCopy + 1];
+// The length symbols' codes, first bit lowest, their bit counts in the top byte.
+constexpr uint8_t kLengthSymbols = kSymbols - kFirstLengthSymbol;
+struct LengthTable {
+  uint32_t Symbol[kLengthSymbols];
 };
-constexpr CopyTable CopyCodes() {
-  CopyTable table{};
-  for (uint16_t beyond = 0; beyond <= kLongestCopy - kShortestCopy; ++beyond) {
-    uint8_t symbol = static_cast<uint8_t>(beyond);
-    uint8_t extraBits = 0;
-    if (beyond == kLongestCopy - kShortestCopy) {
-      symbol = 28;
-    } else if (beyond >= 8) {
-      // Four symbols for each count of extra bits, from one bit (lengths 11 to 18) on.
-      while (beyond >> (extraBits + 3) != 0) ++extraBits;
-      symbol = static_cast<uint8_t>(4 * extraBits + 4 + (beyond >> extraBits & 3));
-    }
-    const Code code = kCodes.Symbol[kFirstLengthSymbol + symbol];
-    const uint32_t extra = beyond & ((1u << extraBits) - 1);
-    table.Length[beyond] = (code.Bits | extra << code.Count) | uint32_t(code.Count + extraBits + 1) << 24;
+constexpr LengthTable LengthCodes() {
+  LengthTable table{};
+  for (uint8_t s = 0; s < kLengthSymbols; ++s) {
+    const Code code = kCodes.Symbol[kFirstLengthSymbol + s];
+    table.Symbol[s] = code.Bits | uint32_t{code.Count} << 24;
   }
   return table;
 }
-constexpr CopyTable kCopyCodes = CopyCodes();
+constexpr LengthTable kLengthCodes = LengthCodes();
+
+// A copy length's code whole: the length symbol's code, its extra bits and distance 1's code (a
+// 0 bit), first bit lowest in the low 24 bits, their count in the top 8.
+constexpr uint32_t CopyCode(uint16_t beyond) {
+  uint8_t symbol = static_cast<uint8_t>(beyond);
+  uint8_t extraBits = 0;
+  if (beyond == kLongestCopy - kShortestCopy) {
+    symbol = 28;
+  } else if (beyond >= 8) {
+    // Four symbols for each count of extra bits, from one bit (lengths 11 to 18) on.
+    while (beyond >> (extraBits + 3) != 0) ++extraBits;
+    symbol = static_cast<uint8_t>(4 * extraBits + 4 + (beyond >> extraBits & 3));
+  }
+  const uint32_t code = kLengthCodes.Symbol[symbol];
+  const uint8_t count = static_cast<uint8_t>(code >> 24);
+  const uint32_t extra = beyond & ((1u << extraBits) - 1);
+  return (code & 0xFFFF) | extra << count | uint32_t(count + extraBits + 1) << 24;
+}
+// Every copy length's, built for each picture: the file has no room for the table.
+uint32_t copyCodes[kLongestCopy - kShortestCopy + 1];
+void BuildCopyCodes() {
+  for (uint16_t beyond = 0; beyond <= kLongestCopy - kShortestCopy; ++beyond) copyCodes[beyond] = CopyCode(beyond);
+}
 
 // The literals' codes the same way, for the row loop.
 struct LiteralTable {
@@ -276,7 +289,7 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
   uint32_t bits = bits_;
   uint32_t count = count_;
   uint8_t* const full = kChunkEnd;
-  constexpr uint32_t kPiece = kCopyCodes.Length[kLongPiece - kShortestCopy];
+  constexpr uint32_t kPiece = CopyCode(kLongPiece - kShortestCopy);
   asm volatile(
       "cld\n"
       "1:\n\t"
@@ -340,7 +353,7 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
       "9:"
       : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at_), [last] "+m"(last), [sum1] "+m"(sum1), [sum2] "+m"(sum2)
       : [end] "m"(end), [full] "m"(full), [colours] "m"(colours), [literals] BEELD_TABLE_AT(kLiteralCodes.Value),
-        [copies] BEELD_TABLE_AT(kCopyCodes.Length), [pieceBits] "i"(kPiece & kCopyBits),
+        [copies] BEELD_TABLE_AT(copyCodes), [pieceBits] "i"(kPiece & kCopyBits),
         [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
       : "eax", "edx", "edi", "memory", "cc");
   bits_ = bits;
@@ -374,6 +387,7 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (width > kPngMostWidth) return kPngTooWide;
   if (colours > kPngMostColours) colours = kPngMostColours;
+  BuildCopyCodes();
   uint16_t error = output.Write(kSignature, sizeof kSignature);
   if (error != 0) return error;
 
