@@ -2,6 +2,8 @@
 
 #include "dos/Bios.h"
 
+extern "C" uint16_t scratchSegment;
+
 namespace beeldorama::dos {
 namespace {
 
@@ -11,76 +13,100 @@ constexpr uint8_t kMostPlanes = 4;
 constexpr uint16_t kMostPlaneBytes = 80;
 constexpr uint16_t kBankBytes = 0x2000;
 
-// A byte times these holds copies of itself that do not overlap, so that each group of its bits
-// lands in a byte of its own: two bits a pixel, pixel k's pair in bits 6 and 7 of byte k; one bit a
-// pixel, pixel k (of the first four) in bit 7 of byte k and pixel 4 + k in bit 3.
-constexpr uint32_t kSpreadPairs = 1u | 1u << 10 | 1u << 20 | 1u << 30;
-constexpr uint32_t kSpreadBits = 1u | 1u << 9 | 1u << 18 | 1u << 27;
-constexpr uint32_t kLowBits = 0x01010101;
-constexpr uint32_t kLowPairs = 0x03030303;
+// The tables in the scratch segment (GS while a row is read): for each plane and each byte of
+// it, its eight pixels with the plane's bit (plane 0's is also the one-bit modes' table); then
+// for each byte of two bits a pixel, its four pixels.
+constexpr uint16_t kPlaneTableBytes = 256 * 8;
+constexpr uint16_t kPairTable = kMostPlanes * kPlaneTableBytes;
+bool tablesBuilt = false;
 
-// Each plane's nibble as four pixels (the nibble's top bit the first), the plane's bit in each;
-// built at the first plane row, as the data segment has no room to spare in the file.
-uint32_t planeNibbles[kMostPlanes][16];
-uint8_t planeRows[kMostPlanes][kMostPlaneBytes];
-
-void BuildPlaneNibbles() {
-  for (uint8_t plane = 0; plane < kMostPlanes; ++plane)
-    for (uint8_t nibble = 0; nibble < 16; ++nibble) {
-      uint32_t pixels = 0;
-      for (uint8_t k = 0; k < 4; ++k)
-        if (nibble & (8 >> k)) pixels |= uint32_t{1} << (8 * k + plane);
-      planeNibbles[plane][nibble] = pixels;
-    }
+uint16_t ScratchSegment() {
+  uint16_t segment;
+  asm("movw %%cs:scratchSegment, %0" : "=r"(segment));
+  return segment;
 }
 
-inline void Store(uint8_t* at, uint32_t pixels) { __builtin_memcpy(at, &pixels, sizeof pixels); }
+inline void SetScratchDword(uint16_t offset, uint32_t value) {
+  asm volatile("movl %0, %%gs:(%k1)" : : "r"(value), "r"(static_cast<uint32_t>(offset)) : "memory");
+}
+
+void BuildTables() {
+  for (uint8_t plane = 0; plane < kMostPlanes; ++plane)
+    for (uint16_t byte = 0; byte < 256; ++byte) {
+      uint32_t first = 0;
+      uint32_t second = 0;
+      for (uint8_t k = 0; k < 4; ++k) {
+        if (byte & (0x80 >> k)) first |= uint32_t{1} << (8 * k + plane);
+        if (byte & (0x08 >> k)) second |= uint32_t{1} << (8 * k + plane);
+      }
+      const uint16_t at = static_cast<uint16_t>(plane * kPlaneTableBytes + byte * 8);
+      SetScratchDword(at, first);
+      SetScratchDword(static_cast<uint16_t>(at + 4), second);
+    }
+  for (uint16_t byte = 0; byte < 256; ++byte) {
+    uint32_t pixels = 0;
+    for (uint8_t k = 0; k < 4; ++k) pixels |= uint32_t{(byte >> (6 - 2 * k)) & 3u} << (8 * k);
+    SetScratchDword(static_cast<uint16_t>(kPairTable + byte * 4), pixels);
+  }
+  tablesBuilt = true;
+}
+
+uint8_t planeRows[kMostPlanes][kMostPlaneBytes];
 
 // count dwords from FS:offset into the data segment (ES is the compiler's, the same as DS).
 inline void CopyDwords(uint16_t offset, uint8_t* to, uint16_t count) {
-  asm volatile("cld\n\trep movsl %%fs:(%%si), %%es:(%%di)"
-               : "+S"(offset), "+D"(to), "+c"(count)
-               :
-               : "memory");
+  asm volatile("cld\n\trep movsl %%fs:(%%si), %%es:(%%di)" : "+S"(offset), "+D"(to), "+c"(count) : : "memory");
 }
 
-// The multiplication as one instruction: GCC's code for the 386 would shift and add instead.
-inline uint32_t Times(uint32_t value, uint32_t factor) {
-  asm("imull %2, %0, %0" : "=r"(value) : "0"(value), "i"(factor));
-  return value;
-}
+// The loops below run from the row's end to its start, so that CX both counts and indexes (the
+// upper half of ECX is zero).
 
-// A plane's byte: the table of the plane for each nibble, OR-ed into the four pixels.
-#define BEELD_PLANE(plane, op)                                     \
-  "movzbl " #plane "*%c[stride](%[from]), %%ebx\n\t"              \
-  "movl %%ebx, %%ecx\n\t"                                          \
-  "shrl $4, %%ebx\n\t"                                             \
-  "andl $15, %%ecx\n\t" op " %c[table]+" #plane "*64(,%%ebx,4), %%eax\n\t" op \
-  " %c[table]+" #plane "*64(,%%ecx,4), %%edx\n\t"
+// A plane's byte at the place: its pixels from the plane's table, into EAX and EDX or OR-ed in.
+#define BEELD_PLANE(plane, op)                                                 \
+  "movzbl %c[rows]+" #plane "*%c[stride]-1(%%ecx), %%ebx\n\t"                 \
+  op " %%gs:" #plane "*%c[table](,%%ebx,8), %%eax\n\t"                         \
+  op " %%gs:" #plane "*%c[table]+4(,%%ebx,8), %%edx\n\t"
 
 // Eight pixels from the four planes' bytes at each place of the row.
 void CombineFourPlanes(uint8_t* values, uint16_t bytes) {
-  const uint8_t* from = planeRows[0];
-  const uint8_t* const end = from + bytes;
+  uint32_t count = bytes;
   asm volatile("1:\n\t" BEELD_PLANE(0, "movl") BEELD_PLANE(1, "orl") BEELD_PLANE(2, "orl") BEELD_PLANE(3, "orl")
-               "movl %%eax, (%[to])\n\t"
-               "movl %%edx, 4(%[to])\n\t"
-               "addl $8, %[to]\n\t"
-               "incl %[from]\n\t"
-               "cmpl %[end], %[from]\n\t"
-               "jne 1b"
-               : [from] "+r"(from), [to] "+r"(values)
-               : [end] "m"(end), [table] "i"(planeNibbles), [stride] "i"(kMostPlaneBytes)
-               : "eax", "ebx", "ecx", "edx", "memory", "cc");
+               "movl %%eax, -8(%[to],%%ecx,8)\n\t"
+               "movl %%edx, -4(%[to],%%ecx,8)\n\t"
+               "decw %%cx\n\t"
+               "jnz 1b"
+               : "+c"(count)
+               : [to] "r"(values), [rows] "i"(planeRows), [stride] "i"(kMostPlaneBytes), [table] "i"(kPlaneTableBytes)
+               : "eax", "ebx", "edx", "memory", "cc");
 }
 #undef BEELD_PLANE
 
+// One bit a pixel, eight pixels a byte from FS:row on.
 void ReadOneBit(uint16_t row, uint16_t bytes, uint8_t* values) {
-  for (uint16_t i = 0; i < bytes; ++i) {
-    const uint32_t spread = Times(FarByte(static_cast<uint16_t>(row + i)), kSpreadBits);
-    Store(values + i * 8, spread >> 7 & kLowBits);
-    Store(values + i * 8 + 4, spread >> 3 & kLowBits);
-  }
+  uint32_t count = bytes;
+  asm volatile("1:\n\t"
+               "movzbl %%fs:-1(%[row],%%ecx), %%ebx\n\t"
+               "movl %%gs:(,%%ebx,8), %%eax\n\t"
+               "movl %%eax, -8(%[to],%%ecx,8)\n\t"
+               "movl %%gs:4(,%%ebx,8), %%eax\n\t"
+               "movl %%eax, -4(%[to],%%ecx,8)\n\t"
+               "loop 1b"
+               : "+c"(count)
+               : [to] "r"(values), [row] "r"(static_cast<uint32_t>(row))
+               : "eax", "ebx", "memory", "cc");
+}
+
+// Two bits a pixel, four pixels a byte.
+void ReadTwoBits(uint16_t row, uint16_t bytes, uint8_t* values) {
+  uint32_t count = bytes;
+  asm volatile("1:\n\t"
+               "movzbl %%fs:-1(%[row],%%ecx), %%ebx\n\t"
+               "movl %%gs:%c[table](,%%ebx,4), %%eax\n\t"
+               "movl %%eax, -4(%[to],%%ecx,4)\n\t"
+               "loop 1b"
+               : "+c"(count)
+               : [to] "r"(values), [row] "r"(static_cast<uint32_t>(row)), [table] "i"(kPairTable)
+               : "eax", "ebx", "memory", "cc");
 }
 
 void ReadPlanes(const VideoLayout& layout, uint16_t row, uint8_t* values) {
@@ -91,7 +117,6 @@ void ReadPlanes(const VideoLayout& layout, uint16_t row, uint8_t* values) {
     ReadOneBit(row, bytes, values);
     return;
   }
-  if (planeNibbles[0][8] == 0) BuildPlaneNibbles();
   // Planes the layout does not read back count as clear.
   for (uint8_t plane = 0; plane < kMostPlanes; ++plane) {
     if (plane >= layout.Planes) {
@@ -126,21 +151,17 @@ void SumBytes(uint16_t offset, uint16_t count, uint32_t& first, uint32_t& second
 
 bool ReadVideoRow(const VideoLayout& layout, uint16_t y, uint8_t* values) {
   if (layout.Kind != Layout::TwoBits && layout.Kind != Layout::OneBit && layout.Kind != Layout::Planes) return false;
+  asm volatile("movw %0, %%gs" : : "r"(ScratchSegment()) : "memory");
+  if (!tablesBuilt) BuildTables();
   SetFarSegment(layout.Segment);
   const uint16_t row = RowOffset(layout, y);
   const uint16_t bytes = layout.BytesPerRow;
-  if (layout.Kind == Layout::Planes) {
+  if (layout.Kind == Layout::Planes)
     ReadPlanes(layout, row, values);
-    return true;
-  }
-  if (layout.Kind == Layout::TwoBits) {
-    for (uint16_t i = 0; i < bytes; ++i) {
-      const uint32_t spread = Times(FarByte(static_cast<uint16_t>(row + i)), kSpreadPairs);
-      Store(values + i * 4, spread >> 6 & kLowPairs);
-    }
-    return true;
-  }
-  ReadOneBit(row, bytes, values);
+  else if (layout.Kind == Layout::TwoBits)
+    ReadTwoBits(row, bytes, values);
+  else
+    ReadOneBit(row, bytes, values);
   return true;
 }
 

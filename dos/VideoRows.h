@@ -1,5 +1,5 @@
-// The screen read back whole, for the snapshots: a row's pixel values a memory byte at a time (four
-// or eight pixels spread by one multiplication, a plane's byte by a table of nibbles), and a sum of
+// The screen read back whole, for the snapshots: a row's pixel values a memory byte at a time, its
+// four or eight pixels from a table in the scratch segment beyond the data segment, and a sum of
 // every byte the mode shows, four at a time.
 #pragma once
 
