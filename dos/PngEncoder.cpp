@@ -1,5 +1,7 @@
 #include "dos/PngEncoder.h"
 
+#include "dos/Scratch.h"
+
 namespace beeldorama::dos {
 namespace {
 
@@ -11,11 +13,6 @@ constexpr uint8_t kShortestCopy = 3;
 constexpr uint16_t kLongestCopy = 258;
 constexpr uint16_t kLongPiece = kLongestCopy - kShortestCopy;
 
-// CRC-32 of PNG, four bits at a time: a table of 16 entries instead of 256.
-constexpr uint32_t kCrcNibbles[16] = {
-    0x00000000, 0x1DB71064, 0x3B6E20C8, 0x26D930AC, 0x76DC4190, 0x6B6B51F4, 0x4DB26158, 0x5005713C,
-    0xEDB88320, 0xF00F9344, 0xD6D6A3E8, 0xCB61B38C, 0x9B64C2B0, 0x86D3D2D4, 0xA00AE278, 0xBDBDF21C,
-};
 
 // clang-format off
 // The literal/length code's bit counts, fitted to the runs of the test screens and lists on every
@@ -87,20 +84,17 @@ constexpr bool IsComplete() {
 }
 static_assert(IsComplete());
 
-// The length symbols' codes, first bit lowest, their bit counts in the top byte.
-constexpr uint8_t kLengthSymbols = kSymbols - kFirstLengthSymbol;
-struct LengthTable {
-  uint32_t Symbol[kLengthSymbols];
+// Every symbol's code alone, first bit lowest, for the tables built at run time (their bit counts
+// are kSymbolBits).
+struct SymbolCodes {
+  uint16_t Bits[kSymbols];
 };
-constexpr LengthTable LengthCodes() {
-  LengthTable table{};
-  for (uint8_t s = 0; s < kLengthSymbols; ++s) {
-    const Code code = kCodes.Symbol[kFirstLengthSymbol + s];
-    table.Symbol[s] = code.Bits | uint32_t{code.Count} << 24;
-  }
-  return table;
+constexpr SymbolCodes SymbolCodesOf() {
+  SymbolCodes codes{};
+  for (uint8_t s = 0; s < kSymbols; ++s) codes.Bits[s] = kCodes.Symbol[s].Bits;
+  return codes;
 }
-constexpr LengthTable kLengthCodes = LengthCodes();
+constexpr SymbolCodes kSymbolCodes = SymbolCodesOf();
 
 // A copy length's code whole: the length symbol's code, its extra bits and distance 1's code (a
 // 0 bit), first bit lowest in the low 24 bits, their count in the top 8.
@@ -114,33 +108,79 @@ constexpr uint32_t CopyCode(uint16_t beyond) {
     while (beyond >> (extraBits + 3) != 0) ++extraBits;
     symbol = static_cast<uint8_t>(4 * extraBits + 4 + (beyond >> extraBits & 3));
   }
-  const uint32_t code = kLengthCodes.Symbol[symbol];
-  const uint8_t count = static_cast<uint8_t>(code >> 24);
+  const uint32_t code = kSymbolCodes.Bits[kFirstLengthSymbol + symbol];
+  const uint8_t count = kSymbolBits[kFirstLengthSymbol + symbol];
   const uint32_t extra = beyond & ((1u << extraBits) - 1);
-  return (code & 0xFFFF) | extra << count | uint32_t(count + extraBits + 1) << 24;
+  return code | extra << count | uint32_t(count + extraBits + 1) << 24;
 }
-// Every copy length's, built for each picture: the file has no room for the table.
-uint32_t copyCodes[kLongestCopy - kShortestCopy + 1];
-void BuildCopyCodes() {
-  for (uint16_t beyond = 0; beyond <= kLongestCopy - kShortestCopy; ++beyond) copyCodes[beyond] = CopyCode(beyond);
-}
-
-// The literals' codes the same way, for the row loop.
-struct LiteralTable {
-  uint32_t Value[kPngMostColours];
-};
-constexpr LiteralTable LiteralCodes() {
-  LiteralTable table{};
-  for (uint8_t value = 0; value < kPngMostColours; ++value)
-    table.Value[value] = kCodes.Symbol[value].Bits | uint32_t{kCodes.Symbol[value].Count} << 24;
-  return table;
-}
-constexpr LiteralTable kLiteralCodes = LiteralCodes();
+// The row loop's tables: the CRC's a byte at a time, the copy lengths' and the literals' codes
+// (as CopyCode gives them, their bit counts apart). On the 386 they lie in the scratch segment;
+// the 64-bit build (the tests) keeps them here. Their places, as numbers for the assembly too.
+#define BEELD_CRC "0"
+#define BEELD_COPY "1024"
+#define BEELD_COPY_COUNT "2048"
+#define BEELD_LITERAL "2304"
+#define BEELD_LITERAL_COUNT "2368"
+constexpr uint16_t kCrcTable = 0;
+constexpr uint16_t kCopyTable = 1024;
+constexpr uint16_t kCopyCounts = 2048;
+constexpr uint16_t kLiteralTable = 2304;
+constexpr uint16_t kLiteralCounts = 2368;
+constexpr uint16_t kTablesBytes = kLiteralCounts + kPngMostColours;
+static_assert(kTablesBytes <= kScratchPngTablesBytes);
 constexpr uint32_t kCopyBits = 0xFFFFFF;
 constexpr uint8_t kCopyCountShift = 24;
 
-// The row being written, its filter byte first.
-uint8_t row[1 + kPngMostWidth];
+#if defined(__i386__)
+void StoreDword(uint16_t offset, uint32_t value) {
+  SetScratchDword(static_cast<uint16_t>(kScratchPngTables + offset), value);
+}
+void StoreByte(uint16_t offset, uint8_t value) {
+  SetScratchByte(static_cast<uint16_t>(kScratchPngTables + offset), value);
+}
+void UseTables() { UseScratchSegment(); }
+#else
+uint8_t tables[kTablesBytes];
+void StoreDword(uint16_t offset, uint32_t value) { __builtin_memcpy(tables + offset, &value, sizeof value); }
+void StoreByte(uint16_t offset, uint8_t value) { tables[offset] = value; }
+void UseTables() {}
+#endif
+bool tablesBuilt = false;
+
+void BuildTables() {
+  UseTables();
+  for (uint16_t n = 0; n < 256; ++n) {
+    uint32_t crc = n;
+    for (uint8_t k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    StoreDword(static_cast<uint16_t>(kCrcTable + n * 4), crc);
+  }
+  for (uint16_t beyond = 0; beyond <= kLongestCopy - kShortestCopy; ++beyond) {
+    const uint32_t code = CopyCode(beyond);
+    StoreDword(static_cast<uint16_t>(kCopyTable + beyond * 4), code & kCopyBits);
+    StoreByte(static_cast<uint16_t>(kCopyCounts + beyond), static_cast<uint8_t>(code >> kCopyCountShift));
+  }
+  for (uint8_t value = 0; value < kPngMostColours; ++value) {
+    StoreDword(static_cast<uint16_t>(kLiteralTable + value * 4), kSymbolCodes.Bits[value]);
+    StoreByte(static_cast<uint16_t>(kLiteralCounts + value), kSymbolBits[value]);
+  }
+  tablesBuilt = true;
+}
+
+// The register names of a pointer, and a table's entry at an index register, in the assembly.
+#if defined(__x86_64__)
+#define BEELD_POINTER(name) "%%r" name
+#define BEELD_TABLE(offset, index, scale) offset "(%[tables],%%r" index "," scale ")"
+#define BEELD_TABLES_AT "r"(tables)
+#else
+#define BEELD_POINTER(name) "%%e" name
+#define BEELD_TABLE(offset, index, scale) "%%gs:%c[tables]+" offset "(,%%e" index "," scale ")"
+#define BEELD_TABLES_AT "i"(kScratchPngTables)
+#endif
+
+// The row being written, its filter byte first, and after it a byte that no run has, where the
+// row loop's scan stops.
+uint8_t row[1 + kPngMostWidth + 1];
+constexpr uint8_t kRowEnd = 0xFF;
 // The row loop checks for a full chunk once a run, so a run's codes (at most 10 bytes) may run
 // past it; the CRC goes there too.
 constexpr uint16_t kChunkSlack = 16;
@@ -189,11 +229,20 @@ public:
     const uint16_t used = static_cast<uint16_t>(at - kChunkData0);
     Put(chunk, used);
     uint32_t crc = 0xFFFFFFFFu;
-    for (const uint8_t* p = chunk + 4; p < at; ++p) {
-      crc ^= *p;
-      crc = (crc >> 4) ^ kCrcNibbles[crc & 15];
-      crc = (crc >> 4) ^ kCrcNibbles[crc & 15];
-    }
+    const uint8_t* p = chunk + 4;
+    UseTables();
+    asm volatile(
+        "1:\n\t"
+        "movzbl (" BEELD_POINTER("si") "), %%edx\n\t"
+        "xorb %%al, %%dl\n\t"
+        "shrl $8, %%eax\n\t"
+        "xorl " BEELD_TABLE(BEELD_CRC, "dx", "4") ", %%eax\n\t"
+        "inc " BEELD_POINTER("si") "\n\t"
+        "cmp %[end], " BEELD_POINTER("si") "\n\t"
+        "jb 1b"
+        : "+a"(crc), "+S"(p)
+        : [end] "r"(at), [tables] BEELD_TABLES_AT
+        : "edx", "cc", "memory");
     Put(at, ~crc);
     if (error_ == 0) error_ = output_.Write(chunk, static_cast<uint16_t>(12 + used));
   }
@@ -212,21 +261,9 @@ private:
   uint16_t error_ = 0;
 };
 
-// The register names of a pointer, and a table's entry at an index register, in the row loop: on
-// the 386 the tables sit at fixed addresses; the 64-bit build (the tests) reaches them through a
-// register.
-#if defined(__x86_64__)
-#define BEELD_POINTER(name) "%%r" name
-#define BEELD_ENTRY(offset, table, index) offset "(%[" table "],%%r" index ",4)"
-#define BEELD_TABLE_AT "r"
-#else
-#define BEELD_POINTER(name) "%%e" name
-#define BEELD_ENTRY(offset, table, index) "%c[" table "]+" offset "(,%%e" index ",4)"
-#define BEELD_TABLE_AT "i"
-#endif
 
-// Deflate's bits, first bit lowest, into the IDAT chunks a byte at a time. Inlined, so that its
-// state stays in registers.
+// Deflate's bits, first bit lowest, into the IDAT chunks: a byte at a time here, a word at a time
+// in the row loop.
 class BitWriter {
 public:
   BitWriter(ChunkWriter& out, uint8_t* at) : out_(out), at_(at) {}
@@ -247,15 +284,15 @@ public:
     return at_;
   }
 
-  // The runs of a row, from x to end: each run's value (beyond the palette: 0), a literal unless
-  // the byte before has it, then copies of the byte before; the Adler-32 sums over the run at once
-  // (the second gains each byte's first sum). Returns early, at a run's start, when the chunk is
-  // full.
+  // The runs of a row, from x to end (where kRowEnd follows): each run's value (beyond the
+  // palette: 0), a literal unless the byte before has it, then copies of the byte before; the
+  // Adler-32 sums over the run at once (the second gains each byte's first sum). Returns early, at
+  // a run's start, when the chunk is full.
+  void PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, uint32_t& sum1, uint32_t& sum2);
   // A chunk that the row loop filled goes out.
   void SpillFull() {
     if (at_ >= kChunkEnd) at_ = out_.SpillOver(at_);
   }
-  void PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, uint32_t& sum1, uint32_t& sum2);
 
 private:
   ChunkWriter& out_;
@@ -264,103 +301,130 @@ private:
   uint8_t count_ = 0;
 };
 
-// A code from a table into the bits (count below 8, so that up to 24 more fit), and whole bytes out.
-#define BEELD_PUT(offset, table, index)                                          \
-  "movl " BEELD_ENTRY(offset, table, index) ", %%eax\n\t"                        \
-  "andl $0xFFFFFF, %%eax\n\t"                                                    \
-  "shll %%cl, %%eax\n\t"                                                         \
-  "orl %%eax, %%ebx\n\t"                                                         \
-  "addb " BEELD_ENTRY(offset "+3", table, index) ", %%cl\n\t" BEELD_FLUSH
-#define BEELD_FLUSH                                        \
-  "20:\n\t"                                                \
-  "cmpb $8, %%cl\n\t"                                      \
-  "jb 21f\n\t"                                             \
-  "mov %[at], " BEELD_POINTER("ax") "\n\t"                 \
-  "movb %%bl, (" BEELD_POINTER("ax") ")\n\t"               \
-  "inc " BEELD_POINTER("ax") "\n\t"                        \
-  "mov " BEELD_POINTER("ax") ", %[at]\n\t"                 \
+// A code from the tables into the bits; 16 or more bits go out as a word, so that at most 15
+// wait.
+#define BEELD_PUT(codes, counts, index)                                \
+  "movl " BEELD_TABLE(codes, index, "4") ", %%edi\n\t"                 \
+  "shll %%cl, %%edi\n\t"                                               \
+  "orl %%edi, %%ebx\n\t"                                               \
+  "addb " BEELD_TABLE(counts, index, "1") ", %%cl\n\t" BEELD_FLUSH_WORD
+#define BEELD_FLUSH_WORD                                   \
+  "cmpb $16, %%cl\n\t"                                     \
+  "jb 20f\n\t"                                             \
+  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
+  "movw %%bx, (" BEELD_POINTER("di") ")\n\t"               \
+  "add $2, " BEELD_POINTER("di") "\n\t"                    \
+  "mov " BEELD_POINTER("di") ", %[at]\n\t"                 \
+  "shrl $16, %%ebx\n\t"                                    \
+  "subb $16, %%cl\n"                                       \
+  "20:\n\t"
+// A byte out when the bits waiting and a copy's code (up to 19 bits) might not fit 32.
+#define BEELD_ROOM_FOR_COPY                                \
+  "cmpb $13, %%cl\n\t"                                     \
+  "jbe 21f\n\t"                                            \
+  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
+  "movb %%bl, (" BEELD_POINTER("di") ")\n\t"               \
+  "inc " BEELD_POINTER("di") "\n\t"                        \
+  "mov " BEELD_POINTER("di") ", %[at]\n\t"                 \
   "shrl $8, %%ebx\n\t"                                     \
-  "subb $8, %%cl\n\t"                                      \
-  "jmp 20b\n"                                              \
+  "subb $8, %%cl\n"                                        \
   "21:\n\t"
 
 void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, uint32_t& sum1,
                         uint32_t& sum2) {
   uint32_t bits = bits_;
   uint32_t count = count_;
+  uint8_t* at = at_;
   uint8_t* const full = kChunkEnd;
+  uint32_t lastValue = last;
+  uint32_t first = sum1;
+  uint32_t second = sum2;
   constexpr uint32_t kPiece = CopyCode(kLongPiece - kShortestCopy);
   asm volatile(
       "cld\n"
       "1:\n\t"
       "cmp %[end], " BEELD_POINTER("si") "\n\t"
       "jae 9f\n\t"
-      "mov %[at], " BEELD_POINTER("ax") "\n\t"
-      "cmp %[full], " BEELD_POINTER("ax") "\n\t"
+      "mov %[at], " BEELD_POINTER("di") "\n\t"
+      "cmp %[full], " BEELD_POINTER("di") "\n\t"
       "jae 9f\n\t"
-      // The run's value, and its length by a string scan.
+      // The run's value, and its length by a string scan, which the byte after the row stops.
       "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"
       "cmpl %[colours], %%eax\n\t"
-      "jb 2f\n\t"
-      "movb $0, (" BEELD_POINTER("si") ")\n\t"
-      "xorl %%eax, %%eax\n"
+      "jae 8f\n"
       "2:\n\t"
       "movl %%ecx, %%edx\n\t"
-      "lea 1(" BEELD_POINTER("si") "), " BEELD_POINTER("di") "\n\t"
-      "mov %[end], " BEELD_POINTER("cx") "\n\t"
-      "sub " BEELD_POINTER("di") ", " BEELD_POINTER("cx") "\n\t"
+      "mov " BEELD_POINTER("si") ", " BEELD_POINTER("di") "\n\t"
+      "or $-1, " BEELD_POINTER("cx") "\n\t"
       "repe scasb\n\t"
-      "je 3f\n\t"
-      "dec " BEELD_POINTER("di") "\n"
-      "3:\n\t"
       "movl %%edx, %%ecx\n\t"
-      "mov " BEELD_POINTER("di") ", " BEELD_POINTER("dx") "\n\t"
+      "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("dx") "\n\t"
       "sub " BEELD_POINTER("si") ", " BEELD_POINTER("dx") "\n\t"
-      "mov " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"
-      "movl %%eax, %%edi\n\t"
+      "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("si") "\n\t"
       // sum1 += value * length; sum2 += length * (sum1 before + sum1 after + value) / 2.
-      "imull %%edx, %%eax\n\t"
-      "addl %%eax, %[sum1]\n\t"
-      "negl %%eax\n\t"
-      "addl %%edi, %%eax\n\t"
-      "addl %[sum1], %%eax\n\t"
-      "addl %[sum1], %%eax\n\t"
-      "imull %%edx, %%eax\n\t"
-      "shrl $1, %%eax\n\t"
-      "addl %%eax, %[sum2]\n\t"
+      "movl %%eax, %%edi\n\t"
+      "imull %%edx, %%edi\n\t"
+      "addl %%edi, %[sum1]\n\t"
+      "negl %%edi\n\t"
+      "addl %%eax, %%edi\n\t"
+      "addl %[sum1], %%edi\n\t"
+      "addl %[sum1], %%edi\n\t"
+      "imull %%edx, %%edi\n\t"
+      "shrl $1, %%edi\n\t"
+      "addl %%edi, %[sum2]\n\t"
       // A literal where the byte before differs.
-      "cmpl %%edi, %[last]\n\t"
+      "cmpl %%eax, %[last]\n\t"
       "je 4f\n\t"
-      "movl %%edi, %[last]\n\t" BEELD_PUT("0", "literals", "di") "decl %%edx\n"
+      "movl %%eax, %[last]\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") "decl %%edx\n"
       "4:\n\t"
       "cmpl $3, %%edx\n\t"
       "jb 6f\n"
       // Copies of 3 to 258: a long run in pieces that leave at least 3.
       "5:\n\t"
       "cmpl $258, %%edx\n\t"
-      "jbe 7f\n\t"
-      "movl %[pieceBits], %%eax\n\t"
-      "shll %%cl, %%eax\n\t"
-      "orl %%eax, %%ebx\n\t"
-      "addb %[pieceCount], %%cl\n\t" BEELD_FLUSH "subl %[piece], %%edx\n\t"
-      "jmp 5b\n"
-      "7:\n\t" BEELD_PUT("-12", "copies", "dx") "jmp 1b\n"
+      "ja 7f\n\t" BEELD_ROOM_FOR_COPY BEELD_PUT(BEELD_COPY "-12", BEELD_COPY_COUNT "-3", "dx") "jmp 1b\n"
       // Two bytes or fewer: literals.
       "6:\n\t"
       "testl %%edx, %%edx\n\t"
-      "jz 1b\n\t" BEELD_PUT("0", "literals", "di") "decl %%edx\n\t"
+      "jz 1b\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") "decl %%edx\n\t"
       "jmp 6b\n"
-      "9:"
-      : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at_), [last] "+m"(last), [sum1] "+m"(sum1), [sum2] "+m"(sum2)
-      : [end] "m"(end), [full] "m"(full), [colours] "m"(colours), [literals] BEELD_TABLE_AT(kLiteralCodes.Value),
-        [copies] BEELD_TABLE_AT(copyCodes), [pieceBits] "i"(kPiece & kCopyBits),
-        [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
+      "7:\n\t" BEELD_ROOM_FOR_COPY
+      "movl %[pieceBits], %%edi\n\t"
+      "shll %%cl, %%edi\n\t"
+      "orl %%edi, %%ebx\n\t"
+      "addb %[pieceCount], %%cl\n\t" BEELD_FLUSH_WORD "subl %[piece], %%edx\n\t"
+      "jmp 5b\n"
+      // A value beyond the palette: 0.
+      "8:\n\t"
+      "movb $0, (" BEELD_POINTER("si") ")\n\t"
+      "xorl %%eax, %%eax\n\t"
+      "jmp 2b\n"
+      // Fewer than 8 bits wait, as Put expects.
+      "9:\n\t"
+      "cmpb $8, %%cl\n\t"
+      "jb 22f\n\t"
+      "mov %[at], " BEELD_POINTER("di") "\n\t"
+      "movb %%bl, (" BEELD_POINTER("di") ")\n\t"
+      "inc " BEELD_POINTER("di") "\n\t"
+      "mov " BEELD_POINTER("di") ", %[at]\n\t"
+      "shrl $8, %%ebx\n\t"
+      "subb $8, %%cl\n"
+      "22:"
+      : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at), [last] "+m"(lastValue), [sum1] "+m"(first),
+        [sum2] "+m"(second)
+      : [end] "m"(end), [full] "m"(full), [colours] "m"(colours), [tables] BEELD_TABLES_AT,
+        [pieceBits] "i"(kPiece & kCopyBits), [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
       : "eax", "edx", "edi", "memory", "cc");
   bits_ = bits;
   count_ = static_cast<uint8_t>(count);
+  at_ = at;
+  last = lastValue;
+  sum1 = first;
+  sum2 = second;
 }
 #undef BEELD_PUT
-#undef BEELD_FLUSH
+#undef BEELD_FLUSH_WORD
+#undef BEELD_ROOM_FOR_COPY
 
 void PutBlockHeader(BitWriter& bits) {
   bits.Put(kFinalDynamicBlock, 3);
@@ -387,7 +451,7 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (width > kPngMostWidth) return kPngTooWide;
   if (colours > kPngMostColours) colours = kPngMostColours;
-  BuildCopyCodes();
+  if (!tablesBuilt) BuildTables();
   uint16_t error = output.Write(kSignature, sizeof kSignature);
   if (error != 0) return error;
 
@@ -422,6 +486,8 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
   for (uint16_t y = 0; y < height && out.Error() == 0; ++y) {
     row[0] = 0;  // no filter
     rows.ReadRow(y, row + 1);
+    row[rowBytes] = kRowEnd;
+    UseTables();
     uint8_t* x = row;
     for (;;) {
       bits.PutRuns(x, row + rowBytes, colours, last, sum1, sum2);

@@ -1,8 +1,7 @@
 #include "dos/VideoRows.h"
 
 #include "dos/Bios.h"
-
-extern "C" uint16_t scratchSegment;
+#include "dos/Scratch.h"
 
 namespace beeldorama::dos {
 namespace {
@@ -18,17 +17,8 @@ constexpr uint16_t kBankBytes = 0x2000;
 // for each byte of two bits a pixel, its four pixels.
 constexpr uint16_t kPlaneTableBytes = 256 * 8;
 constexpr uint16_t kPairTable = kMostPlanes * kPlaneTableBytes;
+static_assert(kScratchRowTables == 0 && kPairTable + 256 * 4 == kScratchRowTablesBytes);
 bool tablesBuilt = false;
-
-uint16_t ScratchSegment() {
-  uint16_t segment;
-  asm("movw %%cs:scratchSegment, %0" : "=r"(segment));
-  return segment;
-}
-
-inline void SetScratchDword(uint16_t offset, uint32_t value) {
-  asm volatile("movl %0, %%gs:(%k1)" : : "r"(value), "r"(static_cast<uint32_t>(offset)) : "memory");
-}
 
 void BuildTables() {
   for (uint8_t plane = 0; plane < kMostPlanes; ++plane)
@@ -151,7 +141,7 @@ void SumBytes(uint16_t offset, uint16_t count, uint32_t& first, uint32_t& second
 
 bool ReadVideoRow(const VideoLayout& layout, uint16_t y, uint8_t* values) {
   if (layout.Kind != Layout::TwoBits && layout.Kind != Layout::OneBit && layout.Kind != Layout::Planes) return false;
-  asm volatile("movw %0, %%gs" : : "r"(ScratchSegment()) : "memory");
+  UseScratchSegment();
   if (!tablesBuilt) BuildTables();
   SetFarSegment(layout.Segment);
   const uint16_t row = RowOffset(layout, y);
