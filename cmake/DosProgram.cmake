@@ -27,9 +27,6 @@ target_compile_options(dos-objects PRIVATE ${dos_flags}
 # The drawing's inner loops are worth their size in speed on a 386SX.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/Drawing.cpp
   TARGET_DIRECTORY dos-objects PROPERTIES COMPILE_OPTIONS -O2)
-# So are the snapshot's: reading the screen back and packing it.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/VideoRows.cpp
-  TARGET_DIRECTORY dos-objects PROPERTIES COMPILE_OPTIONS -O2)
 
 set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)

@@ -307,7 +307,7 @@ private:
   "movl " BEELD_TABLE(codes, index, "4") ", %%edi\n\t"                 \
   "shll %%cl, %%edi\n\t"                                               \
   "orl %%edi, %%ebx\n\t"                                               \
-  "addb " BEELD_TABLE(counts, index, "1") ", %%cl\n\t" BEELD_FLUSH_WORD
+  "addb " BEELD_TABLE(counts, index, "1") ", %%cl\n\t"
 #define BEELD_FLUSH_WORD                                   \
   "cmpb $16, %%cl\n\t"                                     \
   "jb 20f\n\t"                                             \
@@ -335,58 +335,87 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
   uint32_t bits = bits_;
   uint32_t count = count_;
   uint8_t* at = at_;
+  const uint8_t* const start = x;
   uint8_t* const full = kChunkEnd;
   uint32_t lastValue = last;
   uint32_t first = sum1;
   uint32_t second = sum2;
   constexpr uint32_t kPiece = CopyCode(kLongPiece - kShortestCopy);
+  // Within the row the byte before a run differs from it (a run is all of its bytes), so only the
+  // call's first run, and a value beyond the palette made 0, look at the byte before.
+  uintptr_t goOn = 0;
+#define BEELD_RUN_START(beyond)                            \
+  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
+  "cmp %[full], " BEELD_POINTER("di") "\n\t"               \
+  "jae 9f\n\t"                                             \
+  "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"            \
+  "cmpl %[colours], %%eax\n\t"                             \
+  "jae " beyond "\n\t"
+  // Where the run goes on once its length is known: the literal, or a look at the byte before.
+#if defined(__x86_64__)
+#define BEELD_GO_ON_AT(label)                              \
+  "lea " label "(%%rip), %%rdi\n\t"                       \
+  "mov %%rdi, %[goOn]\n\t"
+#else
+#define BEELD_GO_ON_AT(label) "movl $" label ", %[goOn]\n\t"
+#endif
+#define BEELD_GO_ON "jmp *%[goOn]\n"
+  // The run's length by a string scan, which the byte after the row stops; then sum1 += value *
+  // length; sum2 += length * (sum1 before + sum1 after + value) / 2.
+#define BEELD_RUN_LENGTH                                                   \
+  "movl %%ecx, %%edx\n\t"                                                  \
+  "mov " BEELD_POINTER("si") ", " BEELD_POINTER("di") "\n\t"               \
+  "or $-1, " BEELD_POINTER("cx") "\n\t"                                    \
+  "repe scasb\n\t"                                                         \
+  "movl %%edx, %%ecx\n\t"                                                  \
+  "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("dx") "\n\t"           \
+  "sub " BEELD_POINTER("si") ", " BEELD_POINTER("dx") "\n\t"               \
+  "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("si") "\n\t"           \
+  "movl %%eax, %%edi\n\t"                                                  \
+  "imull %%edx, %%edi\n\t"                                                 \
+  "addl %%edi, %[sum1]\n\t"                                                \
+  "negl %%edi\n\t"                                                         \
+  "addl %%eax, %%edi\n\t"                                                  \
+  "addl %[sum1], %%edi\n\t"                                                \
+  "addl %[sum1], %%edi\n\t"                                                \
+  "imull %%edx, %%edi\n\t"                                                 \
+  "shrl $1, %%edi\n\t"                                                     \
+  "addl %%edi, %[sum2]\n\t"
   asm volatile(
-      "cld\n"
-      "1:\n\t"
+      "cld\n\t" BEELD_GO_ON_AT("14f") "jmp 1f\n"
+      // A value beyond the palette, made 0, with the byte before it as the last; or the row's end.
+      "8:\n\t"
       "cmp %[end], " BEELD_POINTER("si") "\n\t"
       "jae 9f\n\t"
-      "mov %[at], " BEELD_POINTER("di") "\n\t"
-      "cmp %[full], " BEELD_POINTER("di") "\n\t"
-      "jae 9f\n\t"
-      // The run's value, and its length by a string scan, which the byte after the row stops.
-      "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"
-      "cmpl %[colours], %%eax\n\t"
-      "jae 8f\n"
-      "2:\n\t"
-      "movl %%ecx, %%edx\n\t"
-      "mov " BEELD_POINTER("si") ", " BEELD_POINTER("di") "\n\t"
-      "or $-1, " BEELD_POINTER("cx") "\n\t"
-      "repe scasb\n\t"
-      "movl %%edx, %%ecx\n\t"
-      "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("dx") "\n\t"
-      "sub " BEELD_POINTER("si") ", " BEELD_POINTER("dx") "\n\t"
-      "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("si") "\n\t"
-      // sum1 += value * length; sum2 += length * (sum1 before + sum1 after + value) / 2.
-      "movl %%eax, %%edi\n\t"
-      "imull %%edx, %%edi\n\t"
-      "addl %%edi, %[sum1]\n\t"
-      "negl %%edi\n\t"
-      "addl %%eax, %%edi\n\t"
-      "addl %[sum1], %%edi\n\t"
-      "addl %[sum1], %%edi\n\t"
-      "imull %%edx, %%edi\n\t"
-      "shrl $1, %%edi\n\t"
-      "addl %%edi, %[sum2]\n\t"
-      // A literal where the byte before differs.
-      "cmpl %%eax, %[last]\n\t"
-      "je 4f\n\t"
-      "movl %%eax, %[last]\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") "decl %%edx\n"
+      "cmp %[start], " BEELD_POINTER("si") "\n\t"
+      "je 15f\n\t"
+      "movzbl -1(" BEELD_POINTER("si") "), %%edi\n\t"
+      "movl %%edi, %[last]\n"
+      "15:\n\t"
+      "movb $0, (" BEELD_POINTER("si") ")\n\t"
+      "xorl %%eax, %%eax\n\t" BEELD_GO_ON_AT("14f") "jmp 3f\n"
+      // A run: where the byte before is known to differ (all runs but the call's first and those
+      // made 0), its literal, then the rest.
+      "1:\n\t" BEELD_FLUSH_WORD BEELD_RUN_START("8b")
+      "3:\n\t" BEELD_RUN_LENGTH BEELD_GO_ON
+      "12:\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") BEELD_FLUSH_WORD
+      "decl %%edx\n\t"
+      "jz 1b\n"
+      // Copies of 3 to 162 (a code of at most 17 bits, which fits beside the 15 that may wait).
       "4:\n\t"
-      "cmpl $3, %%edx\n\t"
-      "jb 6f\n"
-      // Copies of 3 to 258: a long run in pieces that leave at least 3.
+      "lea -3(" BEELD_POINTER("dx") "), " BEELD_POINTER("di") "\n\t"
+      "cmpl $159, %%edi\n\t"
+      "ja 5f\n"
+      "13:\n\t" BEELD_PUT(BEELD_COPY "-12", BEELD_COPY_COUNT "-3", "dx") "jmp 1b\n"
+      // Fewer than 3, longer copies, and a long run in pieces that leave at least 3.
       "5:\n\t"
+      "cmpl $3, %%edx\n\t"
+      "jb 6f\n\t"
       "cmpl $258, %%edx\n\t"
-      "ja 7f\n\t" BEELD_ROOM_FOR_COPY BEELD_PUT(BEELD_COPY "-12", BEELD_COPY_COUNT "-3", "dx") "jmp 1b\n"
-      // Two bytes or fewer: literals.
+      "ja 7f\n\t" BEELD_ROOM_FOR_COPY "jmp 13b\n"
       "6:\n\t"
       "testl %%edx, %%edx\n\t"
-      "jz 1b\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") "decl %%edx\n\t"
+      "jz 1b\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") BEELD_FLUSH_WORD "decl %%edx\n\t"
       "jmp 6b\n"
       "7:\n\t" BEELD_ROOM_FOR_COPY
       "movl %[pieceBits], %%edi\n\t"
@@ -394,11 +423,11 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
       "orl %%edi, %%ebx\n\t"
       "addb %[pieceCount], %%cl\n\t" BEELD_FLUSH_WORD "subl %[piece], %%edx\n\t"
       "jmp 5b\n"
-      // A value beyond the palette: 0.
-      "8:\n\t"
-      "movb $0, (" BEELD_POINTER("si") ")\n\t"
-      "xorl %%eax, %%eax\n\t"
-      "jmp 2b\n"
+      // The other runs: a literal unless the byte before has the run's value.
+      "14:\n\t" BEELD_GO_ON_AT("12b")
+      "cmpl %%eax, %[last]\n\t"
+      "je 4b\n\t"
+      "jmp 12b\n"
       // Fewer than 8 bits wait, as Put expects.
       "9:\n\t"
       "cmpb $8, %%cl\n\t"
@@ -411,17 +440,21 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
       "subb $8, %%cl\n"
       "22:"
       : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at), [last] "+m"(lastValue), [sum1] "+m"(first),
-        [sum2] "+m"(second)
-      : [end] "m"(end), [full] "m"(full), [colours] "m"(colours), [tables] BEELD_TABLES_AT,
+        [sum2] "+m"(second), [goOn] "+m"(goOn)
+      : [end] "m"(end), [start] "m"(start), [full] "m"(full), [colours] "m"(colours), [tables] BEELD_TABLES_AT,
         [pieceBits] "i"(kPiece & kCopyBits), [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
       : "eax", "edx", "edi", "memory", "cc");
   bits_ = bits;
   count_ = static_cast<uint8_t>(count);
   at_ = at;
-  last = lastValue;
+  last = x != start ? x[-1] : lastValue;
   sum1 = first;
   sum2 = second;
 }
+#undef BEELD_RUN_START
+#undef BEELD_RUN_LENGTH
+#undef BEELD_GO_ON_AT
+#undef BEELD_GO_ON
 #undef BEELD_PUT
 #undef BEELD_FLUSH_WORD
 #undef BEELD_ROOM_FOR_COPY

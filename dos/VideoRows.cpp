@@ -119,22 +119,15 @@ void ReadPlanes(const VideoLayout& layout, uint16_t row, uint8_t* values) {
   CombineFourPlanes(values, bytes);
 }
 
-// Fletcher's two sums over count dwords from FS:offset.
-inline void SumDwords(uint16_t offset, uint16_t count, uint32_t& first, uint32_t& second) {
-  if (count == 0) return;
+// Fletcher's two sums over count bytes from FS:offset, four at a time (a count not a multiple of
+// four takes in the bytes up to the next one, which lie in the same memory).
+void SumBytes(uint16_t offset, uint16_t count, uint32_t& first, uint32_t& second) {
+  uint32_t dwords = (count + 3u) / 4;
   uint32_t dword;
   asm volatile("cld\n1:\n\tlodsl %%fs:(%%si), %%eax\n\taddl %%eax, %0\n\taddl %0, %1\n\tloop 1b"
-               : "+r"(first), "+r"(second), "+S"(offset), "+c"(count), "=a"(dword)
+               : "+r"(first), "+r"(second), "+S"(offset), "+c"(dwords), "=a"(dword)
                :
                : "memory");
-}
-
-void SumBytes(uint16_t offset, uint16_t count, uint32_t& first, uint32_t& second) {
-  SumDwords(offset, static_cast<uint16_t>(count / 4), first, second);
-  for (uint16_t i = count & ~3u; i < count; ++i) {
-    first += FarByte(static_cast<uint16_t>(offset + i));
-    second += first;
-  }
 }
 
 }  // namespace
