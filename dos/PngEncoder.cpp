@@ -262,6 +262,16 @@ private:
 };
 
 
+// The Adler-32 sums' parts of a row, gathered a run at a time: Values, each run's value times its
+// length; Placed, that times the run's first place plus its end (in memory, to the pointer's
+// width: only the difference from the row's own places counts). A run of value v from place p to
+// e before the row's end n adds v (e - p) to the first sum and v (e - p) (2n + 1 - p - e) / 2 to
+// the second, beyond n times the first sum before the row.
+struct RowSums {
+  uintptr_t Values = 0;
+  uintptr_t Placed = 0;
+};
+
 // Deflate's bits, first bit lowest, into the IDAT chunks: a byte at a time here, a word at a time
 // in the row loop.
 class BitWriter {
@@ -288,7 +298,7 @@ public:
   // palette: 0), a literal unless the byte before has it, then copies of the byte before; the
   // Adler-32 sums over the run at once (the second gains each byte's first sum). Returns early, at
   // a run's start, when the chunk is full.
-  void PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, uint32_t& sum1, uint32_t& sum2);
+  void PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, RowSums& sums);
   // A chunk that the row loop filled goes out.
   void SpillFull() {
     if (at_ >= kChunkEnd) at_ = out_.SpillOver(at_);
@@ -330,16 +340,15 @@ private:
   "subb $8, %%cl\n"                                        \
   "21:\n\t"
 
-void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, uint32_t& sum1,
-                        uint32_t& sum2) {
+void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, RowSums& sums) {
   uint32_t bits = bits_;
   uint32_t count = count_;
   uint8_t* at = at_;
   const uint8_t* const start = x;
   uint8_t* const full = kChunkEnd;
   uint32_t lastValue = last;
-  uint32_t first = sum1;
-  uint32_t second = sum2;
+  uintptr_t values = sums.Values;
+  uintptr_t placed = sums.Placed;
   constexpr uint32_t kPiece = CopyCode(kLongPiece - kShortestCopy);
   // Within the row the byte before a run differs from it (a run is all of its bytes), so only the
   // call's first run, and a value beyond the palette made 0, look at the byte before.
@@ -360,27 +369,25 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
 #define BEELD_GO_ON_AT(label) "movl $" label ", %[goOn]\n\t"
 #endif
 #define BEELD_GO_ON "jmp *%[goOn]\n"
-  // The run's length by a string scan, which the byte after the row stops; then sum1 += value *
-  // length; sum2 += length * (sum1 before + sum1 after + value) / 2.
+  // The run's length by a string scan, which the byte after the row stops; value * length into
+  // the sums, once more times the run's first and end places added (see RowSums); the value again
+  // from the run's last byte.
 #define BEELD_RUN_LENGTH                                                   \
   "movl %%ecx, %%edx\n\t"                                                  \
   "mov " BEELD_POINTER("si") ", " BEELD_POINTER("di") "\n\t"               \
   "or $-1, " BEELD_POINTER("cx") "\n\t"                                    \
   "repe scasb\n\t"                                                         \
   "movl %%edx, %%ecx\n\t"                                                  \
-  "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("dx") "\n\t"           \
+  "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("di") "\n\t"           \
+  "mov " BEELD_POINTER("di") ", " BEELD_POINTER("dx") "\n\t"               \
   "sub " BEELD_POINTER("si") ", " BEELD_POINTER("dx") "\n\t"               \
-  "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("si") "\n\t"           \
-  "movl %%eax, %%edi\n\t"                                                  \
-  "imull %%edx, %%edi\n\t"                                                 \
-  "addl %%edi, %[sum1]\n\t"                                                \
-  "negl %%edi\n\t"                                                         \
-  "addl %%eax, %%edi\n\t"                                                  \
-  "addl %[sum1], %%edi\n\t"                                                \
-  "addl %[sum1], %%edi\n\t"                                                \
-  "imull %%edx, %%edi\n\t"                                                 \
-  "shrl $1, %%edi\n\t"                                                     \
-  "addl %%edi, %[sum2]\n\t"
+  "add " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"               \
+  "imul " BEELD_POINTER("dx") ", " BEELD_POINTER("ax") "\n\t"              \
+  "add " BEELD_POINTER("ax") ", %[values]\n\t"                             \
+  "imul " BEELD_POINTER("si") ", " BEELD_POINTER("ax") "\n\t"              \
+  "add " BEELD_POINTER("ax") ", %[placed]\n\t"                             \
+  "mov " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"               \
+  "movzbl -1(" BEELD_POINTER("si") "), %%eax\n\t"
   asm volatile(
       "cld\n\t" BEELD_GO_ON_AT("14f") "jmp 1f\n"
       // A value beyond the palette, made 0, with the byte before it as the last; or the row's end.
@@ -439,8 +446,8 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
       "shrl $8, %%ebx\n\t"
       "subb $8, %%cl\n"
       "22:"
-      : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at), [last] "+m"(lastValue), [sum1] "+m"(first),
-        [sum2] "+m"(second), [goOn] "+m"(goOn)
+      : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at), [last] "+m"(lastValue),
+        [values] "+m"(values), [placed] "+m"(placed), [goOn] "+m"(goOn)
       : [end] "m"(end), [start] "m"(start), [full] "m"(full), [colours] "m"(colours), [tables] BEELD_TABLES_AT,
         [pieceBits] "i"(kPiece & kCopyBits), [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
       : "eax", "edx", "edi", "memory", "cc");
@@ -448,8 +455,8 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
   count_ = static_cast<uint8_t>(count);
   at_ = at;
   last = x != start ? x[-1] : lastValue;
-  sum1 = first;
-  sum2 = second;
+  sums.Values = values;
+  sums.Placed = placed;
 }
 #undef BEELD_RUN_START
 #undef BEELD_RUN_LENGTH
@@ -522,12 +529,17 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
     row[rowBytes] = kRowEnd;
     UseTables();
     uint8_t* x = row;
+    RowSums sums;
     for (;;) {
-      bits.PutRuns(x, row + rowBytes, colours, last, sum1, sum2);
+      bits.PutRuns(x, row + rowBytes, colours, last, sums);
       bits.SpillFull();
       if (x == row + rowBytes) break;
     }
-    // A row adds less than 2^18 to the first sum and 2^28 to the second: once a row is enough.
+    const uint32_t values = static_cast<uint32_t>(sums.Values);
+    const uint32_t placed = static_cast<uint32_t>(sums.Placed - 2 * reinterpret_cast<uintptr_t>(row) * sums.Values);
+    sum2 += rowBytes * sum1 + ((2u * rowBytes + 1) * values - placed) / 2;
+    sum1 += values;
+    // A row adds less than 2^14 to the first sum and 2^26 to the second: once a row is enough.
     sum1 %= kAdlerModulus;
     sum2 %= kAdlerModulus;
   }

@@ -119,15 +119,21 @@ void ReadPlanes(const VideoLayout& layout, uint16_t row, uint8_t* values) {
   CombineFourPlanes(values, bytes);
 }
 
-// Fletcher's two sums over count bytes from FS:offset, four at a time (a count not a multiple of
-// four takes in the bytes up to the next one, which lie in the same memory).
+// Fletcher's two sums over count bytes from FS:offset, four at a time, eight a step (a count not
+// a multiple of eight takes in the bytes up to the next one, which lie in the same memory).
 void SumBytes(uint16_t offset, uint16_t count, uint32_t& first, uint32_t& second) {
-  uint32_t dwords = (count + 3u) / 4;
-  uint32_t dword;
-  asm volatile("cld\n1:\n\tlodsl %%fs:(%%si), %%eax\n\taddl %%eax, %0\n\taddl %0, %1\n\tloop 1b"
-               : "+r"(first), "+r"(second), "+S"(offset), "+c"(dwords), "=a"(dword)
-               :
-               : "memory");
+  uint32_t steps = (count + 7u) / 8;
+  asm volatile(
+      "1:\n\t"
+      "addl %%fs:(%%si), %0\n\t"
+      "addl %0, %1\n\t"
+      "addl %%fs:4(%%si), %0\n\t"
+      "addl %0, %1\n\t"
+      "addw $8, %%si\n\t"
+      "loop 1b"
+      : "+r"(first), "+r"(second), "+S"(offset), "+c"(steps)
+      :
+      : "memory", "cc");
 }
 
 }  // namespace
