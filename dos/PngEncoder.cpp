@@ -345,7 +345,6 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
   uint32_t count = count_;
   uint8_t* at = at_;
   const uint8_t* const start = x;
-  uint8_t* const full = kChunkEnd;
   uint32_t lastValue = last;
   uintptr_t values = sums.Values;
   uintptr_t placed = sums.Placed;
@@ -353,9 +352,15 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
   // Within the row the byte before a run differs from it (a run is all of its bytes), so only the
   // call's first run, and a value beyond the palette made 0, look at the byte before.
   uintptr_t goOn = 0;
-#define BEELD_RUN_START(beyond)                            \
+#if defined(__x86_64__)
+#define BEELD_IS_FULL                                      \
   "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
-  "cmp %[full], " BEELD_POINTER("di") "\n\t"               \
+  "cmp %[full], " BEELD_POINTER("di") "\n\t"
+#else
+#define BEELD_IS_FULL "cmpl %[full], %[at]\n\t"
+#endif
+#define BEELD_RUN_START(beyond)                            \
+  BEELD_IS_FULL                                            \
   "jae 9f\n\t"                                             \
   "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"            \
   "cmpl %[colours], %%eax\n\t"                             \
@@ -369,12 +374,17 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
 #define BEELD_GO_ON_AT(label) "movl $" label ", %[goOn]\n\t"
 #endif
 #define BEELD_GO_ON "jmp *%[goOn]\n"
-  // The run's length by a string scan, which the byte after the row stops; value * length into
+#if defined(__x86_64__)
+#define BEELD_FULL_AT "m"(kChunkEnd)
+#else
+#define BEELD_FULL_AT "i"(kChunkEnd)
+#endif
+  // The run's length by a string scan from its second byte, which the byte after the row stops; value * length into
   // the sums, once more times the run's first and end places added (see RowSums); the value again
   // from the run's last byte.
 #define BEELD_RUN_LENGTH                                                   \
   "movl %%ecx, %%edx\n\t"                                                  \
-  "mov " BEELD_POINTER("si") ", " BEELD_POINTER("di") "\n\t"               \
+  "lea 1(" BEELD_POINTER("si") "), " BEELD_POINTER("di") "\n\t"            \
   "or $-1, " BEELD_POINTER("cx") "\n\t"                                    \
   "repe scasb\n\t"                                                         \
   "movl %%edx, %%ecx\n\t"                                                  \
@@ -448,7 +458,7 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
       "22:"
       : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at), [last] "+m"(lastValue),
         [values] "+m"(values), [placed] "+m"(placed), [goOn] "+m"(goOn)
-      : [end] "m"(end), [start] "m"(start), [full] "m"(full), [colours] "m"(colours), [tables] BEELD_TABLES_AT,
+      : [end] "m"(end), [start] "m"(start), [full] BEELD_FULL_AT, [colours] "m"(colours), [tables] BEELD_TABLES_AT,
         [pieceBits] "i"(kPiece & kCopyBits), [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
       : "eax", "edx", "edi", "memory", "cc");
   bits_ = bits;
@@ -462,6 +472,8 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
 #undef BEELD_RUN_LENGTH
 #undef BEELD_GO_ON_AT
 #undef BEELD_GO_ON
+#undef BEELD_IS_FULL
+#undef BEELD_FULL_AT
 #undef BEELD_PUT
 #undef BEELD_FLUSH_WORD
 #undef BEELD_ROOM_FOR_COPY
