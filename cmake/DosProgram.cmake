@@ -1,4 +1,4 @@
-# The `dos` target: BEELD.COM at the top of the build tree. The program's folders and dos/ are
+# The `dos` target: BEELD.COM at the top of the build tree. The program's folders, run/ and dos/ are
 # compiled for 16-bit real mode (386 instructions, no x87), linked by ld with dos/Beeld.ld into a
 # flat .COM file. Only with GCC, and not in the sanitizer or fuzz builds.
 option(BEELDORAMA_DOS "Build BEELD.COM for DOS" ON)
@@ -15,7 +15,7 @@ beeldorama_font_header(${dos_generated}/dos/Mda9x14Font.h mda kMda9x14 .text.fon
 file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/dos/*.cpp)
+  ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp)
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/Start.S ${dos_generated}/dos/Mda9x14Font.h)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 set(dos_flags -m16 -march=i386 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables

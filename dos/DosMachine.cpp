@@ -80,7 +80,8 @@ void SetChannel0Divisor(uint16_t divisor) {
   OutByte(kTimerChannel0, static_cast<uint8_t>(divisor >> 8));
 }
 
-Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+__attribute__((noinline)) Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0,
+                                              uint16_t dx = 0) {
   Registers r;
   r.Ax = FunctionAx(function, al);
   r.Bx = bx;
@@ -192,7 +193,7 @@ void DosMachine::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
   } else {
     video_.Release();
     VideoCall(VideoFunction::SetCursorPosition, 0, 0, 0, static_cast<uint16_t>(row << 8 | column));
-    VideoCall(VideoFunction::WriteCharacter, cell.Character, cell.Attribute, 1);
+    VideoCall(VideoFunction::WriteCharacter, cell.Character, PlaneColour(*layout, cell.Attribute), 1);
   }
 }
 

@@ -13,6 +13,7 @@ extern "C" [[noreturn]] void DosMain() {
   if (session.Active()) machine.SetObserver(&session);
   machine.HookBreaks();
   static Platform platform(machine);
+  session.SetDisplay(platform.Display.DisplayInfo().Class);
   static ProgramState state(platform);
   RunProgram(state);
   // RunProgram ends the program itself; should it return, the end is the normal one.

@@ -31,12 +31,14 @@ uint16_t TextPage() {
   return FarWord(kBiosPageOffset);
 }
 
-// The Hercules font lies in the code segment, where the data segment has no room for it.
+// The Hercules font lies in the code segment, where the data segment has no room for it. It holds
+// eight columns; the ninth is the MDA's: the eighth again for the line characters C0h-DFh.
 uint16_t FontRow(uint8_t character, uint8_t line) {
   const uint16_t at = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&kMda9x14[character * kMda9x14Height + line]));
-  uint16_t row;
-  asm("movw %%cs:(%k1), %0" : "=r"(row) : "r"(static_cast<uint32_t>(at)));
-  return row;
+  uint8_t row;
+  asm("movb %%cs:(%k1), %0" : "=q"(row) : "r"(static_cast<uint32_t>(at)));
+  const bool lineCharacter = character >= 0xC0 && character <= 0xDF;
+  return static_cast<uint16_t>(row << 1 | (lineCharacter ? row & 1 : 0));
 }
 
 // Bits 6, 4, 2 and 0 of an index as bits 3 to 0: a byte's four two-bit pixels, one bit each.
@@ -50,7 +52,17 @@ struct PairsToNibble {
 };
 constexpr PairsToNibble kPairsToNibble;
 
-uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
+// Matches from the bytes read first (flipped by low) kept where those read through FS from offset
+// on, flipped by high, are set too; four bytes at a time, count of them. scasl only steps DI on
+// (ES is the data segment, as for every string move the compiler makes).
+inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint32_t low, uint32_t high) {
+  asm volatile(
+      "1:\n\tfs lodsl\n\txorl %4, %%eax\n\txorl %3, (%%di)\n\tandl %%eax, (%%di)"
+      "\n\tscasl\n\tloop 1b"
+      : "+S"(offset), "+D"(matches), "+c"(count)
+      : "r"(low), "r"(high)
+      : "eax", "memory");
+}
 
 }  // namespace
 
@@ -75,7 +87,7 @@ void VideoMemory::ArmPlanes(uint8_t colour) {
     armedColour_ = static_cast<uint8_t>(~colour);
   }
   if (colour != armedColour_) {
-    OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kSetReset));
+    OutWord(kGraphicsIndex, static_cast<uint16_t>(PlaneColour(*layout_, colour) << 8 | kSetReset));
     armedColour_ = colour;
   }
 }
@@ -98,6 +110,7 @@ void VideoMemory::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
       return;
     }
     case Layout::Planes:
+    case Layout::TwoPlanes:
       ArmPlanes(colour);
       OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
       TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
@@ -125,12 +138,13 @@ uint8_t VideoMemory::ReadPixel(uint16_t x, uint16_t y) {
       return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 2))) >> ((3 - (x & 3)) * 2) & 3);
     case Layout::OneBit:
       return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 3))) >> (7 - (x & 7)) & 1);
-    case Layout::Planes: {
+    case Layout::Planes:
+    case Layout::TwoPlanes: {
       const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
       const uint8_t shift = static_cast<uint8_t>(7 - (x & 7));
       uint8_t value = 0;
       for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
-        OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+        OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(*layout_, plane) << 8 | kReadMapSelect));
         value = static_cast<uint8_t>(value | ((FarByte(at) >> shift) & 1) << plane);
       }
       return value;
@@ -170,7 +184,7 @@ void VideoMemory::FillRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) 
   const uint8_t lastMask = static_cast<uint8_t>(0xFF << ((inByte - (x1 & inByte)) * bitsPerPixel));
   if (first == last) firstMask = static_cast<uint8_t>(firstMask & lastMask);
   const uint16_t between = static_cast<uint16_t>(last > first + 1 ? last - first - 1 : 0);
-  if (layout_->Kind == Layout::Planes) {
+  if (BehindGraphicsController(*layout_)) {
     ArmPlanes(colour);
     OutWord(kGraphicsIndex, static_cast<uint16_t>(firstMask << 8 | kBitMask));
     TouchFarByte(first);
@@ -205,6 +219,7 @@ struct DirectLine {
     const uint16_t row = RowOffset(Where, static_cast<uint16_t>(y));
     switch (Where.Kind) {
       case Layout::Planes:
+      case Layout::TwoPlanes:
         OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
         TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
         return;
@@ -237,7 +252,7 @@ bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8
   // The BIOS's pixels are drawn by the display service, a call each.
   if (!Graphics() || layout_->Kind == Layout::Bios) return false;
   SetFarSegment(layout_->Segment);
-  if (layout_->Kind == Layout::Planes) ArmPlanes(colour);
+  if (BehindGraphicsController(*layout_)) ArmPlanes(colour);
   DirectLine line{*this, *layout_, colour};
   WalkLine(x0, y0, x1, y1, layout_->Width, layout_->Height, line);
   return true;
@@ -247,19 +262,35 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
   const uint16_t bytes = static_cast<uint16_t>((layout_->Width + 7) / 8);
   switch (layout_->Kind) {
     case Layout::Planes:
-    case Layout::OneBit: {
-      const bool planes = layout_->Kind == Layout::Planes;
+    case Layout::OneBit:
+    case Layout::TwoPlanes: {
+      Layout kind = layout_->Kind;
       SetFarSegment(layout_->Segment);
       const uint16_t row = RowOffset(*layout_, y);
-      if (planes) {
+      if (kind == Layout::Planes) {
         OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kColourCompare));
         OutWord(kGraphicsIndex, 0x0F00 | kColourDontCare);
         OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
       }
+      // Two planes: read map 0 gives bit 0 of each pixel (plane 0 at even bytes, and where
+      // chained plane 1 at odd ones), read map 2 bit 1. The colour compare cannot serve there:
+      // chained, its latches hold an even and an odd byte at once.
+      if (kind == Layout::TwoPlanes) OutWord(kGraphicsIndex, kReadMapSelect);
       CopyFromFar(layout_->Segment, row, matches, bytes);
-      if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
+      // Opaque from here, so that GCC does not copy the string move into each kind's branch.
+      asm("" : "+q"(kind));
+      if (kind == Layout::Planes) {
+        OutWord(kGraphicsIndex, kGraphicsMode);
+        return;
+      }
+      if (kind == Layout::TwoPlanes) {
+        OutWord(kGraphicsIndex, 2 << 8 | kReadMapSelect);
+        // All bits set where the colour's bit is clear; a row of 640 pixels is 20 such groups.
+        MatchSecondPlane(row, matches, static_cast<uint16_t>(bytes / 4), (colour & 1) - 1u, (colour >> 1 & 1) - 1u);
+        return;
+      }
       // One bit a pixel: the pixels of colour 0 are the clear bits.
-      if (!planes && (colour & 1) == 0)
+      if ((colour & 1) == 0)
         for (uint16_t i = 0; i < bytes; ++i) matches[i] = static_cast<uint8_t>(~matches[i]);
       return;
     }
@@ -350,9 +381,7 @@ void VideoMemory::ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uin
 uint32_t VideoMemory::Checksum() {
   uint32_t sum = 2166136261u;
   if (layout_ == nullptr) return sum;
-  if (SumVideoMemory(*layout_, layout_->Kind == Layout::Text ? TextPage() : 0, sum)) return sum;
-  for (uint16_t y = 0; y < layout_->Height; ++y)
-    for (uint16_t x = 0; x < layout_->Width; ++x) sum = Mix(sum, ReadPixel(x, y));
+  SumVideoMemory(*layout_, layout_->Kind == Layout::Text ? TextPage() : 0, sum);
   return sum;
 }
 

@@ -113,7 +113,7 @@ void ReadPlanes(const VideoLayout& layout, uint16_t row, uint8_t* values) {
       for (uint16_t i = 0; i < bytes; ++i) planeRows[plane][i] = 0;
       continue;
     }
-    OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+    OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(layout, plane) << 8 | kReadMapSelect));
     CopyDwords(row, planeRows[plane], static_cast<uint16_t>(bytes / 4));
   }
   CombineFourPlanes(values, bytes);
@@ -139,13 +139,14 @@ void SumBytes(uint16_t offset, uint16_t count, uint32_t& first, uint32_t& second
 }  // namespace
 
 bool ReadVideoRow(const VideoLayout& layout, uint16_t y, uint8_t* values) {
-  if (layout.Kind != Layout::TwoBits && layout.Kind != Layout::OneBit && layout.Kind != Layout::Planes) return false;
+  if (layout.Kind != Layout::TwoBits && layout.Kind != Layout::OneBit && !BehindGraphicsController(layout))
+    return false;
   UseScratchSegment();
   if (!tablesBuilt) BuildTables();
   SetFarSegment(layout.Segment);
   const uint16_t row = RowOffset(layout, y);
   const uint16_t bytes = layout.BytesPerRow;
-  if (layout.Kind == Layout::Planes)
+  if (BehindGraphicsController(layout))
     ReadPlanes(layout, row, values);
   else if (layout.Kind == Layout::TwoBits)
     ReadTwoBits(row, bytes, values);
@@ -154,34 +155,26 @@ bool ReadVideoRow(const VideoLayout& layout, uint16_t y, uint8_t* values) {
   return true;
 }
 
-bool SumVideoMemory(const VideoLayout& layout, uint16_t textPage, uint32_t& sum) {
+void SumVideoMemory(const VideoLayout& layout, uint16_t textPage, uint32_t& sum) {
   uint32_t first = 0;
   uint32_t second = 0;
   SetFarSegment(layout.Segment);
-  switch (layout.Kind) {
-    case Layout::Text:
-      SumBytes(textPage, static_cast<uint16_t>(layout.Columns * layout.Rows * 2), first, second);
-      break;
-    case Layout::Planes:
-      for (uint8_t plane = 0; plane < layout.Planes; ++plane) {
-        OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
-        SumBytes(0, static_cast<uint16_t>(layout.BytesPerRow * layout.Height), first, second);
-      }
-      break;
-    case Layout::TwoBits:
-    case Layout::OneBit: {
-      // Each bank holds every Banks-th row, one after another.
-      const uint16_t rows = static_cast<uint16_t>((layout.Height + layout.Banks - 1) / layout.Banks);
+  if (layout.Kind == Layout::Text) {
+    SumBytes(textPage, static_cast<uint16_t>(layout.Columns * layout.Rows * 2), first, second);
+  } else {
+    // Every plane read back behind the graphics controller; each bank holds every Banks-th row,
+    // one after another (the BIOS's 320 x 200 with 256 colours: a byte a pixel at its segment).
+    const uint16_t rows = static_cast<uint16_t>((layout.Height + layout.Banks - 1) / layout.Banks);
+    uint8_t plane = 0;
+    do {
+      if (BehindGraphicsController(layout))
+        OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(layout, plane) << 8 | kReadMapSelect));
       for (uint8_t bank = 0; bank < layout.Banks; ++bank)
         SumBytes(static_cast<uint16_t>(bank * kBankBytes), static_cast<uint16_t>(rows * layout.BytesPerRow), first,
                  second);
-      break;
-    }
-    case Layout::Bios:
-      return false;
+    } while (++plane < layout.Planes);
   }
   sum = first * 16777619u ^ second;
-  return true;
 }
 
 }  // namespace beeldorama::dos

@@ -13,8 +13,8 @@ namespace beeldorama::dos {
 bool ReadVideoRow(const VideoLayout& layout, uint16_t y, uint8_t* values);
 
 // Two running sums (a byte's place in the stream weighs in the second) over every byte of the
-// page at textPage (text modes), of every bank's rows, or of every plane, into sum; false for the
-// BIOS-drawn modes. Any one byte changed changes the first sum.
-bool SumVideoMemory(const VideoLayout& layout, uint16_t textPage, uint32_t& sum);
+// page at textPage (text modes), or of every bank's rows in every plane read back, into sum. Any
+// one byte changed changes the first sum.
+void SumVideoMemory(const VideoLayout& layout, uint16_t textPage, uint32_t& sum);
 
 }  // namespace beeldorama::dos

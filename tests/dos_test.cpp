@@ -110,11 +110,6 @@ const std::vector<KnownDifference> kKnownDifferences = {
     {kDosBox, {"vga"}, {0x11, 0x12}, 16, 32,
      "DOSBox's vgaonly: its 8 x 16 font is not IBM's: it differs from the VGA ROM's, which fonts-pc holds, in the glyphs 0, "
      "m, x, w, V, T, M and v"},
-    {kDosBoxX, {"ega64"}, {0x10}, 28, 350,
-     "DOSBox-X's INT 10h pixel calls address the 64 KB EGA's 640 x 350 mode as if it had four planes, without the "
-     "odd/even chaining of planes 0 with 1 and 2 with 3 that a 64 KB EGA's BIOS does: colours 1 and 2 read back "
-     "as byte-wide stripes of 3 and 0. DOSBox-X calls its 64 KB EGA very experimental; the title above, written "
-     "by the BIOS's character routine, agrees"},
 };
 // clang-format on
 
@@ -208,6 +203,8 @@ void ExpectSameSnapshots(const Comparison& comparison, const fs::path& dos, cons
     ASSERT_TRUE(hostPicture) << error;
     ASSERT_EQ(dosPicture->Width, hostPicture->Width);
     ASSERT_EQ(dosPicture->Height, hostPicture->Height);
+    // One choice of colours for both machines' pictures.
+    EXPECT_EQ(dosPicture->Palette, hostPicture->Palette) << "the palettes differ";
     const int pcMode = PcModeOf(info);
     int different = 0;
     std::ostringstream first;
