@@ -13,7 +13,6 @@ constexpr uint8_t kShortestCopy = 3;
 constexpr uint16_t kLongestCopy = 258;
 constexpr uint16_t kLongPiece = kLongestCopy - kShortestCopy;
 
-
 // clang-format off
 // The literal/length code's bit counts, fitted to the runs of the test screens and lists on every
 // adapter: the literals 0 to 15, then the block's end (256), then the copy lengths 257 to 285.
@@ -261,7 +260,6 @@ private:
   uint16_t error_ = 0;
 };
 
-
 // The Adler-32 sums' parts of a row, gathered a run at a time: Values, each run's value times its
 // length; Placed, that times the run's first place plus its end (in memory, to the pointer's
 // width: only the difference from the row's own places counts). A run of value v from place p to
@@ -313,12 +311,12 @@ private:
 
 // A code from the tables into the bits; 16 or more bits go out as a word, so that at most 15
 // wait.
-#define BEELD_PUT(codes, counts, index)                                \
+#define BEELD_PUT(codes, counts, index) \
   "movl " BEELD_TABLE(codes, index, "4") ", %%edi\n\t"                 \
   "shll %%cl, %%edi\n\t"                                               \
   "orl %%edi, %%ebx\n\t"                                               \
   "addb " BEELD_TABLE(counts, index, "1") ", %%cl\n\t"
-#define BEELD_FLUSH_WORD                                   \
+#define BEELD_FLUSH_WORD \
   "cmpb $16, %%cl\n\t"                                     \
   "jb 20f\n\t"                                             \
   "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
@@ -329,7 +327,7 @@ private:
   "subb $16, %%cl\n"                                       \
   "20:\n\t"
 // A byte out when the bits waiting and a copy's code (up to 19 bits) might not fit 32.
-#define BEELD_ROOM_FOR_COPY                                \
+#define BEELD_ROOM_FOR_COPY \
   "cmpb $13, %%cl\n\t"                                     \
   "jbe 21f\n\t"                                            \
   "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
@@ -353,22 +351,23 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
   // call's first run, and a value beyond the palette made 0, look at the byte before.
   uintptr_t goOn = 0;
 #if defined(__x86_64__)
-#define BEELD_IS_FULL                                      \
+#define BEELD_IS_FULL \
   "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
   "cmp %[full], " BEELD_POINTER("di") "\n\t"
 #else
 #define BEELD_IS_FULL "cmpl %[full], %[at]\n\t"
 #endif
-#define BEELD_RUN_START(beyond)                            \
-  BEELD_IS_FULL                                            \
+#define BEELD_RUN_START(beyond) \
+  BEELD_IS_FULL                 \
   "jae 9f\n\t"                                             \
   "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"            \
   "cmpl %[colours], %%eax\n\t"                             \
   "jae " beyond "\n\t"
   // Where the run goes on once its length is known: the literal, or a look at the byte before.
 #if defined(__x86_64__)
-#define BEELD_GO_ON_AT(label)                              \
-  "lea " label "(%%rip), %%rdi\n\t"                       \
+#define BEELD_GO_ON_AT(label) \
+  "lea " label                \
+  "(%%rip), %%rdi\n\t"        \
   "mov %%rdi, %[goOn]\n\t"
 #else
 #define BEELD_GO_ON_AT(label) "movl $" label ", %[goOn]\n\t"
@@ -382,7 +381,7 @@ void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint3
   // The run's length by a string scan from its second byte, which the byte after the row stops; value * length into
   // the sums, once more times the run's first and end places added (see RowSums); the value again
   // from the run's last byte.
-#define BEELD_RUN_LENGTH                                                   \
+#define BEELD_RUN_LENGTH \
   "movl %%ecx, %%edx\n\t"                                                  \
   "lea 1(" BEELD_POINTER("si") "), " BEELD_POINTER("di") "\n\t"            \
   "or $-1, " BEELD_POINTER("cx") "\n\t"                                    \

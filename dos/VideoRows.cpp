@@ -52,10 +52,9 @@ inline void CopyDwords(uint16_t offset, uint8_t* to, uint16_t count) {
 // upper half of ECX is zero).
 
 // A plane's byte at the place: its pixels from the plane's table, into EAX and EDX or OR-ed in.
-#define BEELD_PLANE(plane, op)                                                 \
-  "movzbl %c[rows]+" #plane "*%c[stride]-1(%%ecx), %%ebx\n\t"                 \
-  op " %%gs:" #plane "*%c[table](,%%ebx,8), %%eax\n\t"                         \
-  op " %%gs:" #plane "*%c[table]+4(,%%ebx,8), %%edx\n\t"
+#define BEELD_PLANE(plane, op)                                                                                        \
+  "movzbl %c[rows]+" #plane "*%c[stride]-1(%%ecx), %%ebx\n\t" op " %%gs:" #plane "*%c[table](,%%ebx,8), %%eax\n\t" op \
+  " %%gs:" #plane "*%c[table]+4(,%%ebx,8), %%edx\n\t"
 
 // Eight pixels from the four planes' bytes at each place of the row.
 void CombineFourPlanes(uint8_t* values, uint16_t bytes) {
@@ -74,29 +73,31 @@ void CombineFourPlanes(uint8_t* values, uint16_t bytes) {
 // One bit a pixel, eight pixels a byte from FS:row on.
 void ReadOneBit(uint16_t row, uint16_t bytes, uint8_t* values) {
   uint32_t count = bytes;
-  asm volatile("1:\n\t"
-               "movzbl %%fs:-1(%[row],%%ecx), %%ebx\n\t"
-               "movl %%gs:(,%%ebx,8), %%eax\n\t"
-               "movl %%eax, -8(%[to],%%ecx,8)\n\t"
-               "movl %%gs:4(,%%ebx,8), %%eax\n\t"
-               "movl %%eax, -4(%[to],%%ecx,8)\n\t"
-               "loop 1b"
-               : "+c"(count)
-               : [to] "r"(values), [row] "r"(static_cast<uint32_t>(row))
-               : "eax", "ebx", "memory", "cc");
+  asm volatile(
+      "1:\n\t"
+      "movzbl %%fs:-1(%[row],%%ecx), %%ebx\n\t"
+      "movl %%gs:(,%%ebx,8), %%eax\n\t"
+      "movl %%eax, -8(%[to],%%ecx,8)\n\t"
+      "movl %%gs:4(,%%ebx,8), %%eax\n\t"
+      "movl %%eax, -4(%[to],%%ecx,8)\n\t"
+      "loop 1b"
+      : "+c"(count)
+      : [to] "r"(values), [row] "r"(static_cast<uint32_t>(row))
+      : "eax", "ebx", "memory", "cc");
 }
 
 // Two bits a pixel, four pixels a byte.
 void ReadTwoBits(uint16_t row, uint16_t bytes, uint8_t* values) {
   uint32_t count = bytes;
-  asm volatile("1:\n\t"
-               "movzbl %%fs:-1(%[row],%%ecx), %%ebx\n\t"
-               "movl %%gs:%c[table](,%%ebx,4), %%eax\n\t"
-               "movl %%eax, -4(%[to],%%ecx,4)\n\t"
-               "loop 1b"
-               : "+c"(count)
-               : [to] "r"(values), [row] "r"(static_cast<uint32_t>(row)), [table] "i"(kPairTable)
-               : "eax", "ebx", "memory", "cc");
+  asm volatile(
+      "1:\n\t"
+      "movzbl %%fs:-1(%[row],%%ecx), %%ebx\n\t"
+      "movl %%gs:%c[table](,%%ebx,4), %%eax\n\t"
+      "movl %%eax, -4(%[to],%%ecx,4)\n\t"
+      "loop 1b"
+      : "+c"(count)
+      : [to] "r"(values), [row] "r"(static_cast<uint32_t>(row)), [table] "i"(kPairTable)
+      : "eax", "ebx", "memory", "cc");
 }
 
 void ReadPlanes(const VideoLayout& layout, uint16_t row, uint8_t* values) {
