@@ -111,7 +111,7 @@ void ReadPlanes(const VideoLayout& layout, uint16_t row, uint8_t* values) {
   // Planes the layout does not read back count as clear.
   for (uint8_t plane = 0; plane < kMostPlanes; ++plane) {
     if (plane >= layout.Planes) {
-      for (uint16_t i = 0; i < bytes; ++i) planeRows[plane][i] = 0;
+      __builtin_memset(planeRows[plane], 0, bytes);
       continue;
     }
     OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(layout, plane) << 8 | kReadMapSelect));
