@@ -1,11 +1,13 @@
 /* The interrupt handlers of the program on a real PC, under DOS or booted from its floppy, and
-   what they keep in the code segment. The start-up code stores the data segment in dataSegment. */
+   what they keep in the code segment. The start-up code stores the data segment in dataSegment
+   and the snapshots' scratch segment (dos/Scratch.h) in scratchSegment. */
         .code16
         .text
 /* Values the handlers need before DS is theirs: kept in the code segment. */
         .balign 4
-        .globl  dataSegment, oldTimerVector, timerChainEvery, timerChainCount, breakTaken
+        .globl  dataSegment, scratchSegment, oldTimerVector, timerChainEvery, timerChainCount, breakTaken
 dataSegment:        .word 0
+scratchSegment:     .word 0
 oldTimerVector:     .long 0
 timerChainEvery:    .word 1
 timerChainCount:    .word 1

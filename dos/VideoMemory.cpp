@@ -2,6 +2,7 @@
 
 #include "dos/Bios.h"
 #include "dos/Mda9x14Font.h"
+#include "dos/VideoRows.h"
 #include "platform/LineWalk.h"
 
 namespace beeldorama::dos {
@@ -66,8 +67,6 @@ inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, 
       : "r"(low), "r"(high)
       : "eax", "memory");
 }
-
-uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
 
 }  // namespace
 
@@ -325,23 +324,8 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
 }
 
 void VideoMemory::ReadRow(uint16_t y, uint8_t* values) {
-  const uint16_t width = layout_->Width;
-  if (BehindGraphicsController(*layout_)) {
-    SetFarSegment(layout_->Segment);
-    const uint16_t row = RowOffset(*layout_, y);
-    for (uint16_t x = 0; x < width; ++x) values[x] = 0;
-    for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
-      OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(*layout_, plane) << 8 | kReadMapSelect));
-      for (uint16_t byte = 0; byte < layout_->BytesPerRow; ++byte) {
-        const uint8_t bits = FarByte(static_cast<uint16_t>(row + byte));
-        uint8_t* out = values + byte * 8;
-        for (uint8_t bit = 0; bit < 8; ++bit)
-          if (bits & (0x80 >> bit)) out[bit] = static_cast<uint8_t>(out[bit] | 1 << plane);
-      }
-    }
-    return;
-  }
-  for (uint16_t x = 0; x < width; ++x) values[x] = ReadPixel(x, y);
+  if (ReadVideoRow(*layout_, y, values)) return;
+  for (uint16_t x = 0; x < layout_->Width; ++x) values[x] = ReadPixel(x, y);
 }
 
 void VideoMemory::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
@@ -401,27 +385,7 @@ void VideoMemory::ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uin
 uint32_t VideoMemory::Checksum() {
   uint32_t sum = 2166136261u;
   if (layout_ == nullptr) return sum;
-  if (layout_->Kind == Layout::Text) {
-    const uint16_t page = TextPage();
-    const uint16_t bytes = static_cast<uint16_t>(layout_->Columns * layout_->Rows * 2);
-    SetFarSegment(layout_->Segment);
-    for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(page + i)));
-    return sum;
-  }
-  // Every byte of every row, plane by plane behind the graphics controller; the BIOS's 320 x 200
-  // with 256 colours keeps a byte a pixel at its segment.
-  const VideoLayout& layout = *layout_;
-  const uint16_t bytes = layout.BytesPerRow;
-  uint8_t plane = 0;
-  do {
-    if (BehindGraphicsController(layout))
-      OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(layout, plane) << 8 | kReadMapSelect));
-    for (uint16_t y = 0; y < layout.Height; ++y) {
-      SetFarSegment(layout.Segment);
-      const uint16_t row = RowOffset(layout, y);
-      for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
-    }
-  } while (++plane < layout.Planes);
+  SumVideoMemory(*layout_, layout_->Kind == Layout::Text ? TextPage() : 0, sum);
   return sum;
 }
 

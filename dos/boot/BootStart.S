@@ -4,6 +4,8 @@
    (DS = SS = ES), as under DOS, at the start of a 64 KB page (see Boot.ld). */
         .code16
         .set    kDataSegment, 0x3000
+        /* The snapshots' tables (dos/Scratch.h) in the 64 KB after the data's. */
+        .set    kScratchSegment, 0x4000
         .section .start, "ax"
         .globl  _start
 _start:
@@ -20,6 +22,7 @@ _start:
         cld
         rep movsb
         movw    %ax, %cs:dataSegment
+        movw    $kScratchSegment, %cs:scratchSegment
         movw    %ax, %ds
         movw    %ax, %ss
         movl    $_stack_top, %esp

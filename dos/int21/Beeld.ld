@@ -1,12 +1,14 @@
 /* BEELD.COM: the code in the segment DOS loads the file into, at 0100h; read-only data, data,
    BSS, the interrupt handlers' stack and the program's stack in the next segment, starting at
-   offset 0 there. The file holds the code and the initialised data; the data segment's
-   paragraph relative to the PSP is _data_paragraph. */
+   offset 0 there; beyond it the snapshots' tables, _scratch_paragraphs of them, which the data
+   segment has no room for. The file holds the code and the initialised data; the data
+   segment's paragraph relative to the PSP is _data_paragraph. */
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 
 STACK_SIZE = 0x1800;
 INTERRUPT_STACK_SIZE = 0x400;
+_scratch_paragraphs = 0x2E0;  /* dos/Scratch.h */
 
 SECTIONS
 {

@@ -33,11 +33,15 @@ processorChecked:
         cmpw    $0x031E, %ax
         jb      oldDos
 
-        /* The memory DOS gave: from the PSP (CS) to the paragraph at PSP:0002. */
+        /* The memory DOS gave: from the PSP (CS) to the paragraph at PSP:0002, for the code, the
+           data segment and the scratch segment after it. */
         movw    %cs, %ax
         addw    $_data_paragraph, %ax
         movw    %ax, %bx
         addw    $_data_paragraphs, %bx
+        jc      noMemory
+        movw    %bx, %cs:scratchSegment
+        addw    $_scratch_paragraphs, %bx
         jc      noMemory
         cmpw    %cs:2, %bx
         ja      noMemory
