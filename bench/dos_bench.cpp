@@ -3,8 +3,8 @@
 // to the finished screen: its snapshot's BIOS tick count minus the main list's before it. Target:
 // at most 1 s a screen. Each is printed with its floor, the time a tight assembly routine takes
 // to draw exactly the same pixels (clear, Bresenham lines straight into video memory, a scan-line
-// span fill with edge masks), measured once the same way; 0 where none was measured. The MCGA
-// and the 64 KB EGA are DOSBox-X's machines.
+// span fill with edge masks), measured once the same way; 0 where none was measured. The MCGA,
+// the 64 KB EGA and the EGA on a mono monitor are DOSBox-X's machines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -39,7 +39,12 @@ struct Walk {
   const char* Machine;
   std::vector<std::string> Configuration;
   std::vector<Screen> Screens;
+  // The BIOS put in mode 7 first, so that the EGA takes a mono monitor.
+  bool MonoFirst = false;
 };
+
+// mov ax,7 / int 10h / ret
+const std::vector<char> kMonoFirstProgram = {'\xB8', '\x07', '\x00', '\xCD', '\x10', '\xC3'};
 
 // clang-format off
 const std::vector<Walk> kWalks = {
@@ -55,6 +60,8 @@ const std::vector<Walk> kWalks = {
      {{"8", "Mcga640x480_11h", 0}}},
     {"ega64",    DosPeer::DosBoxX, "ega",      {"[dosbox]", "vmemsize=0", "vmemsizekb=64"},
      {{"6", "Ega64k640x350_10h", 0}}},
+    {"ega-mono", DosPeer::DosBoxX, "ega",      {},
+     {{"7", "EgaMono640x350_0Fh", 0}}, true},
 };
 // clang-format on
 
@@ -86,6 +93,12 @@ ScreenTicks RunWalk(const Walk& walk) {
       {"BEELDORAMA_SNAPSHOTS", "SNAP"}
   };
   run.Before = {"mkdir SNAP"};
+  if (walk.MonoFirst) {
+    options.PrepareDrive = [](const fs::path& drive) {
+      std::ofstream(drive / "MONO.COM", std::ios::binary).write(kMonoFirstProgram.data(), kMonoFirstProgram.size());
+    };
+    run.Before.push_back("MONO.COM");
+  }
   const testing::DosSession session = testing::RunDosSession(folder, {run}, options);
   if (session.Runs.empty() || session.Runs[0].Status != 0) return {};
   // Snapshots: title, list, then each screen and the list after it.

@@ -1,6 +1,7 @@
 # Fails when a folder includes a project header from a layer it must not see.
 # The program sees itself and platform; platform sees only itself; pc sees only the machine
-# interface of platform; host's wings see pc, the machine interface and the wings below them (the
+# interface of platform; run (the run without a person, for both machines) sees only itself and the
+# machine interface; host's wings see pc, run, the machine interface and the wings below them (the
 # files wing, the lowest, only itself); the front-ends see the shared wings and host's own run,
 # never one another; host's top sees everything.
 set(allowed_app "app|catalogue|testscreens|platform")
@@ -8,7 +9,10 @@ set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
 set(allowed_platform "platform")
 set(allowed_pc "pc|platform/Machine\\.h|platform/Types\\.h")
-set(machine "pc|platform/Machine\\.h|platform/Types\\.h|platform/PcKeyTable\\.h|platform/PcColours\\.h")
+set(machine_interface "platform/Machine\\.h|platform/Types\\.h|platform/PcKeyTable\\.h|platform/PcColours\\.h")
+# The run layer serves both machines: it sees only itself and the machine interface.
+set(allowed_run "run|${machine_interface}")
+set(machine "pc|run|${machine_interface}")
 set(host_run "host/(FrontEnd|KeyWait|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic)\\.h")
 set(allowed_host/files "host/files")
 set(allowed_host/screen "${machine}|host/screen|host/files")
@@ -21,13 +25,17 @@ set(allowed_host/window "${shared_wings}|host/window")
 set(allowed_host/fontgen "${machine}|host/screen|host/fontgen")
 set(allowed_host/gallery "${machine}|host/screen|host/gallery")
 set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
-# dos is the real PC under the program: the machine interface, and the program it starts.
-set(allowed_dos "dos|app|catalogue|testscreens|platform")
+# dos is the real PC under the program: the machine interface, the run layer, and the program it
+# starts; beside it two service layers that see it and never each other: DOS's (int21) and the boot
+# floppy's.
+set(allowed_dos "dos/[A-Za-z0-9]+\\.h|run|app|catalogue|testscreens|platform")
+set(allowed_dos/int21 "${allowed_dos}|dos/int21")
+set(allowed_dos/boot "${allowed_dos}|dos/boot")
 
 set(failures "")
-foreach(layer app catalogue testscreens platform pc
+foreach(layer app catalogue testscreens platform run pc
         host/files host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
-        dos)
+        dos dos/int21 dos/boot)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")
@@ -37,8 +45,8 @@ foreach(layer app catalogue testscreens platform pc
         string(APPEND failures "${file}: ${header}\n")
       endif()
     endforeach()
-    # The program's folders and dos also build for DOS: no hosted library headers.
-    if(layer MATCHES "^(app|catalogue|testscreens|platform|dos)$")
+    # The program's folders, run and dos also build for DOS: no hosted library headers.
+    if(layer MATCHES "^(app|catalogue|testscreens|platform|run|dos|dos/int21|dos/boot)$")
       file(STRINGS ${file} system_includes REGEX "^#include <")
       foreach(line ${system_includes})
         if(NOT line MATCHES "^#include <(stddef|stdint)\\.h>")

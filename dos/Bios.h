@@ -26,7 +26,9 @@ struct Registers {
     r.Zero = (flags & 0x40) != 0;                                                                      \
   }
 BEELDORAMA_INTERRUPT(0x10)
+BEELDORAMA_INTERRUPT(0x13)
 BEELDORAMA_INTERRUPT(0x16)
+BEELDORAMA_INTERRUPT(0x1A)
 BEELDORAMA_INTERRUPT(0x21)
 #undef BEELDORAMA_INTERRUPT
 

@@ -1,4 +1,5 @@
-// Files through DOS (INT 21h): what the snapshots need, each call giving DOS's error code.
+// The files the snapshots need, each call giving DOS's error code: through DOS (int21/DosFile.cpp)
+// or the floppy's own file system (boot/BootFile.cpp).
 #pragma once
 
 #include <stdint.h>

@@ -1,8 +1,7 @@
 #include "dos/DosMachine.h"
 
 #include "dos/Bios.h"
-#include "dos/DosCall.h"
-#include "dos/DosFile.h"
+#include "dos/Services.h"
 
 extern "C" {
 // In Start.S: the handlers, and what they keep in the code segment.
@@ -14,7 +13,6 @@ extern uint32_t oldTimerVector;
 extern uint16_t timerChainEvery;
 extern uint16_t timerChainCount;
 extern uint8_t breakTaken;
-extern uint16_t pspSegment;
 void DosTimerInterrupt();
 }
 
@@ -37,14 +35,11 @@ constexpr uint16_t kTimerVector = 0x08 * 4;
 constexpr uint16_t kBreakVector = 0x1B * 4;
 constexpr uint16_t kControlCVector = 0x23 * 4;
 constexpr uint16_t kCriticalErrorVector = 0x24 * 4;
-constexpr uint16_t kPspEnvironment = 0x2C;
 
 constexpr uint16_t kControlCKey = 0x2E03;
 // The PC and XT BIOS keep no buffer bounds: theirs is fixed at these offsets.
 constexpr uint16_t kFixedKeyboardStart = 0x1E;
 constexpr uint16_t kFixedKeyboardEnd = 0x3E;
-// An environment is at most 32 KB.
-constexpr uint16_t kEnvironmentLimit = 0x8000;
 
 uint16_t CodeSegment() {
   uint16_t segment;
@@ -80,7 +75,8 @@ void SetChannel0Divisor(uint16_t divisor) {
   OutByte(kTimerChannel0, static_cast<uint8_t>(divisor >> 8));
 }
 
-Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+__attribute__((noinline)) Registers VideoCall(VideoFunction function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0,
+                                              uint16_t dx = 0) {
   Registers r;
   r.Ax = FunctionAx(function, al);
   r.Bx = bx;
@@ -192,7 +188,7 @@ void DosMachine::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
   } else {
     video_.Release();
     VideoCall(VideoFunction::SetCursorPosition, 0, 0, 0, static_cast<uint16_t>(row << 8 | column));
-    VideoCall(VideoFunction::WriteCharacter, cell.Character, cell.Attribute, 1);
+    VideoCall(VideoFunction::WriteCharacter, cell.Character, PlaneColour(*layout, cell.Attribute), 1);
   }
 }
 
@@ -367,26 +363,7 @@ void DosMachine::SetSpeakerOn(bool on) {
 }
 
 bool DosMachine::Environment(const char* name, char* value, uint16_t capacity) {
-  SetFarSegment(pspSegment);
-  const uint16_t segment = FarWord(kPspEnvironment);
-  if (segment == 0 || capacity == 0) return false;
-  SetFarSegment(segment);
-  // NAME=value strings, each ending in NUL, the list in an empty one.
-  for (uint16_t at = 0; at < kEnvironmentLimit && FarByte(at) != 0;) {
-    uint16_t i = 0;
-    while (name[i] != '\0' && FarByte(static_cast<uint16_t>(at + i)) == static_cast<uint8_t>(name[i])) ++i;
-    const bool found = name[i] == '\0' && FarByte(static_cast<uint16_t>(at + i)) == '=';
-    if (found) {
-      uint16_t from = static_cast<uint16_t>(at + i + 1);
-      uint16_t length = 0;
-      while (length + 1 < capacity && FarByte(from) != 0) value[length++] = static_cast<char>(FarByte(from++));
-      value[length] = '\0';
-      return true;
-    }
-    while (at < kEnvironmentLimit && FarByte(at) != 0) ++at;
-    ++at;
-  }
-  return false;
+  return ReadSetting(name, value, capacity);
 }
 
 void DosMachine::RestorePc() {
@@ -421,12 +398,7 @@ void DosMachine::Terminate(uint8_t status, const char* message) {
     if (observer_ != nullptr) observer_->Ending(status, message);
   }
   RestorePc();
-  if (message != nullptr && *message != '\0') {
-    WriteOut(message);
-    WriteOut("\r\n");
-  }
-  DosCall(DosFunction::Exit, {.Al = status});
-  __builtin_unreachable();
+  EndRun(status, message);
 }
 
 }  // namespace beeldorama::dos

@@ -1,6 +1,7 @@
-// The machine of a real PC under DOS: the video BIOS (with the display memory reached directly
-// where that is faster), the keyboard BIOS, the timer and the speaker, the environment and the
-// end of the program. Every way out puts the PC back as the program found it.
+// The machine of a real PC, under DOS or booted from its floppy: the video BIOS (with the display
+// memory reached directly where that is faster), the keyboard BIOS, the timer and the speaker;
+// the settings and the end come from the service layer (Services.h). Every way out puts the PC
+// back as the program found it.
 #pragma once
 
 #include "dos/VideoMemory.h"

@@ -1,5 +1,7 @@
 #include "dos/PngEncoder.h"
 
+#include "dos/Scratch.h"
+
 namespace beeldorama::dos {
 namespace {
 
@@ -10,12 +12,6 @@ constexpr uint16_t kNoByte = 0x100;               // before the stream's first b
 constexpr uint8_t kShortestCopy = 3;
 constexpr uint16_t kLongestCopy = 258;
 constexpr uint16_t kLongPiece = kLongestCopy - kShortestCopy;
-
-// CRC-32 of PNG, four bits at a time: a table of 16 entries instead of 256.
-constexpr uint32_t kCrcNibbles[16] = {
-    0x00000000, 0x1DB71064, 0x3B6E20C8, 0x26D930AC, 0x76DC4190, 0x6B6B51F4, 0x4DB26158, 0x5005713C,
-    0xEDB88320, 0xF00F9344, 0xD6D6A3E8, 0xCB61B38C, 0x9B64C2B0, 0x86D3D2D4, 0xA00AE278, 0xBDBDF21C,
-};
 
 // clang-format off
 // The literal/length code's bit counts, fitted to the runs of the test screens and lists on every
@@ -87,53 +83,109 @@ constexpr bool IsComplete() {
 }
 static_assert(IsComplete());
 
-// Each copy length's code whole: the length symbol's code, its extra bits and distance 1's code
-// (a 0 bit), first bit lowest in the low 24 bits, their count in the top 8.
-struct CopyTable {
-  uint32_t Length[kLongestCopy - kShortestCopy + 1];
+// Every symbol's code alone, first bit lowest, for the tables built at run time (their bit counts
+// are kSymbolBits).
+struct SymbolCodes {
+  uint16_t Bits[kSymbols];
 };
-constexpr CopyTable CopyCodes() {
-  CopyTable table{};
-  for (uint16_t beyond = 0; beyond <= kLongestCopy - kShortestCopy; ++beyond) {
-    uint8_t symbol = static_cast<uint8_t>(beyond);
-    uint8_t extraBits = 0;
-    if (beyond == kLongestCopy - kShortestCopy) {
-      symbol = 28;
-    } else if (beyond >= 8) {
-      // Four symbols for each count of extra bits, from one bit (lengths 11 to 18) on.
-      while (beyond >> (extraBits + 3) != 0) ++extraBits;
-      symbol = static_cast<uint8_t>(4 * extraBits + 4 + (beyond >> extraBits & 3));
-    }
-    const Code code = kCodes.Symbol[kFirstLengthSymbol + symbol];
-    const uint32_t extra = beyond & ((1u << extraBits) - 1);
-    table.Length[beyond] = (code.Bits | extra << code.Count) | uint32_t(code.Count + extraBits + 1) << 24;
-  }
-  return table;
+constexpr SymbolCodes SymbolCodesOf() {
+  SymbolCodes codes{};
+  for (uint8_t s = 0; s < kSymbols; ++s) codes.Bits[s] = kCodes.Symbol[s].Bits;
+  return codes;
 }
-constexpr CopyTable kCopyCodes = CopyCodes();
+constexpr SymbolCodes kSymbolCodes = SymbolCodesOf();
+
+// A copy length's code whole: the length symbol's code, its extra bits and distance 1's code (a
+// 0 bit), first bit lowest in the low 24 bits, their count in the top 8.
+constexpr uint32_t CopyCode(uint16_t beyond) {
+  uint8_t symbol = static_cast<uint8_t>(beyond);
+  uint8_t extraBits = 0;
+  if (beyond == kLongestCopy - kShortestCopy) {
+    symbol = 28;
+  } else if (beyond >= 8) {
+    // Four symbols for each count of extra bits, from one bit (lengths 11 to 18) on.
+    while (beyond >> (extraBits + 3) != 0) ++extraBits;
+    symbol = static_cast<uint8_t>(4 * extraBits + 4 + (beyond >> extraBits & 3));
+  }
+  const uint32_t code = kSymbolCodes.Bits[kFirstLengthSymbol + symbol];
+  const uint8_t count = kSymbolBits[kFirstLengthSymbol + symbol];
+  const uint32_t extra = beyond & ((1u << extraBits) - 1);
+  return code | extra << count | uint32_t(count + extraBits + 1) << 24;
+}
+// The row loop's tables: the CRC's a byte at a time, the copy lengths' and the literals' codes
+// (as CopyCode gives them, their bit counts apart). On the 386 they lie in the scratch segment;
+// the 64-bit build (the tests) keeps them here. Their places, as numbers for the assembly too.
+#define BEELD_CRC "0"
+#define BEELD_COPY "1024"
+#define BEELD_COPY_COUNT "2048"
+#define BEELD_LITERAL "2304"
+#define BEELD_LITERAL_COUNT "2368"
+constexpr uint16_t kCrcTable = 0;
+constexpr uint16_t kCopyTable = 1024;
+constexpr uint16_t kCopyCounts = 2048;
+constexpr uint16_t kLiteralTable = 2304;
+constexpr uint16_t kLiteralCounts = 2368;
+constexpr uint16_t kTablesBytes = kLiteralCounts + kPngMostColours;
+static_assert(kTablesBytes <= kScratchPngTablesBytes);
 constexpr uint32_t kCopyBits = 0xFFFFFF;
 constexpr uint8_t kCopyCountShift = 24;
 
-// The row being written, its filter byte first.
-uint8_t row[1 + kPngMostWidth];
-uint8_t chunk[8 + kChunkData + 4];
-uint8_t* const kChunkData0 = chunk + 8;
-
-// How many bytes from p on, at most count, equal value: a string instruction, a step a byte.
-inline uint16_t SameBytes(const uint8_t* p, uint16_t count, uint8_t value) {
-  if (count == 0) return 0;
-#if defined(__i386__) || defined(__x86_64__)
-  const uint8_t* at = p;
-  unsigned long left = count;
-  bool allSame;
-  asm("cld\n\trepe scasb" : "+D"(at), "+c"(left), "=@ccz"(allSame) : "a"(value), "m"(*p) : "memory");
-  return allSame ? count : static_cast<uint16_t>(at - p - 1);
-#else
-  uint16_t same = 0;
-  while (same < count && p[same] == value) ++same;
-  return same;
-#endif
+#if defined(__i386__)
+void StoreDword(uint16_t offset, uint32_t value) {
+  SetScratchDword(static_cast<uint16_t>(kScratchPngTables + offset), value);
 }
+void StoreByte(uint16_t offset, uint8_t value) {
+  SetScratchByte(static_cast<uint16_t>(kScratchPngTables + offset), value);
+}
+void UseTables() { UseScratchSegment(); }
+#else
+uint8_t tables[kTablesBytes];
+void StoreDword(uint16_t offset, uint32_t value) { __builtin_memcpy(tables + offset, &value, sizeof value); }
+void StoreByte(uint16_t offset, uint8_t value) { tables[offset] = value; }
+void UseTables() {}
+#endif
+bool tablesBuilt = false;
+
+void BuildTables() {
+  UseTables();
+  for (uint16_t n = 0; n < 256; ++n) {
+    uint32_t crc = n;
+    for (uint8_t k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    StoreDword(static_cast<uint16_t>(kCrcTable + n * 4), crc);
+  }
+  for (uint16_t beyond = 0; beyond <= kLongestCopy - kShortestCopy; ++beyond) {
+    const uint32_t code = CopyCode(beyond);
+    StoreDword(static_cast<uint16_t>(kCopyTable + beyond * 4), code & kCopyBits);
+    StoreByte(static_cast<uint16_t>(kCopyCounts + beyond), static_cast<uint8_t>(code >> kCopyCountShift));
+  }
+  for (uint8_t value = 0; value < kPngMostColours; ++value) {
+    StoreDword(static_cast<uint16_t>(kLiteralTable + value * 4), kSymbolCodes.Bits[value]);
+    StoreByte(static_cast<uint16_t>(kLiteralCounts + value), kSymbolBits[value]);
+  }
+  tablesBuilt = true;
+}
+
+// The register names of a pointer, and a table's entry at an index register, in the assembly.
+#if defined(__x86_64__)
+#define BEELD_POINTER(name) "%%r" name
+#define BEELD_TABLE(offset, index, scale) offset "(%[tables],%%r" index "," scale ")"
+#define BEELD_TABLES_AT "r"(tables)
+#else
+#define BEELD_POINTER(name) "%%e" name
+#define BEELD_TABLE(offset, index, scale) "%%gs:%c[tables]+" offset "(,%%e" index "," scale ")"
+#define BEELD_TABLES_AT "i"(kScratchPngTables)
+#endif
+
+// The row being written, its filter byte first, and after it a byte that no run has, where the
+// row loop's scan stops.
+uint8_t row[1 + kPngMostWidth + 1];
+constexpr uint8_t kRowEnd = 0xFF;
+// The row loop checks for a full chunk once a run, so a run's codes (at most 10 bytes) may run
+// past it; the CRC goes there too.
+constexpr uint16_t kChunkSlack = 16;
+uint8_t chunk[8 + kChunkData + kChunkSlack];
+uint8_t* const kChunkData0 = chunk + 8;
+uint8_t* const kChunkEnd = kChunkData0 + kChunkData;
 
 // PNG chunks, each assembled whole in one buffer and written at once. The data goes in through a
 // pointer the caller keeps (in a register); an IDAT that fills the buffer goes out and another
@@ -152,6 +204,16 @@ public:
     End(at);
     return Begin(type_);
   }
+  // The bytes beyond the full chunk go to the start of the next.
+  uint8_t* SpillOver(uint8_t* at) {
+    uint8_t beyond[kChunkSlack];
+    const uint16_t count = static_cast<uint16_t>(at - kChunkEnd);
+    for (uint16_t i = 0; i < count; ++i) beyond[i] = kChunkEnd[i];
+    End(kChunkEnd);
+    uint8_t* const to = Begin(type_);
+    for (uint16_t i = 0; i < count; ++i) to[i] = beyond[i];
+    return to + count;
+  }
   uint8_t* Byte(uint8_t* at, uint8_t value) {
     *at++ = value;
     return at < kChunkData0 + kChunkData ? at : Spill(at);
@@ -166,11 +228,20 @@ public:
     const uint16_t used = static_cast<uint16_t>(at - kChunkData0);
     Put(chunk, used);
     uint32_t crc = 0xFFFFFFFFu;
-    for (const uint8_t* p = chunk + 4; p < at; ++p) {
-      crc ^= *p;
-      crc = (crc >> 4) ^ kCrcNibbles[crc & 15];
-      crc = (crc >> 4) ^ kCrcNibbles[crc & 15];
-    }
+    const uint8_t* p = chunk + 4;
+    UseTables();
+    asm volatile(
+        "1:\n\t"
+        "movzbl (" BEELD_POINTER("si") "), %%edx\n\t"
+        "xorb %%al, %%dl\n\t"
+        "shrl $8, %%eax\n\t"
+        "xorl " BEELD_TABLE(BEELD_CRC, "dx", "4") ", %%eax\n\t"
+        "inc " BEELD_POINTER("si") "\n\t"
+        "cmp %[end], " BEELD_POINTER("si") "\n\t"
+        "jb 1b"
+        : "+a"(crc), "+S"(p)
+        : [end] "r"(at), [tables] BEELD_TABLES_AT
+        : "edx", "cc", "memory");
     Put(at, ~crc);
     if (error_ == 0) error_ = output_.Write(chunk, static_cast<uint16_t>(12 + used));
   }
@@ -189,41 +260,46 @@ private:
   uint16_t error_ = 0;
 };
 
-// Deflate's bits, first bit lowest, into the IDAT chunks two bytes at a time. Inlined, so that
-// its state stays in registers.
+// The Adler-32 sums' parts of a row, gathered a run at a time: Values, each run's value times its
+// length; Placed, that times the run's first place plus its end (in memory, to the pointer's
+// width: only the difference from the row's own places counts). A run of value v from place p to
+// e before the row's end n adds v (e - p) to the first sum and v (e - p) (2n + 1 - p - e) / 2 to
+// the second, beyond n times the first sum before the row.
+struct RowSums {
+  uintptr_t Values = 0;
+  uintptr_t Placed = 0;
+};
+
+// Deflate's bits, first bit lowest, into the IDAT chunks: a byte at a time here, a word at a time
+// in the row loop.
 class BitWriter {
 public:
   BitWriter(ChunkWriter& out, uint8_t* at) : out_(out), at_(at) {}
 
-  // At most 16 bits at a time.
+  // At most 24 bits at a time.
   __attribute__((always_inline)) void Put(uint32_t bits, uint8_t count) {
     bits_ |= bits << count_;
     count_ = static_cast<uint8_t>(count_ + count);
-    if (count_ < 16) return;
-    at_[0] = static_cast<uint8_t>(bits_);
-    at_[1] = static_cast<uint8_t>(bits_ >> 8);
-    at_ += 2;
-    if (at_ >= kChunkData0 + kChunkData - 1) at_ = out_.Spill(at_);
-    bits_ >>= 16;
-    count_ = static_cast<uint8_t>(count_ - 16);
-  }
-  __attribute__((always_inline)) void Put(const Code& code) { Put(code.Bits, code.Count); }
-  // A copy of the byte before, 3 to 258 long.
-  __attribute__((always_inline)) void PutCopy(uint16_t length) {
-    const uint32_t code = kCopyCodes.Length[length - kShortestCopy];
-    const uint8_t count = static_cast<uint8_t>(code >> kCopyCountShift);
-    if (count <= 16) {
-      Put(code & kCopyBits, count);
-    } else {
-      Put(code & 0xFFFF, 16);
-      Put((code & kCopyBits) >> 16, static_cast<uint8_t>(count - 16));
+    for (; count_ >= 8; count_ = static_cast<uint8_t>(count_ - 8)) {
+      at_ = out_.Byte(at_, static_cast<uint8_t>(bits_));
+      bits_ >>= 8;
     }
   }
+  __attribute__((always_inline)) void Put(const Code& code) { Put(code.Bits, code.Count); }
   // Pads to a whole byte and hands the pointer back.
   uint8_t* Finish() {
-    Put(0, static_cast<uint8_t>((8 - count_ % 8) % 8));
-    if (count_ == 8) at_ = out_.Byte(at_, static_cast<uint8_t>(bits_));
+    Put(0, static_cast<uint8_t>((8 - count_) % 8));
     return at_;
+  }
+
+  // The runs of a row, from x to end (where kRowEnd follows): each run's value (beyond the
+  // palette: 0), a literal unless the byte before has it, then copies of the byte before; the
+  // Adler-32 sums over the run at once (the second gains each byte's first sum). Returns early, at
+  // a run's start, when the chunk is full.
+  void PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, RowSums& sums);
+  // A chunk that the row loop filled goes out.
+  void SpillFull() {
+    if (at_ >= kChunkEnd) at_ = out_.SpillOver(at_);
   }
 
 private:
@@ -232,6 +308,174 @@ private:
   uint32_t bits_ = 0;
   uint8_t count_ = 0;
 };
+
+// A code from the tables into the bits; 16 or more bits go out as a word, so that at most 15
+// wait.
+#define BEELD_PUT(codes, counts, index) \
+  "movl " BEELD_TABLE(codes, index, "4") ", %%edi\n\t"                 \
+  "shll %%cl, %%edi\n\t"                                               \
+  "orl %%edi, %%ebx\n\t"                                               \
+  "addb " BEELD_TABLE(counts, index, "1") ", %%cl\n\t"
+#define BEELD_FLUSH_WORD \
+  "cmpb $16, %%cl\n\t"                                     \
+  "jb 20f\n\t"                                             \
+  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
+  "movw %%bx, (" BEELD_POINTER("di") ")\n\t"               \
+  "add $2, " BEELD_POINTER("di") "\n\t"                    \
+  "mov " BEELD_POINTER("di") ", %[at]\n\t"                 \
+  "shrl $16, %%ebx\n\t"                                    \
+  "subb $16, %%cl\n"                                       \
+  "20:\n\t"
+// A byte out when the bits waiting and a copy's code (up to 19 bits) might not fit 32.
+#define BEELD_ROOM_FOR_COPY \
+  "cmpb $13, %%cl\n\t"                                     \
+  "jbe 21f\n\t"                                            \
+  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
+  "movb %%bl, (" BEELD_POINTER("di") ")\n\t"               \
+  "inc " BEELD_POINTER("di") "\n\t"                        \
+  "mov " BEELD_POINTER("di") ", %[at]\n\t"                 \
+  "shrl $8, %%ebx\n\t"                                     \
+  "subb $8, %%cl\n"                                        \
+  "21:\n\t"
+
+void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, RowSums& sums) {
+  uint32_t bits = bits_;
+  uint32_t count = count_;
+  uint8_t* at = at_;
+  const uint8_t* const start = x;
+  uint32_t lastValue = last;
+  uintptr_t values = sums.Values;
+  uintptr_t placed = sums.Placed;
+  constexpr uint32_t kPiece = CopyCode(kLongPiece - kShortestCopy);
+  // Within the row the byte before a run differs from it (a run is all of its bytes), so only the
+  // call's first run, and a value beyond the palette made 0, look at the byte before.
+  uintptr_t goOn = 0;
+#if defined(__x86_64__)
+#define BEELD_IS_FULL \
+  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
+  "cmp %[full], " BEELD_POINTER("di") "\n\t"
+#else
+#define BEELD_IS_FULL "cmpl %[full], %[at]\n\t"
+#endif
+#define BEELD_RUN_START(beyond) \
+  BEELD_IS_FULL                 \
+  "jae 9f\n\t"                                             \
+  "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"            \
+  "cmpl %[colours], %%eax\n\t"                             \
+  "jae " beyond "\n\t"
+  // Where the run goes on once its length is known: the literal, or a look at the byte before.
+#if defined(__x86_64__)
+#define BEELD_GO_ON_AT(label) \
+  "lea " label                \
+  "(%%rip), %%rdi\n\t"        \
+  "mov %%rdi, %[goOn]\n\t"
+#else
+#define BEELD_GO_ON_AT(label) "movl $" label ", %[goOn]\n\t"
+#endif
+#define BEELD_GO_ON "jmp *%[goOn]\n"
+#if defined(__x86_64__)
+#define BEELD_FULL_AT "m"(kChunkEnd)
+#else
+#define BEELD_FULL_AT "i"(kChunkEnd)
+#endif
+  // The run's length by a string scan from its second byte, which the byte after the row stops; value * length into
+  // the sums, once more times the run's first and end places added (see RowSums); the value again
+  // from the run's last byte.
+#define BEELD_RUN_LENGTH \
+  "movl %%ecx, %%edx\n\t"                                                  \
+  "lea 1(" BEELD_POINTER("si") "), " BEELD_POINTER("di") "\n\t"            \
+  "or $-1, " BEELD_POINTER("cx") "\n\t"                                    \
+  "repe scasb\n\t"                                                         \
+  "movl %%edx, %%ecx\n\t"                                                  \
+  "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("di") "\n\t"           \
+  "mov " BEELD_POINTER("di") ", " BEELD_POINTER("dx") "\n\t"               \
+  "sub " BEELD_POINTER("si") ", " BEELD_POINTER("dx") "\n\t"               \
+  "add " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"               \
+  "imul " BEELD_POINTER("dx") ", " BEELD_POINTER("ax") "\n\t"              \
+  "add " BEELD_POINTER("ax") ", %[values]\n\t"                             \
+  "imul " BEELD_POINTER("si") ", " BEELD_POINTER("ax") "\n\t"              \
+  "add " BEELD_POINTER("ax") ", %[placed]\n\t"                             \
+  "mov " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"               \
+  "movzbl -1(" BEELD_POINTER("si") "), %%eax\n\t"
+  asm volatile(
+      "cld\n\t" BEELD_GO_ON_AT("14f") "jmp 1f\n"
+      // A value beyond the palette, made 0, with the byte before it as the last; or the row's end.
+      "8:\n\t"
+      "cmp %[end], " BEELD_POINTER("si") "\n\t"
+      "jae 9f\n\t"
+      "cmp %[start], " BEELD_POINTER("si") "\n\t"
+      "je 15f\n\t"
+      "movzbl -1(" BEELD_POINTER("si") "), %%edi\n\t"
+      "movl %%edi, %[last]\n"
+      "15:\n\t"
+      "movb $0, (" BEELD_POINTER("si") ")\n\t"
+      "xorl %%eax, %%eax\n\t" BEELD_GO_ON_AT("14f") "jmp 3f\n"
+      // A run: where the byte before is known to differ (all runs but the call's first and those
+      // made 0), its literal, then the rest.
+      "1:\n\t" BEELD_FLUSH_WORD BEELD_RUN_START("8b")
+      "3:\n\t" BEELD_RUN_LENGTH BEELD_GO_ON
+      "12:\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") BEELD_FLUSH_WORD
+      "decl %%edx\n\t"
+      "jz 1b\n"
+      // Copies of 3 to 162 (a code of at most 17 bits, which fits beside the 15 that may wait).
+      "4:\n\t"
+      "lea -3(" BEELD_POINTER("dx") "), " BEELD_POINTER("di") "\n\t"
+      "cmpl $159, %%edi\n\t"
+      "ja 5f\n"
+      "13:\n\t" BEELD_PUT(BEELD_COPY "-12", BEELD_COPY_COUNT "-3", "dx") "jmp 1b\n"
+      // Fewer than 3, longer copies, and a long run in pieces that leave at least 3.
+      "5:\n\t"
+      "cmpl $3, %%edx\n\t"
+      "jb 6f\n\t"
+      "cmpl $258, %%edx\n\t"
+      "ja 7f\n\t" BEELD_ROOM_FOR_COPY "jmp 13b\n"
+      "6:\n\t"
+      "testl %%edx, %%edx\n\t"
+      "jz 1b\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") BEELD_FLUSH_WORD "decl %%edx\n\t"
+      "jmp 6b\n"
+      "7:\n\t" BEELD_ROOM_FOR_COPY
+      "movl %[pieceBits], %%edi\n\t"
+      "shll %%cl, %%edi\n\t"
+      "orl %%edi, %%ebx\n\t"
+      "addb %[pieceCount], %%cl\n\t" BEELD_FLUSH_WORD "subl %[piece], %%edx\n\t"
+      "jmp 5b\n"
+      // The other runs: a literal unless the byte before has the run's value.
+      "14:\n\t" BEELD_GO_ON_AT("12b")
+      "cmpl %%eax, %[last]\n\t"
+      "je 4b\n\t"
+      "jmp 12b\n"
+      // Fewer than 8 bits wait, as Put expects.
+      "9:\n\t"
+      "cmpb $8, %%cl\n\t"
+      "jb 22f\n\t"
+      "mov %[at], " BEELD_POINTER("di") "\n\t"
+      "movb %%bl, (" BEELD_POINTER("di") ")\n\t"
+      "inc " BEELD_POINTER("di") "\n\t"
+      "mov " BEELD_POINTER("di") ", %[at]\n\t"
+      "shrl $8, %%ebx\n\t"
+      "subb $8, %%cl\n"
+      "22:"
+      : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at), [last] "+m"(lastValue),
+        [values] "+m"(values), [placed] "+m"(placed), [goOn] "+m"(goOn)
+      : [end] "m"(end), [start] "m"(start), [full] BEELD_FULL_AT, [colours] "m"(colours), [tables] BEELD_TABLES_AT,
+        [pieceBits] "i"(kPiece & kCopyBits), [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
+      : "eax", "edx", "edi", "memory", "cc");
+  bits_ = bits;
+  count_ = static_cast<uint8_t>(count);
+  at_ = at;
+  last = x != start ? x[-1] : lastValue;
+  sums.Values = values;
+  sums.Placed = placed;
+}
+#undef BEELD_RUN_START
+#undef BEELD_RUN_LENGTH
+#undef BEELD_GO_ON_AT
+#undef BEELD_GO_ON
+#undef BEELD_IS_FULL
+#undef BEELD_FULL_AT
+#undef BEELD_PUT
+#undef BEELD_FLUSH_WORD
+#undef BEELD_ROOM_FOR_COPY
 
 void PutBlockHeader(BitWriter& bits) {
   bits.Put(kFinalDynamicBlock, 3);
@@ -258,6 +502,7 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (width > kPngMostWidth) return kPngTooWide;
   if (colours > kPngMostColours) colours = kPngMostColours;
+  if (!tablesBuilt) BuildTables();
   uint16_t error = output.Write(kSignature, sizeof kSignature);
   if (error != 0) return error;
 
@@ -288,37 +533,24 @@ uint16_t EncodePng(PngOutput& output, PngRows& rows, uint16_t width, uint16_t he
   const uint16_t rowBytes = static_cast<uint16_t>(width + 1);
   uint32_t sum1 = 1;
   uint32_t sum2 = 0;
-  uint16_t last = kNoByte;
+  uint32_t last = kNoByte;
   for (uint16_t y = 0; y < height && out.Error() == 0; ++y) {
     row[0] = 0;  // no filter
     rows.ReadRow(y, row + 1);
-    for (uint16_t x = 0; x < rowBytes;) {
-      uint8_t value = row[x];
-      // Each run's first byte is checked; the rest equal it.
-      if (value >= colours) row[x] = value = 0;
-      const uint16_t length =
-          static_cast<uint16_t>(1 + SameBytes(row + x + 1, static_cast<uint16_t>(rowBytes - x - 1), value));
-      x = static_cast<uint16_t>(x + length);
-      // The Adler-32 sums over the run at once: the second sum gains each byte's first sum.
-      const uint32_t before = sum1;
-      sum1 += static_cast<uint32_t>(value) * length;
-      sum2 += length * (before + sum1 + value) / 2;
-      uint16_t copies = length;
-      const Code& literal = kCodes.Symbol[value];
-      if (value != last) {
-        bits.Put(literal);
-        --copies;
-        last = value;
-      }
-      if (copies >= kShortestCopy) {
-        // Copies of 3 to 258: a long run in pieces that leave at least 3.
-        for (; copies > kLongestCopy; copies = static_cast<uint16_t>(copies - kLongPiece)) bits.PutCopy(kLongPiece);
-        bits.PutCopy(copies);
-      } else {
-        for (; copies > 0; --copies) bits.Put(literal);
-      }
+    row[rowBytes] = kRowEnd;
+    UseTables();
+    uint8_t* x = row;
+    RowSums sums;
+    for (;;) {
+      bits.PutRuns(x, row + rowBytes, colours, last, sums);
+      bits.SpillFull();
+      if (x == row + rowBytes) break;
     }
-    // A row adds less than 2^18 to the first sum and 2^28 to the second: once a row is enough.
+    const uint32_t values = static_cast<uint32_t>(sums.Values);
+    const uint32_t placed = static_cast<uint32_t>(sums.Placed - 2 * reinterpret_cast<uintptr_t>(row) * sums.Values);
+    sum2 += rowBytes * sum1 + ((2u * rowBytes + 1) * values - placed) / 2;
+    sum1 += values;
+    // A row adds less than 2^14 to the first sum and 2^26 to the second: once a row is enough.
     sum1 %= kAdlerModulus;
     sum2 %= kAdlerModulus;
   }

@@ -6,10 +6,11 @@
 #include "dos/DosFile.h"
 #include "dos/PngEncoder.h"
 #include "dos/VideoMemory.h"
+#include "run/SnapshotColours.h"
 
 namespace beeldorama::dos {
 
-// 0 or DOS's error code.
-uint16_t WritePng(DosFile& file, VideoMemory& video, const PaletteColour* palette, uint8_t colours);
+// 0 or DOS's error code. Each pixel as colours records it.
+uint16_t WritePng(DosFile& file, VideoMemory& video, const run::SnapshotColours& colours);
 
 }  // namespace beeldorama::dos

@@ -1,6 +1,7 @@
 /* Runs and lines straight into the display memory (Raster.h). Called from the compiled code
    (32-bit calls, the first three arguments in EAX, EDX, ECX); 16-bit registers inside, so the
-   upper halves the caller keeps are never touched. DS holds rasterTarget, ES the video memory. */
+   upper halves the caller keeps are never touched. DS holds rasterTarget, ES the video memory,
+   GS the scratch segment with the rows' offsets. */
         .code16
         .section .text.raster, "ax"
 
@@ -35,7 +36,7 @@ F_FULL    = rasterTarget + 70
 T_HEIGHT  = rasterTarget + 72
 F_ROWBYTES = rasterTarget + 74
 F_RUNY    = rasterTarget + 76
-T_ROWS    = rasterTarget + 78
+T_ROWS    = 0x2D60                     /* in the scratch segment: kScratchRasterRows */
 GRAPHICS_INDEX = 0x3CE
 COLOUR_COMPARE = 2
 GRAPHICS_MODE = 5
@@ -48,7 +49,7 @@ span:
         pushw   %bx
         movw    %ax, %bx
         addw    %bx, %bx
-        movw    T_ROWS(%bx), %di
+        movw    %gs:T_ROWS(%bx), %di
         movw    %dx, %bx
         andw    $7, %bx
         movb    T_FIRST(%bx), %ah
@@ -112,7 +113,7 @@ span:
 pixel:
         movw    %bp, %bx
         addw    %bx, %bx
-        movw    T_ROWS(%bx), %di
+        movw    %gs:T_ROWS(%bx), %di
         movw    %si, %bx
         andw    $7, %bx
         movb    T_FIRST(%bx), %ah
@@ -141,6 +142,7 @@ RasterSpan:
         pushw   %di
         pushw   %es
         movw    T_SEGMENT, %es
+        movw    %cs:scratchSegment, %gs
         call    span
         popw    %es
         popw    %di
@@ -158,6 +160,7 @@ RasterLine:
         movw    %sp, %bp
         movw    14(%bp), %bx            /* y1, beyond the five words and the return address */
         movw    T_SEGMENT, %es
+        movw    %cs:scratchSegment, %gs
         movw    %ax, %si                /* x */
         movw    %dx, %bp                /* y */
         subw    %dx, %bx                /* deltaY */
@@ -388,7 +391,7 @@ fillRuns:
 matchRow:
         movw    %ax, %bx
         addw    %bx, %bx
-        movw    T_ROWS(%bx), %si
+        movw    %gs:T_ROWS(%bx), %si
         movw    F_ROW, %di
         movw    F_ROWBYTES, %cx
         cmpb    $2, T_SHIFT
@@ -498,6 +501,7 @@ RasterFill:
         pushw   %bx
         pushw   %es
         movw    T_SEGMENT, %es
+        movw    %cs:scratchSegment, %gs
 1:      movw    F_PENDING, %ax
         testw   %ax, %ax
         jz      2f

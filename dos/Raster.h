@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "dos/Scratch.h"
 #include "platform/Machine.h"
 
 namespace beeldorama::dos {
@@ -25,13 +26,14 @@ struct RasterTarget {
   uint16_t FillRow, FillLeft, FillRight, FillY, FillRuns, FillRoom, FillRunLeft, FillRunRight;
   FillRows Fill;  // the fill in progress
   uint16_t Height, FillRowBytes, FillRunY;
-  uint16_t Rows[480];  // each row's offset in the segment
 };
+// Each row's offset in the video segment lies in the scratch segment, where Raster.S looks.
+static_assert(kScratchRasterRows == 0x2D60);
 static_assert(offsetof(RasterTarget, First) == 6 && offsetof(RasterTarget, Last) == 14 &&
               offsetof(RasterTarget, LineStep) == 22 && offsetof(RasterTarget, Width) == 30 &&
               offsetof(RasterTarget, FillRow) == 32 && offsetof(RasterTarget, Fill) == 48 &&
               offsetof(FillRows, Pending) == 12 && offsetof(FillRows, Border) == 21 && offsetof(FillRows, Full) == 22 &&
-              offsetof(RasterTarget, Height) == 72 && offsetof(RasterTarget, Rows) == 78);
+              offsetof(RasterTarget, Height) == 72 && offsetof(RasterTarget, FillRunY) == 76);
 
 extern "C" {
 extern RasterTarget rasterTarget;

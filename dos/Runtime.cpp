@@ -3,6 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "dos/Services.h"
+
 extern "C" {
 
 void* memcpy(void* target, const void* source, size_t count) {
@@ -59,10 +61,7 @@ int64_t __divmoddi4(int64_t dividend, int64_t divisor, int64_t* remainder) {
 }
 
 // A pure virtual call cannot happen in a finished object; should one, the program stops.
-void __cxa_pure_virtual() {
-  asm volatile("movw $0x4C01, %%ax\n\tint $0x21" : : : "ax");
-  __builtin_unreachable();
-}
+void __cxa_pure_virtual() { beeldorama::dos::EndRun(1, nullptr); }
 
 void* __dso_handle = nullptr;
 int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }

@@ -19,9 +19,10 @@ struct LayoutRow {
 };
 
 // Every adapter's BIOS lays out the CGA's modes as the CGA does (the EGA and VGA by odd/even and
-// CGA addressing). The EGA's and VGA's own modes are planes behind the graphics controller; on a
-// 64 KB EGA 640 x 350 chains its planes in pairs, and the mono mode 0Fh pairs them too, so those
-// two go through the BIOS. The MCGA's 640 x 480 is one bit a pixel in a single plane of its own.
+// CGA addressing). The EGA's and VGA's own modes are planes behind the graphics controller; the
+// four-colour ones (the mono mode 0Fh, and 640 x 350 on a 64 KB EGA, which chains its planes in
+// pairs) keep a pixel in planes 0 and 2. The MCGA's 640 x 480 is one bit a pixel in a single
+// plane of its own; 320 x 200 with 256 colours goes through the BIOS.
 // clang-format off
 constexpr LayoutRow kLayouts[] = {
   // hardware                    mode                          layout              W    H    col row segment             bytes banks planes
@@ -35,9 +36,9 @@ constexpr LayoutRow kLayouts[] = {
     {kAll,                      {PcVideoMode::Mono80,          Layout::Text,         0,   0, 80, 25, kMonoSegment,         0,  1,  0}},
     {kAnyPlanes,                {PcVideoMode::Ega320,          Layout::Planes,     320, 200, 40, 25, kGraphicsSegment,    40,  1,  4}},
     {kAnyPlanes,                {PcVideoMode::Ega640x200,      Layout::Planes,     640, 200, 80, 25, kGraphicsSegment,    80,  1,  4}},
-    {kAnyPlanes,                {PcVideoMode::EgaMono640x350,  Layout::Bios,       640, 350, 80, 25, kGraphicsSegment,    80,  1,  0}},
+    {kAnyPlanes,                {PcVideoMode::EgaMono640x350,  Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2}},
     {kFullPlanes,               {PcVideoMode::Ega640x350,      Layout::Planes,     640, 350, 80, 25, kGraphicsSegment,    80,  1,  4}},
-    {On(VideoHardware::Ega64k), {PcVideoMode::Ega640x350,      Layout::Bios,       640, 350, 80, 25, kGraphicsSegment,    80,  1,  0}},
+    {On(VideoHardware::Ega64k), {PcVideoMode::Ega640x350,      Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2}},
     {kFullPlanes,               {PcVideoMode::Vga640x480Mono,  Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  1}},
     {On(VideoHardware::Mcga),   {PcVideoMode::Vga640x480Mono,  Layout::OneBit,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  0}},
     {kFullPlanes,               {PcVideoMode::Vga640x480,      Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  4}},
@@ -62,6 +63,12 @@ VideoHardware ClassifyVideoHardware(const EgaInformation& ega, DisplayCode code)
   if (IsVga(code)) return VideoHardware::EgaVga;
   if (ega.Present) return ega.MemoryCode == 0 ? VideoHardware::Ega64k : VideoHardware::EgaVga;
   return VideoHardware::Cga;
+}
+
+uint8_t PlaneColour(const VideoLayout& layout, uint8_t value) {
+  if (layout.Kind != Layout::TwoPlanes) return value;
+  // 0, 1, 2, 3 as 00h, 03h, 0Ch, 0Fh; 15, the glyphs' colour, as 3.
+  return static_cast<uint8_t>(((value & 3) + (value & 2)) * 3);
 }
 
 const VideoLayout* FindVideoLayout(VideoHardware hardware, PcVideoMode mode) {

@@ -3,6 +3,8 @@
 #include "dos/Bios.h"
 #include "dos/Mda9x14Font.h"
 #include "dos/Raster.h"
+#include "dos/Scratch.h"
+#include "dos/VideoRows.h"
 
 namespace beeldorama::dos {
 namespace {
@@ -30,12 +32,18 @@ uint16_t TextPage() {
   return FarWord(kBiosPageOffset);
 }
 
-// The Hercules font lies in the code segment, where the data segment has no room for it.
+// The Hercules font lies where the data segment has no room for it: _font_paragraph paragraphs
+// after the code segment's start (the linker script's; 0 in BEELD.COM). It holds eight columns;
+// the ninth is the MDA's: the eighth again for the line characters C0h-DFh.
 uint16_t FontRow(uint8_t character, uint8_t line) {
   const uint16_t at = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&kMda9x14[character * kMda9x14Height + line]));
-  uint16_t row;
-  asm("movw %%cs:(%k1), %0" : "=r"(row) : "r"(static_cast<uint32_t>(at)));
-  return row;
+  uint16_t segment;
+  uint8_t row;
+  asm("movw %%cs, %1\n\taddw $_font_paragraph, %1\n\tmovw %1, %%gs\n\tmovb %%gs:(%k2), %0"
+      : "=q"(row), "=&r"(segment)
+      : "r"(static_cast<uint32_t>(at)));
+  const bool lineCharacter = character >= 0xC0 && character <= 0xDF;
+  return static_cast<uint16_t>(row << 1 | (lineCharacter ? row & 1 : 0));
 }
 
 // Bits 6, 4, 2 and 0 of an index as bits 3 to 0: a byte's four two-bit pixels, one bit each.
@@ -49,7 +57,17 @@ struct PairsToNibble {
 };
 constexpr PairsToNibble kPairsToNibble;
 
-uint32_t Mix(uint32_t sum, uint8_t byte) { return (sum ^ byte) * 16777619u; }
+// Matches from the bytes read first (flipped by low) kept where those read through FS from offset
+// on, flipped by high, are set too; four bytes at a time, count of them. scasl only steps DI on
+// (ES is the data segment, as for every string move the compiler makes).
+inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, uint32_t low, uint32_t high) {
+  asm volatile(
+      "1:\n\tfs lodsl\n\txorl %4, %%eax\n\txorl %3, (%%di)\n\tandl %%eax, (%%di)"
+      "\n\tscasl\n\tloop 1b"
+      : "+S"(offset), "+D"(matches), "+c"(count)
+      : "r"(low), "r"(high)
+      : "eax", "memory");
+}
 
 }  // namespace
 
@@ -83,18 +101,20 @@ void VideoMemory::Select(const VideoLayout* layout) {
   target.Width = layout->Width;
   target.Height = layout->Height;
   target.FillRowBytes = static_cast<uint16_t>((layout->Width + 7) / 8);
-  target.Planes = layout->Kind == Layout::Planes;
+  target.Planes = BehindGraphicsController(*layout);
   target.Shift = twoBits ? 2 : 3;
   for (uint8_t x = 0; x < 8; ++x) {
     const uint8_t bit = twoBits ? static_cast<uint8_t>((x & 3) * 2) : x;
     target.First[x] = static_cast<uint8_t>(0xFF >> bit);
     target.Last[x] = static_cast<uint8_t>(0xFF << (8 - bit - (twoBits ? 2 : 1)));
   }
-  for (uint16_t y = 0; y < layout->Height; ++y) target.Rows[y] = RowOffset(*layout, y);
+  UseScratchSegment();
+  for (uint16_t y = 0; y < layout->Height; ++y)
+    SetScratchWord(static_cast<uint16_t>(kScratchRasterRows + y * 2), RowOffset(*layout, y));
 }
 
 void VideoMemory::SetRasterColour(uint8_t colour) {
-  if (layout_->Kind == Layout::Planes)
+  if (BehindGraphicsController(*layout_))
     ArmPlanes(colour);
   else if (layout_->Kind == Layout::TwoBits)
     rasterTarget.Pattern = static_cast<uint8_t>((colour & 3) * 0x55);
@@ -118,7 +138,7 @@ void VideoMemory::ArmPlanes(uint8_t colour) {
     armedColour_ = static_cast<uint8_t>(~colour);
   }
   if (colour != armedColour_) {
-    OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kSetReset));
+    OutWord(kGraphicsIndex, static_cast<uint16_t>(PlaneColour(*layout_, colour) << 8 | kSetReset));
     armedColour_ = colour;
   }
 }
@@ -141,6 +161,7 @@ void VideoMemory::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
       return;
     }
     case Layout::Planes:
+    case Layout::TwoPlanes:
       ArmPlanes(colour);
       OutWord(kGraphicsIndex, static_cast<uint16_t>((0x80 >> (x & 7)) << 8 | kBitMask));
       TouchFarByte(static_cast<uint16_t>(row + (x >> 3)));
@@ -168,12 +189,13 @@ uint8_t VideoMemory::ReadPixel(uint16_t x, uint16_t y) {
       return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 2))) >> ((3 - (x & 3)) * 2) & 3);
     case Layout::OneBit:
       return static_cast<uint8_t>(FarByte(static_cast<uint16_t>(row + (x >> 3))) >> (7 - (x & 7)) & 1);
-    case Layout::Planes: {
+    case Layout::Planes:
+    case Layout::TwoPlanes: {
       const uint16_t at = static_cast<uint16_t>(row + (x >> 3));
       const uint8_t shift = static_cast<uint8_t>(7 - (x & 7));
       uint8_t value = 0;
       for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
-        OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
+        OutWord(kGraphicsIndex, static_cast<uint16_t>(ReadMap(*layout_, plane) << 8 | kReadMapSelect));
         value = static_cast<uint8_t>(value | ((FarByte(at) >> shift) & 1) << plane);
       }
       return value;
@@ -220,7 +242,8 @@ bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8
 }
 
 bool VideoMemory::RunFill(FillRows& fill) {
-  if (!Graphics() || layout_->Kind == Layout::Bios) return false;
+  // Chained planes are matched by the display service, through MatchRow.
+  if (!Graphics() || layout_->Kind == Layout::Bios || layout_->Kind == Layout::TwoPlanes) return false;
   SetRasterColour(fill.Fill);
   rasterTarget.Fill = fill;
   RasterFill();
@@ -232,19 +255,35 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
   const uint16_t bytes = static_cast<uint16_t>((layout_->Width + 7) / 8);
   switch (layout_->Kind) {
     case Layout::Planes:
-    case Layout::OneBit: {
-      const bool planes = layout_->Kind == Layout::Planes;
+    case Layout::OneBit:
+    case Layout::TwoPlanes: {
+      Layout kind = layout_->Kind;
       SetFarSegment(layout_->Segment);
       const uint16_t row = RowOffset(*layout_, y);
-      if (planes) {
+      if (kind == Layout::Planes) {
         OutWord(kGraphicsIndex, static_cast<uint16_t>(colour << 8 | kColourCompare));
         OutWord(kGraphicsIndex, 0x0F00 | kColourDontCare);
         OutWord(kGraphicsIndex, kReadModeCompare << 8 | kGraphicsMode);
       }
+      // Two planes: read map 0 gives bit 0 of each pixel (plane 0 at even bytes, and where
+      // chained plane 1 at odd ones), read map 2 bit 1. The colour compare cannot serve there:
+      // chained, its latches hold an even and an odd byte at once.
+      if (kind == Layout::TwoPlanes) OutWord(kGraphicsIndex, kReadMapSelect);
       CopyFromFar(layout_->Segment, row, matches, bytes);
-      if (planes) OutWord(kGraphicsIndex, kGraphicsMode);
+      // Opaque from here, so that GCC does not copy the string move into each kind's branch.
+      asm("" : "+q"(kind));
+      if (kind == Layout::Planes) {
+        OutWord(kGraphicsIndex, kGraphicsMode);
+        return;
+      }
+      if (kind == Layout::TwoPlanes) {
+        OutWord(kGraphicsIndex, 2 << 8 | kReadMapSelect);
+        // All bits set where the colour's bit is clear; a row of 640 pixels is 20 such groups.
+        MatchSecondPlane(row, matches, static_cast<uint16_t>(bytes / 4), (colour & 1) - 1u, (colour >> 1 & 1) - 1u);
+        return;
+      }
       // One bit a pixel: the pixels of colour 0 are the clear bits.
-      if (!planes && (colour & 1) == 0)
+      if ((colour & 1) == 0)
         for (uint16_t i = 0; i < bytes; ++i) matches[i] = static_cast<uint8_t>(~matches[i]);
       return;
     }
@@ -274,23 +313,8 @@ void VideoMemory::MatchRow(uint16_t y, uint8_t colour, uint8_t* matches) {
 }
 
 void VideoMemory::ReadRow(uint16_t y, uint8_t* values) {
-  const uint16_t width = layout_->Width;
-  if (layout_->Kind == Layout::Planes) {
-    SetFarSegment(layout_->Segment);
-    const uint16_t row = RowOffset(*layout_, y);
-    for (uint16_t x = 0; x < width; ++x) values[x] = 0;
-    for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
-      OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
-      for (uint16_t byte = 0; byte < layout_->BytesPerRow; ++byte) {
-        const uint8_t bits = FarByte(static_cast<uint16_t>(row + byte));
-        uint8_t* out = values + byte * 8;
-        for (uint8_t bit = 0; bit < 8; ++bit)
-          if (bits & (0x80 >> bit)) out[bit] = static_cast<uint8_t>(out[bit] | 1 << plane);
-      }
-    }
-    return;
-  }
-  for (uint16_t x = 0; x < width; ++x) values[x] = ReadPixel(x, y);
+  if (ReadVideoRow(*layout_, y, values)) return;
+  for (uint16_t x = 0; x < layout_->Width; ++x) values[x] = ReadPixel(x, y);
 }
 
 void VideoMemory::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
@@ -350,36 +374,7 @@ void VideoMemory::ScrollHercules(uint8_t top, uint8_t bottom, uint8_t lines, uin
 uint32_t VideoMemory::Checksum() {
   uint32_t sum = 2166136261u;
   if (layout_ == nullptr) return sum;
-  switch (layout_->Kind) {
-    case Layout::Text: {
-      const uint16_t page = TextPage();
-      const uint16_t bytes = static_cast<uint16_t>(layout_->Columns * layout_->Rows * 2);
-      SetFarSegment(layout_->Segment);
-      for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(page + i)));
-      return sum;
-    }
-    case Layout::Planes: {
-      const uint16_t bytes = static_cast<uint16_t>(layout_->BytesPerRow * layout_->Height);
-      SetFarSegment(layout_->Segment);
-      for (uint8_t plane = 0; plane < layout_->Planes; ++plane) {
-        OutWord(kGraphicsIndex, static_cast<uint16_t>(plane << 8 | kReadMapSelect));
-        for (uint16_t i = 0; i < bytes; ++i) sum = Mix(sum, FarByte(i));
-      }
-      return sum;
-    }
-    case Layout::TwoBits:
-    case Layout::OneBit:
-      for (uint16_t y = 0; y < layout_->Height; ++y) {
-        SetFarSegment(layout_->Segment);
-        const uint16_t row = RowOffset(*layout_, y);
-        for (uint16_t i = 0; i < layout_->BytesPerRow; ++i) sum = Mix(sum, FarByte(static_cast<uint16_t>(row + i)));
-      }
-      return sum;
-    case Layout::Bios:
-      for (uint16_t y = 0; y < layout_->Height; ++y)
-        for (uint16_t x = 0; x < layout_->Width; ++x) sum = Mix(sum, ReadPixel(x, y));
-      return sum;
-  }
+  SumVideoMemory(*layout_, layout_->Kind == Layout::Text ? TextPage() : 0, sum);
   return sum;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/screen/ShownValue.h"
+#include "run/KeyScript.h"
 
 namespace beeldorama::host {
 namespace {
@@ -114,9 +115,7 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
     settings.Keys = ParseKeyScript(*keys, scriptError);
     if (!settings.Keys) {
       error = {"BEELDORAMA_KEYS", *keys, "onbekende toets \"" + ShownValue(scriptError.Token) + "\"",
-               "een teken, Esc, Enter, Space, Tab, Backspace, F1-F12, Up, Down, Left, Right, Home, End, "
-               "PgUp, PgDn, Ins, Del, Alt+<letter>, Ctrl+<letter>, (groep)",
-               false};
+               run::kKeyScriptChoices, false};
       return std::nullopt;
     }
   }

@@ -33,7 +33,8 @@ struct DosSession {
   std::filesystem::path Log;    // the peer's own messages
 };
 
-enum class DosPeer { DosBox, DosBoxX };
+// Qemu: the boot floppy's runs only, for the known differences; RunDosSession takes the other two.
+enum class DosPeer { DosBox, DosBoxX, Qemu };
 
 struct DosSessionOptions {
   DosPeer Peer = DosPeer::DosBox;

@@ -52,7 +52,7 @@ std::vector<Instruction> Disassemble(unsigned long from, unsigned long to) {
 TEST(DosBuildTest, HasNoCoprocessorInstruction) {
   // The Hercules font lies among the code; its bytes are no instructions.
   const unsigned long fontStart = Address("kMda9x14");
-  const unsigned long fontEnd = fontStart + 256 * 14 * 2;
+  const unsigned long fontEnd = fontStart + 256 * 14;
   const auto instructions = Disassemble(0x100, Address("_text_end"));
   ASSERT_GT(instructions.size(), 1000u);
   for (const Instruction& instruction : instructions) {

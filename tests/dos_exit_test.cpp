@@ -5,6 +5,7 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "run/KeyScript.h"
 #include "tests/DosBoxRun.h"
 #include "tests/TestMachine.h"
 
@@ -119,22 +121,64 @@ TEST(DosExitTest, AFullDiskEndsTheRunWithOnlyWholeSnapshots) {
   }
 }
 
+// Fills the disk to its last byte.
+void Fill(const fs::path& folder) {
+  std::ofstream filler(folder / "FILLER", std::ios::binary);
+  const std::string block(512, 'x');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+  }
+  filler.clear();
+  for (char byte = 'x'; filler.put(byte) && filler.flush();) {
+  }
+}
+
+TEST(DosExitTest, ASnapshotFileThatDosSaysItWroteButDidNotIsAFullDisk) {
+  // DOSBox takes a small file's bytes and loses them when it closes the file on a full host
+  // folder, saying nothing: the size DOS gives afterwards is what tells.
+  std::unique_ptr<SmallDisk> disk;
+  testing::DosSessionOptions options;
+  options.PrepareDrive = [&disk](const fs::path& drive) {
+    disk = std::make_unique<SmallDisk>(drive / "SNAP");
+    if (disk->Mounted()) Fill(drive / "SNAP");
+  };
+  const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), {Scripted("a Esc", "SNAP")}, options);
+  if (!disk->Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  EXPECT_EQ(session.Runs[0].Status, 2);
+  EXPECT_EQ(session.Runs[0].Output,
+            "beeldorama: BEELDORAMA_SNAPSHOTS: kan SNAP\\001.TXT niet schrijven: de schijf is vol\r\n");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(session.Drive / "SNAP")) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"FILLER", "SPEAKER.LOG"}));
+}
+
 TEST(DosExitTest, OddSettingsGiveOneLineOrAreIgnored) {
   struct Case {
     const char* What;
     std::vector<std::pair<std::string, std::string>> Environment;
     int Status;
-    const char* MessageStart;
+    std::string Message;  // the whole first line, or its start where it ends in "..."
   };
   const std::string longFolder(70, 'A');
+  const std::string choices = std::string("; kies uit: ") + run::kKeyScriptChoices;
+  std::string manyKeys = "a";
+  for (int i = 0; i < 256; ++i) manyKeys += " x";
+  std::string longScript = "a";
+  while (longScript.size() <= 600) longScript += " Esc";
   // clang-format off
   const std::vector<Case> cases = {
-      {"unknown key", {{"BEELDORAMA_KEYS", "a F13"}}, 2, "beeldorama: BEELDORAMA_KEYS=a F13: onbekende toets \"F13\""},
-      {"group left open", {{"BEELDORAMA_KEYS", "a (1 2"}}, 2, "beeldorama: BEELDORAMA_KEYS=a (1 2: onbekende toets \"(\""},
+      {"unknown key", {{"BEELDORAMA_KEYS", "a F13"}}, 2, "beeldorama: BEELDORAMA_KEYS: onbekende toets \"F13\"" + choices},
+      {"group left open", {{"BEELDORAMA_KEYS", "a (1 2"}}, 2, "beeldorama: BEELDORAMA_KEYS: onbekende toets \"(\"" + choices},
+      {"257 known keys", {{"BEELDORAMA_KEYS", manyKeys}}, 2,
+       "beeldorama: BEELDORAMA_KEYS: het script heeft te veel toetsen (hooguit 256)"},
+      {"a script beyond what is read", {{"BEELDORAMA_KEYS", longScript}}, 2,
+       "beeldorama: BEELDORAMA_KEYS: het script is te lang (hooguit 600 tekens)"},
+      {"escape sequences in a token", {{"BEELDORAMA_KEYS", "a \x1b[2J\x1b[5m Esc"}}, 2,
+       "beeldorama: BEELDORAMA_KEYS: onbekende toets \"\\x1B[2J\\x1B[5m\"" + choices},
       {"folder name too long", {{"BEELDORAMA_KEYS", "a Esc"}, {"BEELDORAMA_SNAPSHOTS", longFolder}}, 2,
-       "beeldorama: BEELDORAMA_SNAPSHOTS="},
+       "beeldorama: BEELDORAMA_SNAPSHOTS=" + longFolder + ": map is niet te beschrijven (de naam is leeg of te lang)"},
       {"folder on no drive", {{"BEELDORAMA_KEYS", "a Esc"}, {"BEELDORAMA_SNAPSHOTS", "Q:\\SNAP"}}, 2,
-       "beeldorama: BEELDORAMA_SNAPSHOTS=Q:\\SNAP: map is niet te beschrijven"},
+       "beeldorama: BEELDORAMA_SNAPSHOTS=Q:\\SNAP: map is niet te beschrijven..."},
       {"odd switches are ignored", {{"BEELDORAMA_KEYS", "a Esc"}, {"HERC", "?"}, {"VGA", "123"}, {"CGASNOWCHK", "x"}},
        0, ""},
       {"switches by their first letter", {{"BEELDORAMA_KEYS", "a 9 a Esc"}, {"VGA", "nee"}, {"CGASNOWCHK", "Yes"}},
@@ -151,8 +195,12 @@ TEST(DosExitTest, OddSettingsGiveOneLineOrAreIgnored) {
   const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), runs, options);
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(session.Runs[i].Status, cases[i].Status) << cases[i].What << ": " << session.Runs[i].Output;
-    EXPECT_EQ(FirstLine(session.Runs[i].Output).rfind(cases[i].MessageStart, 0), 0u)
-        << cases[i].What << ": " << session.Runs[i].Output;
+    const std::string line = FirstLine(session.Runs[i].Output);
+    const std::string& message = cases[i].Message;
+    if (message.ends_with("..."))
+      EXPECT_EQ(line.substr(0, message.size() - 3), message.substr(0, message.size() - 3)) << cases[i].What;
+    else
+      EXPECT_EQ(line, message) << cases[i].What;
   }
   EXPECT_TRUE(session.AfterwardsRan);
 }

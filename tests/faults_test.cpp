@@ -548,10 +548,10 @@ TEST(FaultsTest, ALogLineThatDoesNotFitIsTakenBackWhole) {
   rlimit small = saved;
   small.rlim_cur = 12;
   setrlimit(RLIMIT_FSIZE, &small);
-  snapshots->LogTone(1, 200, 1.0);
+  snapshots->LogTone(1, 5966, 32);
   int status = 0;
   try {
-    snapshots->LogTone(2, 200, 1.0);
+    snapshots->LogTone(2, 5966, 32);
   } catch (const pc::MachineStopped& stopped) {
     status = stopped.Status;
   }

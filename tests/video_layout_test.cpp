@@ -34,7 +34,7 @@ TEST(VideoLayoutTest, EveryModeOfEveryAdapterHasItsGeometryAndPlanesOnlyBehindAG
       EXPECT_EQ(layout->Columns, geometry.Columns);
       EXPECT_EQ(layout->Rows, geometry.Rows);
       // The EGA and VGA answer AH=12h BL=10h; the CGA, the mono cards and the MCGA do not.
-      if (layout->Kind == Layout::Planes) {
+      if (BehindGraphicsController(*layout)) {
         EXPECT_TRUE(adapter.AnswersEgaQuery);
       }
     }
@@ -54,24 +54,25 @@ struct LayoutCase {
 // clang-format off
 // Where each adapter keeps its pixels; the MCGA's 640 x 480 is one plane of its own, no EGA planes.
 const LayoutCase kLayoutCases[] = {
-    // adapter    mode                          layout           segment bytes banks planes
-    {"mcga",     PcVideoMode::Vga640x480Mono,  Layout::OneBit,  0xA000, 80,   1,    0},
-    {"mcga",     PcVideoMode::Cga320Grey,      Layout::TwoBits, 0xB800, 80,   2,    0},
-    {"mcga",     PcVideoMode::Cga640,          Layout::OneBit,  0xB800, 80,   2,    0},
-    {"mcga",     PcVideoMode::Text80,          Layout::Text,    0xB800,  0,   1,    0},
-    {"vga",      PcVideoMode::Vga640x480Mono,  Layout::Planes,  0xA000, 80,   1,    1},
-    {"vga",      PcVideoMode::Vga640x480,      Layout::Planes,  0xA000, 80,   1,    4},
-    {"vga",      PcVideoMode::Cga320Grey,      Layout::TwoBits, 0xB800, 80,   2,    0},
-    {"vga-mono", PcVideoMode::Vga640x480Mono,  Layout::Planes,  0xA000, 80,   1,    1},
-    {"ega",      PcVideoMode::Ega320,          Layout::Planes,  0xA000, 40,   1,    4},
-    {"ega",      PcVideoMode::Ega640x350,      Layout::Planes,  0xA000, 80,   1,    4},
-    {"ega64",    PcVideoMode::Ega640x350,      Layout::Bios,    0xA000, 80,   1,    0},
-    {"ega64",    PcVideoMode::Ega640x200,      Layout::Planes,  0xA000, 80,   1,    4},
-    {"ega-mono", PcVideoMode::EgaMono640x350,  Layout::Bios,    0xA000, 80,   1,    0},
-    {"ega-mono", PcVideoMode::Mono80,          Layout::Text,    0xB000,  0,   1,    0},
-    {"cga",      PcVideoMode::Cga320,          Layout::TwoBits, 0xB800, 80,   2,    0},
-    {"cga",      PcVideoMode::Cga640,          Layout::OneBit,  0xB800, 80,   2,    0},
-    {"hercules", PcVideoMode::Mono80,          Layout::Text,    0xB000,  0,   1,    0},
+    // adapter    mode                          layout             segment bytes banks planes
+    {"mcga",     PcVideoMode::Vga640x480Mono,  Layout::OneBit,    0xA000, 80,   1,     0},
+    {"mcga",     PcVideoMode::Cga320Grey,      Layout::TwoBits,   0xB800, 80,   2,     0},
+    {"mcga",     PcVideoMode::Cga640,          Layout::OneBit,    0xB800, 80,   2,     0},
+    {"mcga",     PcVideoMode::Text80,          Layout::Text,      0xB800,  0,   1,     0},
+    {"vga",      PcVideoMode::Vga640x480Mono,  Layout::Planes,    0xA000, 80,   1,     1},
+    {"vga",      PcVideoMode::Vga640x480,      Layout::Planes,    0xA000, 80,   1,     4},
+    {"vga",      PcVideoMode::Cga320Grey,      Layout::TwoBits,   0xB800, 80,   2,     0},
+    {"vga-mono", PcVideoMode::Vga640x480Mono,  Layout::Planes,    0xA000, 80,   1,     1},
+    {"ega",      PcVideoMode::Ega320,          Layout::Planes,    0xA000, 40,   1,     4},
+    {"ega",      PcVideoMode::Ega640x350,      Layout::Planes,    0xA000, 80,   1,     4},
+    {"ega64",    PcVideoMode::Ega640x350,      Layout::TwoPlanes, 0xA000, 80,   1,     2},
+    {"ega64",    PcVideoMode::Ega640x200,      Layout::Planes,    0xA000, 80,   1,     4},
+    {"ega-mono", PcVideoMode::EgaMono640x350,  Layout::TwoPlanes, 0xA000, 80,   1,     2},
+    {"ega-mono", PcVideoMode::Mono80,          Layout::Text,      0xB000,  0,   1,     0},
+    {"vga-mono", PcVideoMode::EgaMono640x350,  Layout::TwoPlanes, 0xA000, 80,   1,     2},
+    {"cga",      PcVideoMode::Cga320,          Layout::TwoBits,   0xB800, 80,   2,     0},
+    {"cga",      PcVideoMode::Cga640,          Layout::OneBit,    0xB800, 80,   2,     0},
+    {"hercules", PcVideoMode::Mono80,          Layout::Text,      0xB000,  0,   1,     0},
 };
 // clang-format on
 
@@ -86,6 +87,24 @@ TEST(VideoLayoutTest, EachAdapterKeepsItsPixelsWhereItsBiosPutsThem) {
     EXPECT_EQ(layout->Banks, test.Banks);
     EXPECT_EQ(layout->Planes, test.Planes);
   }
+}
+
+// Chained planes take a pixel's bit 0 in plane 0 or 1 and bit 1 in plane 2 or 3, by the byte's
+// address, so each bit goes into both planes of its pair; more than 3 is the emulated PC's 3.
+TEST(VideoLayoutTest, TwoPlanesPutEachBitOfAPixelIntoBothPlanesOfAPair) {
+  const VideoLayout& chained = *FindVideoLayout(VideoHardware::Ega64k, PcVideoMode::Ega640x350);
+  const uint8_t expected[][2] = {
+      { 0, 0x00},
+      { 1, 0x03},
+      { 2, 0x0C},
+      { 3, 0x0F},
+      {15, 0x0F}
+  };
+  for (const auto& [value, planes] : expected) EXPECT_EQ(PlaneColour(chained, value), planes) << int{value};
+  const VideoLayout& planar = *FindVideoLayout(VideoHardware::EgaVga, PcVideoMode::Ega640x350);
+  EXPECT_EQ(PlaneColour(planar, 5), 5);
+  EXPECT_EQ(ReadMap(chained, 1), 2);
+  EXPECT_EQ(ReadMap(planar, 1), 1);
 }
 
 TEST(VideoLayoutTest, RowsGoRoundTheBanks) {

@@ -51,7 +51,13 @@ int main(int argc, char** argv) {
   for (size_t kind = 0; kind < beeldorama::pc::FontSet::kKinds; ++kind) {
     if (kKindNames[kind] != argv[3]) continue;
     const beeldorama::pc::Font& font = fonts->Get(static_cast<beeldorama::pc::FontKind>(kind));
-    return WriteWhole(argv[2], beeldorama::fontgen::FontHeader(font, argv[4], argc == 6 ? argv[5] : ""));
+    const std::optional<std::string> header =
+        beeldorama::fontgen::FontHeader(font, argv[4], argc == 6 ? argv[5] : "");
+    if (!header) {
+      std::fprintf(stderr, "beeldorama_fontgen: de negende kolom van %s is niet die van de MDA\n", argv[3]);
+      return 2;
+    }
+    return WriteWhole(argv[2], *header);
   }
   return Usage();
 }

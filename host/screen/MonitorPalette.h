@@ -16,7 +16,7 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The phosphor of a monochrome monitor.
+// The phosphor of a monochrome monitor, in the order of run::Phosphor.
 enum class MonitorTint { White, Green, Amber };
 
 // The sixteen PC colours in the pictures' own colour type.

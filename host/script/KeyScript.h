@@ -1,4 +1,4 @@
-// The key script of a headless run: tokens separated by spaces, groups in parentheses typed at once.
+// The key script of a headless run, as the run layer reads it, into groups of any number of keys.
 #pragma once
 
 #include <optional>

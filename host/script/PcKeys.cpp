@@ -1,6 +1,18 @@
 #include "host/script/PcKeys.h"
 
+#include "run/KeyScript.h"
+
 namespace beeldorama::host {
+namespace {
+
+template <typename Find>
+std::optional<Keystroke> Found(Find find) {
+  Keystroke stroke;
+  if (!find(stroke)) return std::nullopt;
+  return stroke;
+}
+
+}  // namespace
 
 std::span<const NamedKeystroke> NamedKeys() { return kNamedKeystrokes; }
 
@@ -11,29 +23,21 @@ std::optional<Keystroke> KeyByName(std::string_view name) {
 }
 
 std::optional<Keystroke> CharacterKey(char character) {
-  for (const PrintableKeystroke& key : kPrintableKeystrokes)
-    if (key.Plain == character || key.Shifted == character)
-      return Keystroke{static_cast<uint8_t>(character), key.ScanCode};
-  return std::nullopt;
+  return Found([character](Keystroke& stroke) { return run::CharacterKey(character, stroke); });
 }
 
 std::optional<uint8_t> LetterScanCode(char letter) {
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-  if (letter < 'a' || letter > 'z') return std::nullopt;
-  return CharacterKey(letter)->ScanCode;
+  const auto stroke = AltLetter(letter);
+  if (!stroke) return std::nullopt;
+  return stroke->ScanCode;
 }
 
 std::optional<Keystroke> AltLetter(char letter) {
-  const auto scan = LetterScanCode(letter);
-  if (!scan) return std::nullopt;
-  return Keystroke{0, *scan};
+  return Found([letter](Keystroke& stroke) { return run::LetterKey(letter, false, stroke); });
 }
 
 std::optional<Keystroke> CtrlLetter(char letter) {
-  const auto scan = LetterScanCode(letter);
-  if (!scan) return std::nullopt;
-  const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-  return Keystroke{static_cast<uint8_t>(lower - 'a' + 1), *scan};
+  return Found([letter](Keystroke& stroke) { return run::LetterKey(letter, true, stroke); });
 }
 
 }  // namespace beeldorama::host

@@ -5,8 +5,8 @@ namespace beeldorama::host {
 ScriptedRun::ScriptedRun(const std::optional<KeyScript>& keys, SnapshotWriter* snapshots)
     : keys_(keys.value_or(KeyScript{})),
       snapshots_(snapshots),
-      tones_([snapshots](int mark, int frequency, double ticks) {
-        if (snapshots != nullptr) snapshots->LogTone(mark, frequency, ticks);
+      tones_([snapshots](int mark, uint16_t divisor, uint32_t steps) {
+        if (snapshots != nullptr) snapshots->LogTone(mark, divisor, steps);
       }) {}
 
 bool ScriptedRun::OnKeyboardEmpty(pc::EmulatedPc& pc) {

@@ -8,25 +8,24 @@
 #include "host/screen/Picture.h"
 #include "host/screen/Png.h"
 #include "host/screen/ShownValue.h"
+#include "run/SnapshotFiles.h"
+#include "run/SnapshotInfo.h"
+#include "run/ToneLine.h"
 
 namespace beeldorama::host {
 namespace {
 
-std::string Numbered(int number, const char* extension) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%03d.%s", number, extension);
-  return name;
+using run::kHostSpelling;
+
+std::string Numbered(int number, run::SnapshotPart part) {
+  run::TextBuffer<32> name;
+  run::SnapshotName(static_cast<uint32_t>(number), kHostSpelling.Extensions[static_cast<uint8_t>(part)], name);
+  return name.Text();
 }
 
 bool IsCursorVisibleInText(const pc::EmulatedPc& pc) { return pc.CursorVisible() && !pc.Geometry().Graphics; }
 
-// A name of this run's: NNN.anything (from a thousand on, more digits) or the speaker's log.
-bool IsSnapshotName(std::string_view name) {
-  if (name.starts_with("speaker.log")) return true;
-  size_t digits = 0;
-  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
-  return digits >= 3 && digits < name.size() && name[digits] == '.';
-}
+bool IsSnapshotName(std::string_view name) { return run::IsSnapshotName(name.data(), name.size(), kHostSpelling); }
 
 [[noreturn]] void Fail(const std::string& folder, const FileError& error) {
   throw pc::MachineStopped{
@@ -74,7 +73,7 @@ std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, 
   }
   FileIdentity log;
   const auto nothing = [](std::FILE*) -> std::optional<std::string> { return std::nullopt; };
-  if (const std::optional<FileError> failure = opened->WriteNew("speaker.log", nothing, &log)) {
+  if (const std::optional<FileError> failure = opened->WriteNew(kHostSpelling.Log, nothing, &log)) {
     error = shown + "map is niet te beschrijven (" + ShownValue(failure->Name) + ": " + failure->Reason + ")";
     return nullptr;
   }
@@ -99,20 +98,28 @@ void SnapshotWriter::Write(const pc::EmulatedPc& pc) {
   const int number = number_ + 1;
   // The .info comes last and makes the snapshot whole; without it the files this snapshot made go too.
   std::vector<std::string> made;
-  const auto writeText = [&](const char* extension, const std::string& content) {
-    WriteFile(Numbered(number, extension), content);
-    made.push_back(Numbered(number, extension));
-  };
+  run::SnapshotPart parts[4];
+  const uint8_t count = run::SnapshotParts(pc.Geometry().Graphics, true, parts);
   try {
-    if (!pc.Geometry().Graphics) {
-      writeText("txt", SnapshotText(pc));
-      writeText("attr", SnapshotAttributes(pc));
+    for (uint8_t i = 0; i < count; ++i) {
+      const std::string name = Numbered(number, parts[i]);
+      switch (parts[i]) {
+        case run::SnapshotPart::Characters:
+          WriteFile(name, SnapshotText(pc));
+          break;
+        case run::SnapshotPart::Attributes:
+          WriteFile(name, SnapshotAttributes(pc));
+          break;
+        case run::SnapshotPart::Picture:
+          if (const std::optional<PngError> error = pictures_.Write(MakePicture(pc, tint_), folder_, name))
+            Fail(folder_.Path(), {error->Path.substr(folder_.Path().size() + 1), error->Reason, error->InTheWay});
+          break;
+        case run::SnapshotPart::Info:
+          WriteFile(name, SnapshotInfo(pc));
+          break;
+      }
+      made.push_back(name);
     }
-    const std::string picture = Numbered(number, "png");
-    if (const std::optional<PngError> error = pictures_.Write(MakePicture(pc, tint_), folder_, picture))
-      Fail(folder_.Path(), {error->Path.substr(folder_.Path().size() + 1), error->Reason, error->InTheWay});
-    made.push_back(picture);
-    writeText("info", SnapshotInfo(pc));
   } catch (const pc::MachineStopped&) {
     for (const std::string& name : made) folder_.Remove(name);
     throw;
@@ -121,11 +128,11 @@ void SnapshotWriter::Write(const pc::EmulatedPc& pc) {
   last_ = Capture(pc);
 }
 
-void SnapshotWriter::LogTone(int snapshot, int frequency, double duration) {
-  char line[64];
-  const int length = std::snprintf(line, sizeof line, "%d %d %g\n", snapshot, frequency, duration);
+void SnapshotWriter::LogTone(int snapshot, uint16_t divisor, uint32_t steps) {
+  run::TextBuffer<64> line;
+  run::WriteToneLine(static_cast<uint32_t>(snapshot), divisor, steps, kHostSpelling.LineEnd, line);
   if (const std::optional<FileError> error =
-          folder_.Append("speaker.log", log_, std::string_view(line, static_cast<size_t>(length))))
+          folder_.Append(kHostSpelling.Log, log_, std::string_view(line.Text(), line.Length())))
     Fail(folder_.Path(), *error);
 }
 
@@ -139,25 +146,21 @@ void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunR
 }
 
 std::string SnapshotInfo(const pc::EmulatedPc& pc) {
-  // PC video mode 7 stays in force under the Hercules page; the hercules line tells them apart.
   const pc::VideoGeometry& geometry = pc.Geometry();
-  char text[160];
-  int length = std::snprintf(text, sizeof text, "pc_mode=%02X\ncolumns=%d\nrows=%d\n",
-                             static_cast<unsigned>(pc.VideoMode()), geometry.Columns, geometry.Rows);
-  std::string info(text, static_cast<size_t>(length));
-  if (IsCursorVisibleInText(pc)) {
-    length = std::snprintf(text, sizeof text, "cursor=%d,%d\n", pc.CursorRow() + 1, pc.CursorColumn() + 1);
-    info.append(text, static_cast<size_t>(length));
-  } else {
-    info += "cursor=hidden\n";
-  }
-  if (geometry.Graphics) {
-    length = std::snprintf(text, sizeof text, "pixels=%dx%d\n", geometry.Width, geometry.Height);
-    info.append(text, static_cast<size_t>(length));
-  }
-  if (pc.HerculesGraphicsShown()) info += "hercules=graphics\n";
-  info += "ticks=" + std::to_string(pc.BiosTicks()) + "\n";
-  return info;
+  const run::ScreenFacts screen{static_cast<uint8_t>(pc.VideoMode()),
+                                geometry.Columns,
+                                geometry.Rows,
+                                geometry.Graphics,
+                                geometry.Width,
+                                geometry.Height,
+                                pc.CursorVisible(),
+                                static_cast<uint8_t>(pc.CursorRow()),
+                                static_cast<uint8_t>(pc.CursorColumn()),
+                                pc.HerculesGraphicsShown(),
+                                pc.BiosTicks()};
+  run::TextBuffer<160> info;
+  run::WriteSnapshotInfo(screen, kHostSpelling.LineEnd, info);
+  return info.Text();
 }
 
 std::string SnapshotText(const pc::EmulatedPc& pc) {

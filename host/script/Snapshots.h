@@ -26,8 +26,9 @@ public:
   // Throws pc::MachineStopped (status 2) when a file cannot be written.
   void Write(const pc::EmulatedPc& pc);
   int LastNumber() const { return number_; }
-  // One line of speaker.log: the snapshot shown when the tone began, its frequency and length.
-  void LogTone(int snapshot, int frequency, double duration);
+  // One line of speaker.log: the snapshot shown when the tone began, the timer's divisor for it and
+  // its length in steps of 1/32 tick.
+  void LogTone(int snapshot, uint16_t divisor, uint32_t steps);
 
   // The phosphor the pictures of a mono display are drawn in.
   void SetTint(MonitorTint tint) { tint_ = tint; }

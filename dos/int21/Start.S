@@ -1,4 +1,4 @@
-/* Start-up of BEELD.COM and its interrupt handlers.
+/* Start-up of BEELD.COM (its interrupt handlers are in Interrupts.S).
    DOS loads the file at CS:0100h. The code stays in that segment; read-only data, data, BSS and
    the stack follow in a segment of their own (DS = SS = ES), which the code compiled for it
    expects. Everything up to the processor check is 8086 code, so an 8086 or 286 gets a message
@@ -33,11 +33,15 @@ processorChecked:
         cmpw    $0x031E, %ax
         jb      oldDos
 
-        /* The memory DOS gave: from the PSP (CS) to the paragraph at PSP:0002. */
+        /* The memory DOS gave: from the PSP (CS) to the paragraph at PSP:0002, for the code, the
+           data segment and the scratch segment after it. */
         movw    %cs, %ax
         addw    $_data_paragraph, %ax
         movw    %ax, %bx
         addw    $_data_paragraphs, %bx
+        jc      noMemory
+        movw    %bx, %cs:scratchSegment
+        addw    $_scratch_paragraphs, %bx
         jc      noMemory
         cmpw    %cs:2, %bx
         ja      noMemory
@@ -92,79 +96,6 @@ oldDosMessage:
         .ascii  "beeldorama: dit programma heeft DOS 3.3 of nieuwer nodig\r\n$"
 noMemoryMessage:
         .ascii  "beeldorama: te weinig vrij geheugen\r\n$"
-
-/* Values the handlers need before DS is theirs: kept in the code segment. */
-        .balign 4
-        .globl  dataSegment, oldTimerVector, timerChainEvery, timerChainCount, breakTaken
-dataSegment:        .word 0
-oldTimerVector:     .long 0
-timerChainEvery:    .word 1
-timerChainCount:    .word 1
-savedStackPointer:  .word 0
-savedStackSegment:  .word 0
-breakTaken:         .byte 0
-
-/* INT 08h with channel 0 sped up: the program's handler on a stack of its own, the BIOS's
-   every timerChainEvery-th time (it counts the ticks and ends the interrupt), else the end of
-   interrupt from here. */
-        .globl  TimerEntry
-TimerEntry:
-        pushw   %ax
-        pushw   %ds
-        movw    %ss, %cs:savedStackSegment
-        movw    %sp, %cs:savedStackPointer
-        movw    %cs:dataSegment, %ax
-        movw    %ax, %ss
-        movl    $_interrupt_stack_top, %esp
-        pushal
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %ax, %ds
-        movw    %ax, %es
-        cld
-        calll   DosTimerInterrupt
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popal
-        movw    %cs:savedStackSegment, %ss
-        movw    %cs:savedStackPointer, %sp
-        popw    %ds
-        decw    %cs:timerChainCount
-        jnz     1f
-        movw    %cs:timerChainEvery, %ax
-        movw    %ax, %cs:timerChainCount
-        popw    %ax
-        ljmpw   *%cs:oldTimerVector
-1:      movb    $0x20, %al
-        outb    %al, $0x20
-        popw    %ax
-        iretw
-
-        .globl  ResetTimerChain
-ResetTimerChain:
-        movw    %cs:timerChainEvery, %ax
-        movw    %ax, %cs:timerChainCount
-        retl
-
-/* Ctrl+Break (INT 1Bh) and Ctrl+C (INT 23h): noted here, acted on by the program at its next
-   call on the machine, where it can put the PC back in order before it ends. */
-        .globl  BreakEntry
-BreakEntry:
-        movb    $1, %cs:breakTaken
-        iretw
-
-/* A critical error (INT 24h) while writing snapshots: the call fails, the program reports it. */
-        .globl  CriticalErrorEntry
-CriticalErrorEntry:
-        movb    $3, %al
-        iretw
-
-        .globl  BreakWasTaken
-BreakWasTaken:
-        movzbl  %cs:breakTaken, %eax
-        retl
 
         .data
         .globl  pspSegment

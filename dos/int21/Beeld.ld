@@ -1,12 +1,14 @@
 /* BEELD.COM: the code in the segment DOS loads the file into, at 0100h; read-only data, data,
    BSS, the interrupt handlers' stack and the program's stack in the next segment, starting at
-   offset 0 there. The file holds the code and the initialised data; the data segment's
-   paragraph relative to the PSP is _data_paragraph. */
+   offset 0 there; beyond it the snapshots' tables and the rows' offsets, _scratch_paragraphs of them, which the data
+   segment has no room for. The file holds the code and the initialised data; the data
+   segment's paragraph relative to the PSP is _data_paragraph. */
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 
 STACK_SIZE = 0x1800;
 INTERRUPT_STACK_SIZE = 0x400;
+_scratch_paragraphs = 0x31C;  /* dos/Scratch.h */
 
 SECTIONS
 {
@@ -14,14 +16,18 @@ SECTIONS
   .text : {
     KEEP(*(.start))
     *(.text .text.*)
+    *(.font)
   }
+  /* The Hercules font lies in the code segment. */
+  _font_paragraph = 0;
   _text_end = .;
   _data_load = ALIGN(16);
   _data_paragraph = _data_load / 16;
 
   .data 0 : AT(_data_load) {
-    *(.rodata .rodata.*)
-    *(.data .data.*)
+    /* Each kind sorted by alignment, the largest first: the least padding between the objects. */
+    *(SORT_BY_ALIGNMENT(.rodata*))
+    *(SORT_BY_ALIGNMENT(.data*))
     . = ALIGN(4);
     __init_array_start = .;
     KEEP(*(SORT(.init_array.*)))
@@ -33,7 +39,7 @@ SECTIONS
 
   .bss (NOLOAD) : AT(_data_file_end) {
     __bss_start = .;
-    *(.bss .bss.*)
+    *(SORT_BY_ALIGNMENT(.bss*))
     *(COMMON)
     . = ALIGN(16);
     __bss_end = .;

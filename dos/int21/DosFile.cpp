@@ -1,6 +1,6 @@
 #include "dos/DosFile.h"
 
-#include "dos/DosCall.h"
+#include "dos/int21/DosCall.h"
 
 namespace beeldorama::dos {
 namespace {

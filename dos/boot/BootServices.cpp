@@ -1,0 +1,244 @@
+#include "dos/Bios.h"
+#include "dos/DosFile.h"
+#include "dos/RunSettings.h"
+#include "dos/Services.h"
+#include "dos/SnapshotFolder.h"
+#include "dos/boot/BootFloppy.h"
+#include "dos/boot/BootSettings.h"
+#include "dos/boot/FloppyDisk.h"
+#include "run/TextBuffer.h"
+
+extern "C" uint8_t bootDrive;  // BootStart.S: the BIOS's number of the floppy it booted from
+
+namespace beeldorama::boot {
+namespace {
+
+using dos::Registers;
+using run::TextBuffer;
+
+constexpr const char* kSettingsFile = "BEELD.CFG";
+constexpr const char* kStatusFile = "STATUS.TXT";
+constexpr uint16_t kMostFolder = dos::SnapshotFolder::kMostFolder;
+constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
+
+// BIOS calls and places of the ending.
+constexpr uint8_t kTeletype = 0x0E;
+constexpr uint8_t kGetVideoMode = 0x0F;
+constexpr uint8_t kReadKey = 0x00;
+constexpr uint16_t kWarmBootFlag = 0x72;  // in the BIOS data area
+constexpr uint16_t kWarmBoot = 0x1234;
+constexpr uint16_t kKeyboardStatus = 0x64;
+constexpr uint8_t kKeyboardInputFull = 0x02;
+constexpr uint8_t kKeyboardPulseReset = 0xFE;
+
+struct ErrorText {
+  FileError Error;
+  uint16_t DosError;
+  const char* Text;
+};
+
+// clang-format off
+// What the floppy's errors are called in DOS's codes and in words.
+constexpr ErrorText kErrorTexts[] = {
+    {FileError::NotFound,       2,                          "het bestand bestaat niet"},
+    {FileError::PathNotFound,   dos::kDosPathNotFound,      "de map bestaat niet"},
+    {FileError::Exists,         dos::kDosFileExists,        "er staat al een bestand met die naam"},
+    {FileError::DiskFull,       dos::kDiskFull,             "de schijf is vol"},
+    {FileError::FolderFull,     dos::kDosAccessDenied,      "de hoofdmap is vol"},
+    {FileError::BadName,        dos::kDosPathNotFound,      "de naam past niet in 8.3"},
+    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  "te veel open bestanden"},
+    {FileError::WriteProtected, dos::kDosWriteProtected,    "de schijf is beveiligd tegen schrijven"},
+    {FileError::NotReady,       dos::kDosDriveNotReady,     "het station is niet klaar"},
+    {FileError::DiskFault,      0x1F,                       "de schijf geeft een fout"},
+    {FileError::NotFat12,       0x1F,                       "geen FAT12-diskette"},
+};
+// clang-format on
+
+FloppyDisk& Disk() {
+  static FloppyDisk disk(bootDrive);
+  return disk;
+}
+
+BootSettings settings;
+bool accepted = false;
+bool scripted = false;
+char snapshotFolder[80];
+bool haveSnapshotFolder = false;
+
+template <uint16_t N>
+void AddReason(TextBuffer<N>& text, FileError error) {
+  for (const ErrorText& entry : kErrorTexts)
+    if (entry.Error == error) text.Add(entry.Text);
+}
+
+void Print(const char* text) {
+  for (; *text != '\0'; ++text) {
+    Registers r;
+    r.Ax = static_cast<uint16_t>(kTeletype << 8 | static_cast<uint8_t>(*text));
+    r.Bx = 0x0007;
+    dos::Interrupt0x10(r);
+  }
+}
+
+template <uint16_t N>
+void FolderPath(TextBuffer<N>& path, const char* name) {
+  path.Clear();
+  path.Add(snapshotFolder);
+  const char last = path.Length() == 0 ? '\\' : path.Text()[path.Length() - 1];
+  if (last != '\\' && last != '/' && last != ':') path.AddCharacter('\\');
+  path.Add(name);
+}
+
+[[noreturn]] void FolderFails(dos::DosMachine& machine, const char* problem, FileError error) {
+  TextBuffer<200> message;
+  message.Add("beeldorama: BEELDORAMA_SNAPSHOTS=").Add(snapshotFolder).Add(": ").Add(problem);
+  if (error != FileError::None) {
+    message.Add(" (");
+    AddReason(message, error);
+    message.Add(")");
+  }
+  machine.Terminate(dos::kSettingStatus, message.Text());
+}
+
+void ReadSettingsFile(dos::DosMachine& machine) {
+  File file;
+  const FileError opened = Floppy().OpenExisting(kSettingsFile, file);
+  if (opened == FileError::NotFound) return;
+  TextBuffer<120> message;
+  FileError error = opened;
+  if (error == FileError::None) {
+    char piece[128];
+    uint16_t done = 0;
+    do {
+      error = Floppy().Read(file, piece, sizeof piece, done);
+      if (error == FileError::None && !settings.Take(piece, done))
+        machine.Terminate(dos::kSettingStatus, settings.Problem());
+    } while (error == FileError::None && done != 0);
+    Floppy().Close(file);
+  }
+  if (error != FileError::None) {
+    message.Add("beeldorama: ").Add(kSettingsFile).Add(" is niet te lezen (");
+    AddReason(message, error);
+    message.Add(")");
+    machine.Terminate(dos::kSettingStatus, message.Text());
+  }
+  if (!settings.Finish()) machine.Terminate(dos::kSettingStatus, settings.Problem());
+}
+
+// The snapshot folder is made when it is missing; a status of an earlier run there is another
+// run's, as its snapshots are.
+void PrepareSnapshotFolder(dos::DosMachine& machine) {
+  if (!settings.Find("BEELDORAMA_SNAPSHOTS", snapshotFolder, sizeof snapshotFolder)) return;
+  uint16_t length = 0;
+  while (snapshotFolder[length] != '\0') ++length;
+  if (length == 0 || length > kMostFolder) return;  // the session's own check names it
+  // Made without the separators a name may end in.
+  char folder[sizeof snapshotFolder];
+  for (uint16_t i = 0; i <= length; ++i) folder[i] = snapshotFolder[i];
+  while (length > 1 && (folder[length - 1] == '\\' || folder[length - 1] == '/') && folder[length - 2] != ':')
+    folder[--length] = '\0';
+  const FileError made = Floppy().MakeFolder(folder);
+  if (made != FileError::None && made != FileError::Exists) FolderFails(machine, "map is niet te beschrijven", made);
+  TextBuffer<96> path;
+  FolderPath(path, kStatusFile);
+  File status;
+  if (Floppy().OpenExisting(path.Text(), status) == FileError::None) {
+    Floppy().Close(status);
+    FolderFails(machine, "de map heeft al snapshots (STATUS.TXT); kies een lege of nieuwe map", FileError::None);
+  }
+  haveSnapshotFolder = true;
+}
+
+void WriteStatus(uint8_t status, const char* message) {
+  TextBuffer<96> path;
+  FolderPath(path, kStatusFile);
+  TextBuffer<300> text;
+  text.AddNumber(status).Add("\r\n");
+  if (message != nullptr && *message != '\0') text.Add(message).Add("\r\n");
+  File file;
+  if (Floppy().CreateNew(path.Text(), file) != FileError::None) return;
+  uint16_t done;
+  Floppy().Write(file, text.Text(), text.Length(), done);
+  Floppy().Close(file);
+}
+
+// A warm start, without the memory test: the keyboard controller pulses the reset line; should
+// it not, the BIOS's start address.
+[[noreturn]] void Restart() {
+  dos::SetFarSegment(dos::kBiosDataSegment);
+  dos::SetFarWord(kWarmBootFlag, kWarmBoot);
+  while ((dos::InByte(kKeyboardStatus) & kKeyboardInputFull) != 0) {
+  }
+  dos::OutByte(kKeyboardStatus, kKeyboardPulseReset);
+  asm volatile("ljmpw $0xFFFF, $0");
+  __builtin_unreachable();
+}
+
+}  // namespace
+
+Volume& Floppy() {
+  static Volume volume;
+  return volume;
+}
+
+uint16_t DosError(FileError error) {
+  for (const ErrorText& entry : kErrorTexts)
+    if (entry.Error == error) return entry.DosError;
+  return 0;
+}
+
+void StartFromFloppy(dos::DosMachine& machine) {
+  FileError error = Floppy().Mount(Disk());
+  if (error == FileError::None) {
+    Disk().SetGeometry(Floppy().SectorsPerTrack(), Floppy().Heads());
+  } else {
+    TextBuffer<96> message;
+    message.Add("beeldorama: de diskette is niet te lezen (");
+    AddReason(message, error);
+    message.Add(")");
+    machine.Terminate(dos::kSettingStatus, message.Text());
+  }
+  ReadSettingsFile(machine);
+  PrepareSnapshotFolder(machine);
+}
+
+void SettingsAccepted() {
+  accepted = true;
+  char keys[2];
+  scripted = settings.Find("BEELDORAMA_KEYS", keys, sizeof keys);
+}
+
+}  // namespace beeldorama::boot
+
+namespace beeldorama::dos {
+
+bool ReadSetting(const char* name, char* value, uint16_t capacity) {
+  return boot::settings.Find(name, value, capacity);
+}
+
+// A fresh text screen in the mode the PC started in, the message, and a restart: at once after a
+// key script (with its status beside the snapshots), else at a key.
+void EndRun(uint8_t status, const char* message) {
+  Registers mode;
+  mode.Ax = boot::kGetVideoMode << 8;
+  Interrupt0x10(mode);
+  mode.Ax &= 0x7F;
+  Interrupt0x10(mode);
+  if (message != nullptr && *message != '\0') {
+    boot::Print(message);
+    boot::Print("\r\n");
+  }
+  if (boot::accepted && boot::scripted) {
+    if (boot::haveSnapshotFolder) boot::WriteStatus(status, message);
+    boot::Floppy().FlushAll();
+    boot::Restart();
+  }
+  boot::Floppy().FlushAll();
+  boot::Print(boot::kRestartLine);
+  Registers key;
+  key.Ax = boot::kReadKey << 8;
+  Interrupt0x16(key);
+  boot::Restart();
+}
+
+}  // namespace beeldorama::dos

@@ -1,0 +1,50 @@
+// The settings of a run from the floppy: BEELD.CFG's NAME=value lines, with the names DOS's
+// environment has. Lines starting with ; are comments; spaces around names and values go.
+// Fed the file's bytes in pieces; the first line it cannot use stops it with one line saying why.
+#pragma once
+
+#include <stdint.h>
+
+#include "run/TextBuffer.h"
+
+namespace beeldorama::boot {
+
+// Read at most this much of BEELD.CFG: a longer file is refused, not cut short.
+inline constexpr uint16_t kMostSettingsBytes = 4096;
+
+class BootSettings {
+public:
+  // false once a line is unusable; Problem() then says which and why.
+  bool Take(const char* bytes, uint16_t count);
+  bool Finish();
+  const char* Problem() const { return problem_.Text(); }
+
+  // As DOS's environment gives them: false when the file does not name it.
+  bool Find(const char* name, char* value, uint16_t capacity) const;
+
+private:
+  bool EndLine();
+  bool Fail(const char* text);
+  void AddShown(char character);
+
+  enum class State : uint8_t { LineStart, Name, Value, Comment };
+  State state_ = State::LineStart;
+  uint16_t line_ = 0;  // lines before this one
+  uint16_t taken_ = 0;
+  bool failed_ = false;
+  bool ended_ = false;
+  run::TextBuffer<24> name_;
+  uint8_t setting_ = 0;       // the value's name, while State::Value
+  uint16_t valueLength_ = 0;  // its characters so far
+  uint16_t valueKept_ = 0;    // without the spaces at its end
+
+  static constexpr uint8_t kNames = 5;
+  static constexpr uint16_t kStoreBytes = 736;
+  bool given_[kNames] = {};
+  uint16_t at_[kNames] = {};
+  char store_[kStoreBytes] = {};
+  uint16_t stored_ = 0;
+  run::TextBuffer<128> problem_;
+};
+
+}  // namespace beeldorama::boot

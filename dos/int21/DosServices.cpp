@@ -1,0 +1,50 @@
+// The machine's services under DOS: the environment in the program's PSP, and INT 21h's end.
+#include "dos/Bios.h"
+#include "dos/DosFile.h"
+#include "dos/Services.h"
+#include "dos/int21/DosCall.h"
+
+extern "C" uint16_t pspSegment;
+
+namespace beeldorama::dos {
+namespace {
+
+constexpr uint16_t kPspEnvironment = 0x2C;
+// An environment is at most 32 KB.
+constexpr uint16_t kEnvironmentLimit = 0x8000;
+
+}  // namespace
+
+bool ReadSetting(const char* name, char* value, uint16_t capacity) {
+  SetFarSegment(pspSegment);
+  const uint16_t segment = FarWord(kPspEnvironment);
+  if (segment == 0 || capacity == 0) return false;
+  SetFarSegment(segment);
+  // NAME=value strings, each ending in NUL, the list in an empty one.
+  for (uint16_t at = 0; at < kEnvironmentLimit && FarByte(at) != 0;) {
+    uint16_t i = 0;
+    while (name[i] != '\0' && FarByte(static_cast<uint16_t>(at + i)) == static_cast<uint8_t>(name[i])) ++i;
+    const bool found = name[i] == '\0' && FarByte(static_cast<uint16_t>(at + i)) == '=';
+    if (found) {
+      uint16_t from = static_cast<uint16_t>(at + i + 1);
+      uint16_t length = 0;
+      while (length + 1 < capacity && FarByte(from) != 0) value[length++] = static_cast<char>(FarByte(from++));
+      value[length] = '\0';
+      return true;
+    }
+    while (at < kEnvironmentLimit && FarByte(at) != 0) ++at;
+    ++at;
+  }
+  return false;
+}
+
+void EndRun(uint8_t status, const char* message) {
+  if (message != nullptr && *message != '\0') {
+    WriteOut(message);
+    WriteOut("\r\n");
+  }
+  DosCall(DosFunction::Exit, {.Al = status});
+  __builtin_unreachable();
+}
+
+}  // namespace beeldorama::dos

@@ -1,0 +1,64 @@
+// BEELD.CFG's reader: NAME=value lines as DOS's environment would hold them, fed in pieces of
+// any size; what it finds and what it refuses is also seen on the booted floppy (boot_qemu_test).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/boot/BootSettings.h"
+
+namespace beeldorama {
+namespace {
+
+using boot::BootSettings;
+
+std::string Found(const BootSettings& settings, const char* name, uint16_t capacity = 700) {
+  char value[700];
+  return settings.Find(name, value, capacity) ? value : "(not set)";
+}
+
+TEST(BootSettings, ReadsTheLinesInAnyPiecesAsDosWouldHoldThem) {
+  const std::string file =
+      "; comment, HERC=N\r\n"
+      "  ; indented comment\r\n"
+      "\r\n"
+      " HERC = y \r\n"
+      "BEELDORAMA_KEYS=a 3  a Esc\t\r\n"
+      "BEELDORAMA_SNAPSHOTS=A:\\SNAP\n"
+      "VGA=n\x1A";
+  for (uint16_t piece : {1, 7, 512}) {
+    SCOPED_TRACE(piece);
+    BootSettings settings;
+    for (size_t at = 0; at < file.size(); at += piece)
+      ASSERT_TRUE(settings.Take(file.data() + at, static_cast<uint16_t>(std::min<size_t>(piece, file.size() - at))))
+          << settings.Problem();
+    ASSERT_TRUE(settings.Finish()) << settings.Problem();
+    EXPECT_EQ(Found(settings, "HERC"), "y");
+    EXPECT_EQ(Found(settings, "BEELDORAMA_KEYS"), "a 3  a Esc");
+    EXPECT_EQ(Found(settings, "BEELDORAMA_SNAPSHOTS"), "A:\\SNAP");
+    EXPECT_EQ(Found(settings, "VGA"), "n");
+    EXPECT_EQ(Found(settings, "CGASNOWCHK"), "(not set)");
+    EXPECT_EQ(Found(settings, "HERC", 1), "");
+  }
+}
+
+// A value beyond what the program reads under DOS is cut there, so that the program's own check
+// finds it too long, as it would in DOS's environment.
+TEST(BootSettings, ALongValueIsCutWhereTheProgramStopsReading) {
+  const std::string keys = "BEELDORAMA_KEYS=" + std::string(900, 'a') + "\r\nHERC=Y\r\n";
+  BootSettings settings;
+  ASSERT_TRUE(settings.Take(keys.data(), static_cast<uint16_t>(keys.size())));
+  ASSERT_TRUE(settings.Finish());
+  EXPECT_EQ(Found(settings, "BEELDORAMA_KEYS"), std::string(599, 'a'));
+  EXPECT_EQ(Found(settings, "HERC"), "Y");
+}
+
+TEST(BootSettings, ALastLineWithoutItsEndCounts) {
+  BootSettings settings;
+  const std::string file = "VGA";
+  ASSERT_TRUE(settings.Take(file.data(), 3));
+  EXPECT_FALSE(settings.Finish());
+  EXPECT_STREQ(settings.Problem(), "beeldorama: BEELD.CFG regel 1: geen NAAM=waarde: \"VGA\"");
+}
+
+}  // namespace
+}  // namespace beeldorama
