@@ -235,9 +235,11 @@ bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8
   if (!onScreen(x0, y0) || !onScreen(x1, y1)) return false;
   SetRasterColour(colour);
   if (x0 <= x1)
-    RasterLine(static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(x1), static_cast<uint16_t>(y1));
+    RasterLine(static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(x1),
+               static_cast<uint16_t>(y1));
   else
-    RasterLine(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), static_cast<uint16_t>(x0), static_cast<uint16_t>(y0));
+    RasterLine(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), static_cast<uint16_t>(x0),
+               static_cast<uint16_t>(y0));
   return true;
 }
 

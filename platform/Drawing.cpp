@@ -116,8 +116,9 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
   PaintRun(seedY, seedRow, left, right, fill);
   fillStack_[pending++] = {seedY, left, right};
 
-  FillRows rows{blocked_, rowRead_, reinterpret_cast<int16_t*>(fillStack_), pending, fillStackCapacity_, top, bottom,
-                fill, border, false};
+  FillRows rows{
+      blocked_, rowRead_, reinterpret_cast<int16_t*>(fillStack_), pending, fillStackCapacity_, top, bottom, fill,
+      border,   false};
   if (machine_.RunFill(rows)) {
     pending = rows.Pending;
     top = rows.Top;
