@@ -247,16 +247,18 @@ nextFree:
         movb    $0xFF, %ah
         shrb    %cl, %ah
         andw    $~7, %si
-1:      movb    (%bx), %al
+        movb    (%bx), %al
         notb    %al
         andb    %ah, %al
         jnz     2f
-        addw    $8, %si
+1:      addw    $8, %si                 /* whole bytes after the first */
         cmpw    F_RIGHT, %si
         jg      3f
         incw    %bx
-        movb    $0xFF, %ah
-        jmp     1b
+        cmpb    $0xFF, (%bx)
+        je      1b
+        movb    (%bx), %al
+        notb    %al
 2:      xorb    %ah, %ah
         bsrw    %ax, %cx
         addw    $7, %si
@@ -275,14 +277,15 @@ freeLeft:
         andw    $7, %di
         movb    bitsBefore(%di), %ah
         andw    $~7, %dx
-1:      movb    (%bx), %al
+        movb    (%bx), %al
         andb    %ah, %al
         jnz     2f
-        subw    $8, %dx
+1:      subw    $8, %dx
         js      3f
         decw    %bx
-        movb    $0xFF, %ah
-        jmp     1b
+        movb    (%bx), %al
+        testb   %al, %al
+        jz      1b
 2:      xorb    %ah, %ah
         bsfw    %ax, %cx
         addw    $8, %dx
@@ -304,15 +307,16 @@ freeRight:
         andw    $7, %di
         movb    bitsFrom(%di), %ah
         andw    $~7, %dx
-1:      movb    (%bx), %al
+        movb    (%bx), %al
         andb    %ah, %al
         jnz     2f
-        addw    $8, %dx
+1:      addw    $8, %dx
         cmpw    T_WIDTH, %dx
         jge     3f
         incw    %bx
-        movb    $0xFF, %ah
-        jmp     1b
+        movb    (%bx), %al
+        testb   %al, %al
+        jz      1b
 2:      xorb    %ah, %ah
         bsrw    %ax, %cx
         addw    $7, %dx
