@@ -359,10 +359,13 @@ mark:
 fillRuns:
         movw    F_LEFT, %si
         call    nextFree
-1:      cmpw    F_RIGHT, %si
+        cmpw    F_RIGHT, %si
         jg      3f
-        call    freeLeft
-        movw    %dx, F_RUNL
+        movw    %si, %dx
+        cmpw    F_LEFT, %si
+        jne     1f
+        call    freeLeft                /* only a run at the range's start may begin before it */
+1:      movw    %dx, F_RUNL
         call    freeRight
         movw    %dx, F_RUNR
         movw    %dx, %cx
@@ -386,7 +389,10 @@ fillRuns:
         incw    F_PENDING
         incw    %si
         call    nextFree
-        jmp     1b
+        movw    %si, %dx                /* the pixels before it are blocked: the run begins there */
+        cmpw    F_RIGHT, %si
+        jle     1b
+        ret
 2:      movb    $1, F_FULL
 3:      ret
 
