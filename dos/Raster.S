@@ -233,37 +233,44 @@ done:
         popw    %bp
         retl
 
-/* The fill's bitmap: pixel x in bit 7 - x % 8 of byte x / 8, set where the fill may not go. */
+/* The fill's bitmap: pixel x in bit 7 - x % 8 of byte x / 8, set where the fill may not go. In
+   the fill ES is DS, so that string steps pass its whole bytes; the direction flag is clear. */
 
-/* The first free pixel from SI on, in SI; beyond F_RIGHT when there is none. Changes AX, BX, CX. */
+/* The first free pixel from SI on, in SI; beyond F_RIGHT when there is none. Changes AX, BX, CX,
+   DI. */
 nextFree:
-        cmpw    F_RIGHT, %si
+        movw    F_RIGHT, %cx
+        cmpw    %cx, %si
         jg      3f
         movw    %si, %bx
         shrw    $3, %bx
+        shrw    $3, %cx
+        subw    %bx, %cx                /* the whole bytes after the first */
         addw    F_ROW, %bx
-        movw    %si, %cx
-        andw    $7, %cx
-        movb    $0xFF, %ah
-        shrb    %cl, %ah
-        andw    $~7, %si
+        movw    %si, %di
+        andw    $7, %di
         movb    (%bx), %al
         notb    %al
-        andb    %ah, %al
+        andb    bitsFrom(%di), %al
         jnz     2f
-1:      addw    $8, %si                 /* whole bytes after the first */
-        cmpw    F_RIGHT, %si
-        jg      3f
-        incw    %bx
-        cmpb    $0xFF, (%bx)
-        je      1b
+        jcxz    4f
+        leaw    1(%bx), %di
+        movb    $0xFF, %al
+        repe scasb
+        je      4f
+        leaw    -1(%di), %bx
         movb    (%bx), %al
         notb    %al
-2:      xorb    %ah, %ah
+2:      subw    F_ROW, %bx
+        shlw    $3, %bx
+        xorb    %ah, %ah
         bsrw    %ax, %cx
-        addw    $7, %si
+        leaw    7(%bx), %si
         subw    %cx, %si
 3:      ret
+4:      movw    F_RIGHT, %si
+        incw    %si
+        ret
 
 /* The first pixel of the free run through SI, in DX. Changes AX, BX, CX, DI. */
 freeLeft:
@@ -272,23 +279,26 @@ freeLeft:
         js      3f
         movw    %dx, %bx
         shrw    $3, %bx
+        movw    %bx, %cx                /* the whole bytes before the first */
         addw    F_ROW, %bx
         movw    %dx, %di
         andw    $7, %di
-        movb    bitsBefore(%di), %ah
-        andw    $~7, %dx
         movb    (%bx), %al
-        andb    %ah, %al
+        andb    bitsBefore(%di), %al
         jnz     2f
-1:      subw    $8, %dx
-        js      3f
-        decw    %bx
+        jcxz    3f
+        leaw    -1(%bx), %di
+        std
+        repe scasb                      /* AL is 0 */
+        cld
+        je      3f
+        leaw    1(%di), %bx
         movb    (%bx), %al
-        testb   %al, %al
-        jz      1b
-2:      xorb    %ah, %ah
+2:      subw    F_ROW, %bx
+        shlw    $3, %bx
+        xorb    %ah, %ah
         bsfw    %ax, %cx
-        addw    $8, %dx
+        leaw    8(%bx), %dx
         subw    %cx, %dx
         ret
 3:      xorw    %dx, %dx
@@ -298,28 +308,31 @@ freeLeft:
 freeRight:
         movw    %si, %dx
         incw    %dx
-        cmpw    T_WIDTH, %dx
+        movw    T_WIDTH, %cx
+        cmpw    %cx, %dx
         jge     3f
+        decw    %cx
+        shrw    $3, %cx
         movw    %dx, %bx
         shrw    $3, %bx
+        subw    %bx, %cx                /* the whole bytes after the first */
         addw    F_ROW, %bx
         movw    %dx, %di
         andw    $7, %di
-        movb    bitsFrom(%di), %ah
-        andw    $~7, %dx
         movb    (%bx), %al
-        andb    %ah, %al
+        andb    bitsFrom(%di), %al
         jnz     2f
-1:      addw    $8, %dx
-        cmpw    T_WIDTH, %dx
-        jge     3f
-        incw    %bx
+        jcxz    3f
+        leaw    1(%bx), %di
+        repe scasb                      /* AL is 0 */
+        je      3f
+        leaw    -1(%di), %bx
         movb    (%bx), %al
-        testb   %al, %al
-        jz      1b
-2:      xorb    %ah, %ah
+2:      subw    F_ROW, %bx
+        shlw    $3, %bx
+        xorb    %ah, %ah
         bsrw    %ax, %cx
-        addw    $7, %dx
+        leaw    7(%bx), %dx
         subw    %cx, %dx
         cmpw    T_WIDTH, %dx
         jl      4f
@@ -327,7 +340,7 @@ freeRight:
 4:      decw    %dx
         ret
 
-/* Sets pixels DX..CX in the bitmap. Changes AX, BX, CX, DX. */
+/* Sets pixels DX..CX in the bitmap. Changes AX, BX, CX, DX, DI. */
 mark:
         movw    %dx, %bx
         andw    $7, %bx
@@ -345,13 +358,15 @@ mark:
         orb     %ah, (%bx)
         ret
 1:      orb     %ah, (%bx)
-2:      incw    %bx
+        addw    %cx, %bx
+        orb     %al, (%bx)
         decw    %cx
-        jz      3f
-        movb    $0xFF, (%bx)
-        jmp     2b
-3:      orb     %al, (%bx)
-        ret
+        jz      2f
+        movw    %bx, %di
+        subw    %cx, %di
+        movb    $0xFF, %al
+        rep stosb
+2:      ret
 
 /* Every free run of row F_Y that has a pixel in F_LEFT..F_RIGHT: grown to its ends, painted,
    set in the bitmap and appended at F_RUNS while F_ROOM lasts; F_FULL when one more was painted
@@ -371,7 +386,10 @@ fillRuns:
         movw    %dx, %cx
         movw    F_Y, %ax
         movw    F_RUNL, %dx
+        movw    T_SEGMENT, %es
         call    span
+        pushw   %ds
+        popw    %es
         movw    F_RUNL, %dx
         movw    F_RUNR, %cx
         call    mark
@@ -487,17 +505,13 @@ fillRow:
         imulw   F_ROWBYTES, %dx
         addw    F_BLOCKED, %dx
         movw    %dx, F_ROW
-        movw    %ax, %bx
-        shrw    $3, %bx
-        addw    F_ROWREAD, %bx
-        movb    %al, %cl
-        andb    $7, %cl
-        movb    $1, %ch
-        shlb    %cl, %ch
-        testb   %ch, (%bx)
-        jnz     3f
-        orb     %ch, (%bx)
+        movw    F_ROWREAD, %bx
+        btsw    %ax, (%bx)              /* bit y % 8 of byte y / 8 */
+        jc      3f
+        movw    T_SEGMENT, %es
         call    matchRow
+        pushw   %ds
+        popw    %es
 3:      call    fillRuns
 5:      ret
 
@@ -510,7 +524,9 @@ RasterFill:
         pushw   %di
         pushw   %bx
         pushw   %es
-        movw    T_SEGMENT, %es
+        pushw   %ds
+        popw    %es
+        cld
         movw    %cs:scratchSegment, %gs
 1:      movw    F_PENDING, %ax
         testw   %ax, %ax
