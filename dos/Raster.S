@@ -109,34 +109,6 @@ span:
         rep stosb
         jmp     2b
 
-/* Pixel SI of row BP. Changes AX, BX, CX, DI. */
-pixel:
-        movw    %bp, %bx
-        addw    %bx, %bx
-        movw    %gs:T_ROWS(%bx), %di
-        movw    %si, %bx
-        andw    $7, %bx
-        movb    T_FIRST(%bx), %ah
-        andb    T_LAST(%bx), %ah
-        movw    %si, %bx
-        movb    T_SHIFT, %cl
-        shrw    %cl, %bx
-        addw    %bx, %di
-        cmpb    $0, T_PLANES
-        jne     1f
-        movb    %es:(%di), %al
-        xorb    T_PATTERN, %al
-        andb    %ah, %al
-        xorb    %al, %es:(%di)
-        ret
-1:      pushw   %dx
-        movw    $GRAPHICS_INDEX, %dx
-        movb    $BIT_MASK, %al
-        outw    %ax, %dx
-        orb     %al, %es:(%di)
-        popw    %dx
-        ret
-
         .globl  RasterSpan
 RasterSpan:
         pushw   %di
@@ -206,6 +178,7 @@ RasterLine:
         call    span
         jmp     done
 steep:
+        /* A pixel a row, the row's offset looked up and the pixel's bits moved along as x grows. */
         movw    %bx, T_COUNT
         addw    %cx, %cx
         movw    %cx, T_MINOR            /* 2 deltaX */
@@ -214,17 +187,56 @@ steep:
         subw    %bx, %cx
         subw    %bx, %cx
         movw    %cx, T_BOTH             /* 2 deltaX - 2 deltaY */
-5:      call    pixel
+        movw    %si, %bx
+        andw    $7, %bx
+        movb    T_FIRST(%bx), %ah
+        andb    T_LAST(%bx), %ah
+        movb    T_SHIFT, %cl
+        shrw    %cl, %si                /* x's byte */
+        cmpb    $0, T_PLANES
+        jne     8f
+        negb    %cl
+        addb    $4, %cl                 /* a pixel's bits: 1 or 2 */
+        movb    T_PATTERN, %ch
+5:      movw    %bp, %bx
+        addw    %bx, %bx
+        movw    %gs:T_ROWS(%bx), %bx
+        movb    %es:(%bx,%si), %al
+        xorb    %ch, %al
+        andb    %ah, %al
+        xorb    %al, %es:(%bx,%si)
         decw    T_COUNT
         js      done
         testw   %dx, %dx
         jl      6f
-        incw    %si
         addw    T_BOTH, %dx
-        jmp     7f
-6:      addw    T_MINOR, %dx
-7:      addw    T_STEP, %bp
+        rorb    %cl, %ah
+        adcw    $0, %si
+        addw    T_STEP, %bp
         jmp     5b
+6:      addw    T_MINOR, %dx
+        addw    T_STEP, %bp
+        jmp     5b
+8:      movw    %dx, %cx
+        movw    $GRAPHICS_INDEX, %dx
+        movb    $BIT_MASK, %al
+9:      movw    %bp, %bx
+        addw    %bx, %bx
+        movw    %gs:T_ROWS(%bx), %bx
+        outw    %ax, %dx
+        orb     %al, %es:(%bx,%si)
+        decw    T_COUNT
+        js      done
+        testw   %cx, %cx
+        jl      10f
+        addw    T_BOTH, %cx
+        rorb    $1, %ah
+        adcw    $0, %si
+        addw    T_STEP, %bp
+        jmp     9b
+10:     addw    T_MINOR, %cx
+        addw    T_STEP, %bp
+        jmp     9b
 done:
         popw    %es
         popw    %bx

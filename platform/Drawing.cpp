@@ -147,8 +147,9 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
     }
   }
 
-  // The next fill reads its rows afresh.
-  for (int16_t y = top; y <= bottom; ++y) rowRead_[y >> 3] = static_cast<uint8_t>(rowRead_[y >> 3] & ~(1u << (y & 7)));
+  // The next fill reads its rows afresh. Only rows top..bottom were read, so their whole bytes
+  // can be cleared.
+  __builtin_memset(rowRead_ + (top >> 3), 0, static_cast<size_t>((bottom >> 3) - (top >> 3) + 1));
   if (full) failures_.Report("FloodFill", kFillStackFull);
 }
 
