@@ -120,6 +120,46 @@ RasterSpan:
         popw    %di
         retl
 
+/* The bits CL of byte SI of the row at BX. */
+.macro PAINT_MEMORY
+        movb    %es:(%bx,%si), %al
+        xorb    T_PATTERN, %al
+        andb    %cl, %al
+        xorb    %al, %es:(%bx,%si)
+.endm
+.macro PAINT_PLANES
+        movb    %cl, %ah
+        movb    $BIT_MASK, %al
+        outw    %ax, %dx
+        orb     %al, %es:(%bx,%si)
+.endm
+/* A flatter line's pixels from the one in CH of byte SI, row BP at BX; error DI, T_COUNT pixels
+   after it; a pixel's bits \bits wide. */
+.macro FLAT paint, bits
+3:      orb     %ch, %cl
+        decw    T_COUNT
+        js      6f
+        testw   %di, %di
+        jge     5f
+        addw    T_MINOR, %di
+4:      rorb    $\bits, %ch
+        jnc     3b
+        \paint
+        xorb    %cl, %cl
+        incw    %si
+        jmp     3b
+5:      \paint
+        xorb    %cl, %cl
+        addw    T_STEP, %bp
+        movw    %bp, %bx
+        addw    %bx, %bx
+        movw    %gs:T_ROWS(%bx), %bx
+        addw    T_BOTH, %di
+        jmp     4b
+6:      \paint
+        jmp     done
+.endm
+
 /* AX = x0, DX = y0, CX = x1, y1 on the stack. Bresenham's steps from the left end: a flatter
    line a run a row, a steeper one a pixel a row. */
         .globl  RasterLine
@@ -151,32 +191,31 @@ RasterLine:
         subw    %cx, %dx
         movw    %dx, T_BOTH             /* 2 deltaY - 2 deltaX */
         subw    %cx, %bx                /* error: 2 deltaY - deltaX */
-        addw    %si, %cx
-        movw    %cx, T_COUNT            /* the last x */
-        movw    %si, %di                /* the row's first x */
-2:      cmpw    T_COUNT, %si
-        je      4f
-        testw   %bx, %bx
-        jge     3f
-        addw    T_MINOR, %bx
-        incw    %si
-        jmp     2b
-3:      pushw   %di
-        movw    %bp, %ax
-        movw    %di, %dx
-        movw    %si, %cx
-        call    span
-        popw    %di
-        addw    T_STEP, %bp
-        addw    T_BOTH, %bx
-        incw    %si
-        movw    %si, %di
-        jmp     2b
-4:      movw    %bp, %ax
-        movw    %di, %dx
-        movw    %si, %cx
-        call    span
-        jmp     done
+        movw    %cx, T_COUNT            /* the pixels after the first */
+        movw    %bx, %di                /* error */
+        /* A pixel at a time, the row's bits gathered a byte at a time and written when the row or
+           the byte ends. */
+        movw    %si, %bx
+        andw    $7, %bx
+        movb    T_FIRST(%bx), %ch
+        andb    T_LAST(%bx), %ch        /* the pixel's bits */
+        xorb    %cl, %cl                /* the row's bits in this byte so far */
+        movb    T_SHIFT, %al
+        movw    %cx, %dx
+        movb    %al, %cl
+        shrw    %cl, %si                /* x's byte */
+        movw    %dx, %cx
+        movw    %bp, %bx
+        addw    %bx, %bx
+        movw    %gs:T_ROWS(%bx), %bx
+        cmpb    $0, T_PLANES
+        jne     1f
+        cmpb    $2, %al
+        je      2f
+        FLAT    PAINT_MEMORY, 1
+2:      FLAT    PAINT_MEMORY, 2
+1:      movw    $GRAPHICS_INDEX, %dx
+        FLAT    PAINT_PLANES, 1
 steep:
         /* A pixel a row, the row's offset looked up and the pixel's bits moved along as x grows. */
         movw    %bx, T_COUNT
