@@ -287,12 +287,12 @@ done:
 /* The fill's bitmap: pixel x in bit 7 - x % 8 of byte x / 8, set where the fill may not go. In
    the fill ES is DS, so that string steps pass its whole bytes; the direction flag is clear. */
 
-/* The first free pixel from SI on, in SI; beyond F_RIGHT when there is none. Changes AX, BX, CX,
-   DI. */
-nextFree:
+/* The first free pixel from SI on, in SI; to \none when there is none up to F_RIGHT. Changes
+   AX, BX, CX, DI. */
+.macro NEXT_FREE none
         movw    F_RIGHT, %cx
         cmpw    %cx, %si
-        jg      3f
+        jg      \none
         movw    %si, %bx
         shrw    $3, %bx
         shrw    $3, %cx
@@ -303,31 +303,32 @@ nextFree:
         movb    (%bx), %al
         notb    %al
         andb    bitsFrom(%di), %al
-        jnz     2f
-        jcxz    4f
+        jnz     nextFreeAt\@
+        testw   %cx, %cx
+        jz      \none
         leaw    1(%bx), %di
         movb    $0xFF, %al
         repe scasb
-        je      4f
+        je      \none
         leaw    -1(%di), %bx
         movb    (%bx), %al
         notb    %al
-2:      subw    F_ROW, %bx
+nextFreeAt\@:
+        subw    F_ROW, %bx
         shlw    $3, %bx
         xorb    %ah, %ah
         bsrw    %ax, %cx
         leaw    7(%bx), %si
         subw    %cx, %si
-3:      ret
-4:      movw    F_RIGHT, %si
-        incw    %si
-        ret
+        cmpw    F_RIGHT, %si
+        jg      \none
+.endm
 
 /* The first pixel of the free run through SI, in DX. Changes AX, BX, CX, DI. */
-freeLeft:
+.macro FREE_LEFT
         movw    %si, %dx
         decw    %dx
-        js      3f
+        js      freeLeftNone\@
         movw    %dx, %bx
         shrw    $3, %bx
         movw    %bx, %cx                /* the whole bytes before the first */
@@ -336,32 +337,35 @@ freeLeft:
         andw    $7, %di
         movb    (%bx), %al
         andb    bitsBefore(%di), %al
-        jnz     2f
-        jcxz    3f
+        jnz     freeLeftAt\@
+        jcxz    freeLeftNone\@
         leaw    -1(%bx), %di
         std
         repe scasb                      /* AL is 0 */
         cld
-        je      3f
+        je      freeLeftNone\@
         leaw    1(%di), %bx
         movb    (%bx), %al
-2:      subw    F_ROW, %bx
+freeLeftAt\@:
+        subw    F_ROW, %bx
         shlw    $3, %bx
         xorb    %ah, %ah
         bsfw    %ax, %cx
         leaw    8(%bx), %dx
         subw    %cx, %dx
-        ret
-3:      xorw    %dx, %dx
-        ret
+        jmp     freeLeftEnd\@
+freeLeftNone\@:
+        xorw    %dx, %dx
+freeLeftEnd\@:
+.endm
 
 /* The last pixel of the free run through SI, in DX. Changes AX, BX, CX, DI. */
-freeRight:
+.macro FREE_RIGHT
         movw    %si, %dx
         incw    %dx
         movw    T_WIDTH, %cx
         cmpw    %cx, %dx
-        jge     3f
+        jge     freeRightNone\@
         decw    %cx
         shrw    $3, %cx
         movw    %dx, %bx
@@ -372,27 +376,30 @@ freeRight:
         andw    $7, %di
         movb    (%bx), %al
         andb    bitsFrom(%di), %al
-        jnz     2f
-        jcxz    3f
+        jnz     freeRightAt\@
+        jcxz    freeRightNone\@
         leaw    1(%bx), %di
         repe scasb                      /* AL is 0 */
-        je      3f
+        je      freeRightNone\@
         leaw    -1(%di), %bx
         movb    (%bx), %al
-2:      subw    F_ROW, %bx
+freeRightAt\@:
+        subw    F_ROW, %bx
         shlw    $3, %bx
         xorb    %ah, %ah
         bsrw    %ax, %cx
         leaw    7(%bx), %dx
         subw    %cx, %dx
         cmpw    T_WIDTH, %dx
-        jl      4f
-3:      movw    T_WIDTH, %dx
-4:      decw    %dx
-        ret
+        jl      freeRightEnd\@
+freeRightNone\@:
+        movw    T_WIDTH, %dx
+freeRightEnd\@:
+        decw    %dx
+.endm
 
 /* Sets pixels DX..CX in the bitmap. Changes AX, BX, CX, DX, DI. */
-mark:
+.macro MARK
         movw    %dx, %bx
         andw    $7, %bx
         movb    bitsFrom(%bx), %ah
@@ -404,66 +411,22 @@ mark:
         movw    %dx, %bx
         addw    F_ROW, %bx
         subw    %dx, %cx
-        jnz     1f
+        jnz     markBytes\@
         andb    %al, %ah
         orb     %ah, (%bx)
-        ret
-1:      orb     %ah, (%bx)
+        jmp     markEnd\@
+markBytes\@:
+        orb     %ah, (%bx)
         addw    %cx, %bx
         orb     %al, (%bx)
         decw    %cx
-        jz      2f
+        jz      markEnd\@
         movw    %bx, %di
         subw    %cx, %di
         movb    $0xFF, %al
         rep stosb
-2:      ret
-
-/* Every free run of row F_Y that has a pixel in F_LEFT..F_RIGHT: grown to its ends, painted,
-   set in the bitmap and appended at F_RUNS while F_ROOM lasts; F_FULL when one more was painted
-   with no room left. Changes every register but ES and BP. */
-fillRuns:
-        movw    F_LEFT, %si
-        call    nextFree
-        cmpw    F_RIGHT, %si
-        jg      3f
-        movw    %si, %dx
-        cmpw    F_LEFT, %si
-        jne     1f
-        call    freeLeft                /* only a run at the range's start may begin before it */
-1:      movw    %dx, F_RUNL
-        call    freeRight
-        movw    %dx, F_RUNR
-        movw    %dx, %cx
-        movw    F_Y, %ax
-        movw    F_RUNL, %dx
-        movw    T_SEGMENT, %es
-        call    span
-        pushw   %ds
-        popw    %es
-        movw    F_RUNL, %dx
-        movw    F_RUNR, %cx
-        call    mark
-        cmpw    $0, F_ROOM
-        je      2f
-        movw    F_RUNS, %bx
-        movw    F_Y, %ax
-        movw    %ax, (%bx)
-        movw    F_RUNL, %ax
-        movw    %ax, 2(%bx)
-        movw    F_RUNR, %si
-        movw    %si, 4(%bx)
-        addw    $6, F_RUNS
-        decw    F_ROOM
-        incw    F_PENDING
-        incw    %si
-        call    nextFree
-        movw    %si, %dx                /* the pixels before it are blocked: the run begins there */
-        cmpw    F_RIGHT, %si
-        jle     1b
-        ret
-2:      movb    $1, F_FULL
-3:      ret
+markEnd\@:
+.endm
 
 /* Row AX as the bitmap has it, into F_ROW: a set bit where the pixel has the border colour.
    Changes AX, BX, CX, DX, SI, DI. */
@@ -540,31 +503,77 @@ matchRow:
         loop    6b
         ret
 
-/* The fill's step into row AX from the run taken: the row's border read the first time, then
-   its free runs. */
-fillRow:
+/* The fill's step into row AX from the run taken, above it or below: the row's border read the
+   first time, then its free runs. A row above the run can only move the top, one below only the
+   bottom. */
+fillAbove:
         cmpw    T_HEIGHT, %ax
-        jae     5f
+        jae     fillNone                /* row -1 is 0xFFFF */
         cmpw    F_TOP, %ax
-        jge     1f
+        jge     fillRow
         movw    %ax, F_TOP
-1:      cmpw    F_BOTTOM, %ax
-        jle     2f
+        jmp     fillRow
+fillBelow:
+        cmpw    T_HEIGHT, %ax
+        jae     fillNone
+        cmpw    F_BOTTOM, %ax
+        jle     fillRow
         movw    %ax, F_BOTTOM
-2:      movw    %ax, F_Y
+fillRow:
+        movw    %ax, F_Y
         movw    %ax, %dx
         imulw   F_ROWBYTES, %dx
         addw    F_BLOCKED, %dx
         movw    %dx, F_ROW
         movw    F_ROWREAD, %bx
         btsw    %ax, (%bx)              /* bit y % 8 of byte y / 8 */
-        jc      3f
+        jc      fillRuns
         movw    T_SEGMENT, %es
         call    matchRow
         pushw   %ds
         popw    %es
-3:      call    fillRuns
-5:      ret
+/* Every free run of row F_Y that has a pixel in F_LEFT..F_RIGHT: grown to its ends, painted,
+   set in the bitmap and appended at F_RUNS while F_ROOM lasts; F_FULL when one more was painted
+   with no room left. Changes every register but BP. */
+fillRuns:
+        movw    F_LEFT, %si
+        NEXT_FREE fillNone
+        movw    %si, %dx
+        cmpw    F_LEFT, %si
+        jne     1f
+        FREE_LEFT                       /* only a run at the range's start may begin before it */
+1:      movw    %dx, F_RUNL
+        FREE_RIGHT
+        movw    %dx, F_RUNR
+        movw    %dx, %cx
+        movw    F_Y, %ax
+        movw    F_RUNL, %dx
+        movw    T_SEGMENT, %es
+        call    span
+        pushw   %ds
+        popw    %es
+        movw    F_RUNL, %dx
+        movw    F_RUNR, %cx
+        MARK
+        cmpw    $0, F_ROOM
+        je      2f
+        movw    F_RUNS, %bx
+        movw    F_Y, %ax
+        movw    %ax, (%bx)
+        movw    F_RUNL, %ax
+        movw    %ax, 2(%bx)
+        movw    F_RUNR, %si
+        movw    %si, 4(%bx)
+        addw    $6, F_RUNS
+        decw    F_ROOM
+        incw    F_PENDING
+        incw    %si
+        NEXT_FREE fillNone
+        movw    %si, %dx                /* the pixels before it are blocked: the run begins there */
+        jmp     1b
+2:      movb    $1, F_FULL
+fillNone:
+        ret
 
 /* Machine::RunFill: runs taken from the top of the pending ones, the rows above and below each,
    until none is left or one had no room. */
@@ -579,33 +588,32 @@ RasterFill:
         popw    %es
         cld
         movw    %cs:scratchSegment, %gs
-1:      movw    F_PENDING, %ax
-        testw   %ax, %ax
-        jz      2f
-        decw    %ax
-        movw    %ax, F_PENDING
+1:      decw    F_PENDING
+        js      3f
+        movw    F_PENDING, %ax
         movw    F_CAPACITY, %cx
         subw    %ax, %cx
         movw    %cx, F_ROOM             /* the runs found go where this one was */
         imulw   $6, %ax, %bx
         addw    F_STACK, %bx
         movw    %bx, F_RUNS
-        movw    (%bx), %ax
-        movw    %ax, F_RUNY
         movw    2(%bx), %ax
         movw    %ax, F_LEFT
         movw    4(%bx), %ax
         movw    %ax, F_RIGHT
-        movw    F_RUNY, %ax
+        movw    (%bx), %ax
+        movw    %ax, F_RUNY
         decw    %ax
-        call    fillRow
+        call    fillAbove
         cmpb    $0, F_FULL
         jne     2f
         movw    F_RUNY, %ax
         incw    %ax
-        call    fillRow
+        call    fillBelow
         cmpb    $0, F_FULL
         je      1b
+        jmp     2f
+3:      incw    F_PENDING               /* none left: back to 0 */
 2:      popw    %es
         popw    %bx
         popw    %di
