@@ -503,6 +503,80 @@ matchRow:
         loop    6b
         ret
 
+/* Eight pixels a byte: the bitmap's bytes are the display memory's, so pixels DX..CX of row F_Y
+   are painted and set in the bitmap with the same edges. FS holds the video memory. Changes AX,
+   BX, CX, DX, SI, DI, BP. */
+.macro PAINT_BYTE_MEMORY                /* the bits AH of byte DI */
+        movb    %fs:(%di), %al
+        xorb    T_PATTERN, %al
+        andb    %ah, %al
+        xorb    %al, %fs:(%di)
+.endm
+.macro PAINT_BYTE_PLANES
+        movb    $BIT_MASK, %al
+        movw    $GRAPHICS_INDEX, %dx
+        outw    %ax, %dx
+        orb     %al, %fs:(%di)
+.endm
+.macro PAINT_MIDDLE_MEMORY              /* AL for the whole bytes */
+        movb    T_PATTERN, %al
+.endm
+.macro PAINT_MIDDLE_PLANES
+        movw    $0xFF00 | BIT_MASK, %ax
+        movw    $GRAPHICS_INDEX, %dx
+        outw    %ax, %dx
+.endm
+.macro PAINT_MARK byte, middle
+        movw    %dx, %bx
+        andw    $7, %bx
+        movb    bitsFrom(%bx), %ah
+        movw    %cx, %bx
+        andw    $7, %bx
+        movb    bitsBefore(%bx), %al
+        shrw    $3, %dx
+        shrw    $3, %cx
+        movw    F_Y, %di
+        addw    %di, %di
+        movw    %gs:T_ROWS(%di), %di
+        addw    %dx, %di
+        movw    %dx, %bx
+        addw    F_ROW, %bx
+        subw    %dx, %cx                /* the bytes after the first */
+        jnz     paintBytes\@
+        andb    %al, %ah
+        orb     %ah, (%bx)
+        \byte
+        jmp     paintEnd\@
+paintBytes\@:
+        movw    %ax, %bp
+        orb     %ah, (%bx)
+        \byte
+        addw    %cx, %bx
+        addw    %cx, %di
+        movw    %bp, %ax
+        orb     %al, (%bx)
+        movb    %al, %ah
+        \byte
+        decw    %cx
+        jz      paintEnd\@
+        subw    %cx, %bx
+        subw    %cx, %di
+        movw    %cx, %bp
+        movw    %di, %si
+        movw    %bx, %di
+        movb    $0xFF, %al
+        rep stosb                       /* the bitmap's */
+        movw    %bp, %cx
+        movw    %si, %di
+        \middle
+        movw    %fs, %si
+        movw    %si, %es
+        rep stosb                       /* the display memory's */
+        pushw   %ds
+        popw    %es
+paintEnd\@:
+.endm
+
 /* The fill's step into row AX from the run taken, above it or below: the row's border read the
    first time, then its free runs. A row above the run can only move the top, one below only the
    bottom. */
@@ -534,7 +608,7 @@ fillRow:
         popw    %es
 /* Every free run of row F_Y that has a pixel in F_LEFT..F_RIGHT: grown to its ends, painted,
    set in the bitmap and appended at F_RUNS while F_ROOM lasts; F_FULL when one more was painted
-   with no room left. Changes every register but BP. */
+   with no room left. Changes AX, BX, CX, DX, SI, DI and BP. */
 fillRuns:
         movw    F_LEFT, %si
         NEXT_FREE fillNone
@@ -546,8 +620,16 @@ fillRuns:
         FREE_RIGHT
         movw    %dx, F_RUNR
         movw    %dx, %cx
-        movw    F_Y, %ax
         movw    F_RUNL, %dx
+        cmpb    $0, T_PLANES
+        jne     4f
+        cmpb    $3, T_SHIFT
+        jne     5f
+        PAINT_MARK PAINT_BYTE_MEMORY, PAINT_MIDDLE_MEMORY
+        jmp     6f
+4:      PAINT_MARK PAINT_BYTE_PLANES, PAINT_MIDDLE_PLANES
+        jmp     6f
+5:      movw    F_Y, %ax
         movw    T_SEGMENT, %es
         call    span
         pushw   %ds
@@ -555,7 +637,7 @@ fillRuns:
         movw    F_RUNL, %dx
         movw    F_RUNR, %cx
         MARK
-        cmpw    $0, F_ROOM
+6:      cmpw    $0, F_ROOM
         je      2f
         movw    F_RUNS, %bx
         movw    F_Y, %ax
@@ -584,8 +666,10 @@ RasterFill:
         pushw   %di
         pushw   %bx
         pushw   %es
+        pushw   %fs
         pushw   %ds
         popw    %es
+        movw    T_SEGMENT, %fs
         cld
         movw    %cs:scratchSegment, %gs
 1:      decw    F_PENDING
@@ -614,7 +698,8 @@ RasterFill:
         je      1b
         jmp     2f
 3:      incw    F_PENDING               /* none left: back to 0 */
-2:      popw    %es
+2:      popw    %fs
+        popw    %es
         popw    %bx
         popw    %di
         popw    %si
