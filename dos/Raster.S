@@ -654,6 +654,8 @@ fillRuns:
         movw    %si, %dx                /* the pixels before it are blocked: the run begins there */
         jmp     1b
 2:      movb    $1, F_FULL
+        popw    %ax                     /* RasterFill's call: straight to its end */
+        jmp     fillEnd
 fillNone:
         ret
 
@@ -689,16 +691,13 @@ RasterFill:
         movw    %ax, F_RUNY
         decw    %ax
         call    fillAbove
-        cmpb    $0, F_FULL
-        jne     2f
         movw    F_RUNY, %ax
         incw    %ax
         call    fillBelow
-        cmpb    $0, F_FULL
-        je      1b
-        jmp     2f
+        jmp     1b
 3:      incw    F_PENDING               /* none left: back to 0 */
-2:      popw    %fs
+fillEnd:
+        popw    %fs
         popw    %es
         popw    %bx
         popw    %di
