@@ -41,6 +41,7 @@ GRAPHICS_INDEX = 0x3CE
 COLOUR_COMPARE = 2
 GRAPHICS_MODE = 5
 COLOUR_DONT_CARE = 7
+READ_MAP_SELECT = 4
 BIT_MASK = 8
 READ_MODE_COMPARE = 8
 
@@ -407,6 +408,8 @@ matchRow:
         cmpb    $2, T_SHIFT
         je      4f
         movw    $GRAPHICS_INDEX, %dx
+        cmpb    $2, T_PLANES
+        je      7f
         cmpb    $0, T_PLANES
         je      1f
         /* Planes: read mode 1 compares all four with the colour, eight pixels a byte. */
@@ -469,6 +472,50 @@ matchRow:
         incw    %di
         addw    $2, %si
         loop    6b
+        ret
+        /* Two planes: read map 0 holds each pixel's bit 0 (plane 0 at even bytes, and where
+           chained plane 1 at odd ones), read map 2 bit 1. The colour compare cannot serve there:
+           chained, its latches hold an even and an odd byte at once. */
+7:      movw    $READ_MAP_SELECT, %ax
+        outw    %ax, %dx
+        pushw   %si
+        pushw   %cx
+        pushw   %ds                     /* map 0 copied as it is: DS there, ES here */
+        pushw   %es
+        movw    %ds, %ax
+        pushw   %es
+        popw    %ds
+        movw    %ax, %es
+        cld
+        shrw    $2, %cx
+        rep movsl
+        popw    %es
+        popw    %ds
+        movw    $2 << 8 | READ_MAP_SELECT, %ax
+        outw    %ax, %dx
+        popw    %cx
+        popw    %si
+        shrw    $2, %cx
+        movw    F_ROW, %di
+        /* All bits set where the colour's bit is clear: map 0 flipped by EDX, map 2 by EBX
+           (its upper half the caller's). */
+        pushl   %ebx
+        xorl    %edx, %edx
+        xorl    %ebx, %ebx
+        testb   $1, F_BORDER
+        jnz     8f
+        decl    %edx
+8:      testb   $2, F_BORDER
+        jnz     9f
+        decl    %ebx
+9:      movl    %es:(%si), %eax
+        xorl    %ebx, %eax
+        xorl    %edx, (%di)
+        andl    %eax, (%di)
+        addw    $4, %si
+        addw    $4, %di
+        loop    9b
+        popl    %ebx
         ret
 
 /* The fill's step into row AX from the run taken: the row's border read the first time, then

@@ -13,7 +13,8 @@ namespace beeldorama::dos {
 // What the routines draw into, set when a mode is selected; the colour before each call.
 struct RasterTarget {
   uint16_t Segment;
-  uint8_t Planes;   // 1: the graphics controller's bit mask picks the pixels, set/reset the colour
+  uint8_t Planes;   // not 0: the graphics controller's bit mask picks the pixels, set/reset the colour;
+                    // 2: a pixel's two bits in read maps 0 and 2
   uint8_t Shift;    // pixels a byte, as a shift: 2 (two bits a pixel) or 3
   uint8_t Pattern;  // the colour in every pixel of a byte, where the memory holds the pixels
   uint8_t Unused;
