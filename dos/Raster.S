@@ -475,12 +475,21 @@ matchRow:
         ret
         /* Two planes: read map 0 holds each pixel's bit 0 (plane 0 at even bytes, and where
            chained plane 1 at odd ones), read map 2 bit 1. The colour compare cannot serve there:
-           chained, its latches hold an even and an odd byte at once. */
-7:      movw    $READ_MAP_SELECT, %ax
+           chained, its latches hold an even and an odd byte at once. The map whose bit the
+           border has set is copied first, as it is (border 0: map 0, turned over), then the
+           other one combined into it. */
+7:      movb    F_BORDER, %bl
+        andb    $3, %bl
+        xorb    %ah, %ah
+        cmpb    $2, %bl
+        jne     8f
+        movb    $2, %ah
+8:      movb    $READ_MAP_SELECT, %al
         outw    %ax, %dx
+        pushw   %ax
         pushw   %si
         pushw   %cx
-        pushw   %ds                     /* map 0 copied as it is: DS there, ES here */
+        pushw   %ds                     /* DS there, ES here for the copy */
         pushw   %es
         movw    %ds, %ax
         pushw   %es
@@ -491,31 +500,36 @@ matchRow:
         rep movsl
         popw    %es
         popw    %ds
-        movw    $2 << 8 | READ_MAP_SELECT, %ax
-        outw    %ax, %dx
         popw    %cx
         popw    %si
         shrw    $2, %cx
         movw    F_ROW, %di
-        /* All bits set where the colour's bit is clear: map 0 flipped by EDX, map 2 by EBX
-           (its upper half the caller's). */
-        pushl   %ebx
-        xorl    %edx, %edx
-        xorl    %ebx, %ebx
-        testb   $1, F_BORDER
-        jnz     8f
-        decl    %edx
-8:      testb   $2, F_BORDER
-        jnz     9f
-        decl    %ebx
-9:      movl    %es:(%si), %eax
-        xorl    %ebx, %eax
-        xorl    %edx, (%di)
-        andl    %eax, (%di)
-        addw    $4, %si
+        testb   %bl, %bl
+        jnz     10f
+        pushw   %cx
+9:      notl    (%di)
         addw    $4, %di
         loop    9b
-        popl    %ebx
+        popw    %cx
+        movw    F_ROW, %di
+10:     popw    %ax
+        xorb    $2, %ah
+        outw    %ax, %dx
+        /* All bits set where the border's bit of the other map is clear: all but border 3. */
+        xorl    %edx, %edx
+        cmpb    $3, %bl
+        je      11f
+        decl    %edx
+11:     shrw    $2, %cx                 /* 16 bytes a step: both modes are 640 pixels wide */
+12:
+        .irp    at, 0, 4, 8, 12
+        movl    %es:\at(%si), %eax
+        xorl    %edx, %eax
+        andl    %eax, \at(%di)
+        .endr
+        addw    $16, %si
+        addw    $16, %di
+        loop    12b
         ret
 
 /* The fill's step into row AX from the run taken: the row's border read the first time, then
