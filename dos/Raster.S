@@ -36,6 +36,8 @@ F_FULL    = rasterTarget + 70
 T_HEIGHT  = rasterTarget + 72
 F_ROWBYTES = rasterTarget + 74
 F_RUNY    = rasterTarget + 76
+T_COMPAREPLANES = rasterTarget + 78
+T_COMPARECOLOUR = rasterTarget + 79
 T_ROWS    = 0x2D60                     /* in the scratch segment: kScratchRasterRows */
 GRAPHICS_INDEX = 0x3CE
 COLOUR_COMPARE = 2
@@ -412,11 +414,12 @@ matchRow:
         je      7f
         cmpb    $0, T_PLANES
         je      1f
-        /* Planes: read mode 1 compares all four with the colour, eight pixels a byte. */
-        movb    F_BORDER, %ah
+        /* Planes: read mode 1 compares them with the colour, eight pixels a byte. */
+        movb    T_COMPARECOLOUR, %ah
         movb    $COLOUR_COMPARE, %al
         outw    %ax, %dx
-        movw    $0x0F00 | COLOUR_DONT_CARE, %ax
+        movb    T_COMPAREPLANES, %ah
+        movb    $COLOUR_DONT_CARE, %al
         outw    %ax, %dx
         movw    $READ_MODE_COMPARE << 8 | GRAPHICS_MODE, %ax
         outw    %ax, %dx
@@ -473,11 +476,10 @@ matchRow:
         addw    $2, %si
         loop    6b
         ret
-        /* Two planes: read map 0 holds each pixel's bit 0 (plane 0 at even bytes, and where
-           chained plane 1 at odd ones), read map 2 bit 1. The colour compare cannot serve there:
-           chained, its latches hold an even and an odd byte at once. The map whose bit the
-           border has set is copied first, as it is (border 0: map 0, turned over), then the
-           other one combined into it. */
+        /* Chained planes: read map 0 holds each pixel's bit 0 (plane 0 at even bytes, plane 1
+           at odd ones), read map 2 bit 1. The colour compare cannot serve there: its latches
+           hold an even and an odd byte at once. The map whose bit the border has set is copied
+           first, as it is (border 0: map 0, turned over), then the other one combined in. */
 7:      movb    F_BORDER, %bl
         andb    $3, %bl
         xorb    %ah, %ah
@@ -515,12 +517,11 @@ matchRow:
 10:     popw    %ax
         xorb    $2, %ah
         outw    %ax, %dx
-        /* All bits set where the border's bit of the other map is clear: all but border 3. */
-        xorl    %edx, %edx
+        shrw    $2, %cx                 /* 16 bytes a step: both modes are 640 pixels wide */
         cmpb    $3, %bl
-        je      11f
-        decl    %edx
-11:     shrw    $2, %cx                 /* 16 bytes a step: both modes are 640 pixels wide */
+        je      13f
+        /* Flipped where the border's bit of the other map is clear: all but border 3. */
+        movl    $-1, %edx
 12:
         .irp    at, 0, 4, 8, 12
         movl    %es:\at(%si), %eax
@@ -530,6 +531,15 @@ matchRow:
         addw    $16, %si
         addw    $16, %di
         loop    12b
+        ret
+13:
+        .irp    at, 0, 4, 8, 12
+        movl    %es:\at(%si), %eax
+        andl    %eax, \at(%di)
+        .endr
+        addw    $16, %si
+        addw    $16, %di
+        loop    13b
         ret
 
 /* The fill's step into row AX from the run taken: the row's border read the first time, then
