@@ -488,36 +488,32 @@ matchRow:
         movb    $2, %ah
 8:      movb    $READ_MAP_SELECT, %al
         outw    %ax, %dx
-        pushw   %ax
-        pushw   %si
-        pushw   %cx
-        pushw   %ds                     /* DS there, ES here for the copy */
-        pushw   %es
+        movb    %ah, %bh
+        movw    %es, %ax                /* for the copy the display memory through GS, ES here */
+        movw    %ax, %gs
         movw    %ds, %ax
-        pushw   %es
-        popw    %ds
         movw    %ax, %es
-        cld
         shrw    $2, %cx
-        rep movsl
-        popw    %es
-        popw    %ds
-        popw    %cx
-        popw    %si
-        shrw    $2, %cx
+        rep movsl %gs:(%si), %es:(%di)
+        movw    %gs, %ax
+        movw    %ax, %es
+        movw    %cs:scratchSegment, %gs
+        subw    F_ROWBYTES, %si
         movw    F_ROW, %di
+        movw    F_ROWBYTES, %cx
         testb   %bl, %bl
         jnz     10f
-        pushw   %cx
+        shrw    $2, %cx
 9:      notl    (%di)
         addw    $4, %di
         loop    9b
-        popw    %cx
         movw    F_ROW, %di
-10:     popw    %ax
+        movw    F_ROWBYTES, %cx
+10:     movb    %bh, %ah
         xorb    $2, %ah
+        movb    $READ_MAP_SELECT, %al
         outw    %ax, %dx
-        shrw    $2, %cx                 /* 16 bytes a step: both modes are 640 pixels wide */
+        shrw    $4, %cx                 /* 16 bytes a step: both modes are 640 pixels wide */
         cmpb    $3, %bl
         je      13f
         /* Flipped where the border's bit of the other map is clear: all but border 3. */
@@ -533,13 +529,10 @@ matchRow:
         loop    12b
         ret
 13:
-        .irp    at, 0, 4, 8, 12
+        .irp    at, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76
         movl    %es:\at(%si), %eax
         andl    %eax, \at(%di)
         .endr
-        addw    $16, %si
-        addw    $16, %di
-        loop    13b
         ret
 
 /* The fill's step into row AX from the run taken: the row's border read the first time, then
