@@ -36,11 +36,14 @@ F_FULL    = rasterTarget + 70
 T_HEIGHT  = rasterTarget + 72
 F_ROWBYTES = rasterTarget + 74
 F_RUNY    = rasterTarget + 76
+T_COMPAREPLANES = rasterTarget + 78
+T_COMPARECOLOUR = rasterTarget + 79
 T_ROWS    = 0x2D60                     /* in the scratch segment: kScratchRasterRows */
 GRAPHICS_INDEX = 0x3CE
 COLOUR_COMPARE = 2
 GRAPHICS_MODE = 5
 COLOUR_DONT_CARE = 7
+READ_MAP_SELECT = 4
 BIT_MASK = 8
 READ_MODE_COMPARE = 8
 
@@ -439,13 +442,16 @@ matchRow:
         cmpb    $2, T_SHIFT
         je      4f
         movw    $GRAPHICS_INDEX, %dx
+        cmpb    $2, T_PLANES
+        je      7f
         cmpb    $0, T_PLANES
         je      1f
-        /* Planes: read mode 1 compares all four with the colour, eight pixels a byte. */
-        movb    F_BORDER, %ah
+        /* Planes: read mode 1 compares them with the colour, eight pixels a byte. */
+        movb    T_COMPARECOLOUR, %ah
         movb    $COLOUR_COMPARE, %al
         outw    %ax, %dx
-        movw    $0x0F00 | COLOUR_DONT_CARE, %ax
+        movb    T_COMPAREPLANES, %ah
+        movb    $COLOUR_DONT_CARE, %al
         outw    %ax, %dx
         movw    $READ_MODE_COMPARE << 8 | GRAPHICS_MODE, %ax
         outw    %ax, %dx
@@ -501,6 +507,64 @@ matchRow:
         incw    %di
         addw    $2, %si
         loop    6b
+        ret
+        /* Chained planes: read map 0 holds each pixel's bit 0 (plane 0 at even bytes, plane 1
+           at odd ones), read map 2 bit 1. The colour compare cannot serve there: its latches
+           hold an even and an odd byte at once. The map whose bit the border has set is copied
+           first, as it is (border 0: map 0, turned over), then the other one combined in. */
+7:      movb    F_BORDER, %bl
+        andb    $3, %bl
+        xorb    %ah, %ah
+        cmpb    $2, %bl
+        jne     8f
+        movb    $2, %ah
+8:      movb    $READ_MAP_SELECT, %al
+        outw    %ax, %dx
+        movb    %ah, %bh
+        movw    %es, %ax                /* for the copy the display memory through GS, ES here */
+        movw    %ax, %gs
+        movw    %ds, %ax
+        movw    %ax, %es
+        shrw    $2, %cx
+        rep movsl %gs:(%si), %es:(%di)
+        movw    %gs, %ax
+        movw    %ax, %es
+        movw    %cs:scratchSegment, %gs
+        subw    F_ROWBYTES, %si
+        movw    F_ROW, %di
+        movw    F_ROWBYTES, %cx
+        testb   %bl, %bl
+        jnz     10f
+        shrw    $2, %cx
+9:      notl    (%di)
+        addw    $4, %di
+        loop    9b
+        movw    F_ROW, %di
+        movw    F_ROWBYTES, %cx
+10:     movb    %bh, %ah
+        xorb    $2, %ah
+        movb    $READ_MAP_SELECT, %al
+        outw    %ax, %dx
+        shrw    $4, %cx                 /* 16 bytes a step: both modes are 640 pixels wide */
+        cmpb    $3, %bl
+        je      13f
+        /* Flipped where the border's bit of the other map is clear: all but border 3. */
+        movl    $-1, %edx
+12:
+        .irp    at, 0, 4, 8, 12
+        movl    %es:\at(%si), %eax
+        xorl    %edx, %eax
+        andl    %eax, \at(%di)
+        .endr
+        addw    $16, %si
+        addw    $16, %di
+        loop    12b
+        ret
+13:
+        .irp    at, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76
+        movl    %es:\at(%si), %eax
+        andl    %eax, \at(%di)
+        .endr
         ret
 
 /* Eight pixels a byte: the bitmap's bytes are the display memory's, so pixels DX..CX of row F_Y

@@ -13,7 +13,8 @@ namespace beeldorama::dos {
 // What the routines draw into, set when a mode is selected; the colour before each call.
 struct RasterTarget {
   uint16_t Segment;
-  uint8_t Planes;   // 1: the graphics controller's bit mask picks the pixels, set/reset the colour
+  uint8_t Planes;   // not 0: the graphics controller's bit mask picks the pixels, set/reset the colour;
+                    // 2: chained planes, a pixel's two bits read from maps 0 and 2
   uint8_t Shift;    // pixels a byte, as a shift: 2 (two bits a pixel) or 3
   uint8_t Pattern;  // the colour in every pixel of a byte, where the memory holds the pixels
   uint8_t Unused;
@@ -26,6 +27,9 @@ struct RasterTarget {
   uint16_t FillRow, FillLeft, FillRight, FillY, FillRuns, FillRoom, FillRunLeft, FillRunRight;
   FillRows Fill;  // the fill in progress
   uint16_t Height, FillRowBytes, FillRunY;
+  // Where the graphics controller tells a row's border colour (not chained planes): the planes it
+  // compares, and the colour as they hold it.
+  uint8_t ComparePlanes, CompareColour;
 };
 // Each row's offset in the video segment lies in the scratch segment, where Raster.S looks.
 static_assert(kScratchRasterRows == 0x2D60);
@@ -33,7 +37,8 @@ static_assert(offsetof(RasterTarget, First) == 6 && offsetof(RasterTarget, Last)
               offsetof(RasterTarget, LineStep) == 22 && offsetof(RasterTarget, Width) == 30 &&
               offsetof(RasterTarget, FillRow) == 32 && offsetof(RasterTarget, Fill) == 48 &&
               offsetof(FillRows, Pending) == 12 && offsetof(FillRows, Border) == 21 && offsetof(FillRows, Full) == 22 &&
-              offsetof(RasterTarget, Height) == 72 && offsetof(RasterTarget, FillRunY) == 76);
+              offsetof(RasterTarget, Height) == 72 && offsetof(RasterTarget, FillRunY) == 76 &&
+              offsetof(RasterTarget, ComparePlanes) == 78);
 
 extern "C" {
 extern RasterTarget rasterTarget;

@@ -21,11 +21,11 @@ struct LayoutRow {
 // Every adapter's BIOS lays out the CGA's modes as the CGA does (the EGA and VGA by odd/even and
 // CGA addressing). The EGA's and VGA's own modes are planes behind the graphics controller; the
 // four-colour ones (the mono mode 0Fh, and 640 x 350 on a 64 KB EGA, which chains its planes in
-// pairs) keep a pixel in planes 0 and 2. The MCGA's 640 x 480 is one bit a pixel in a single
-// plane of its own; 320 x 200 with 256 colours goes through the BIOS.
+// pairs, in 0Fh too) keep a pixel in planes 0 and 2. The MCGA's 640 x 480 is one bit a pixel in
+// a single plane of its own; 320 x 200 with 256 colours goes through the BIOS.
 // clang-format off
 constexpr LayoutRow kLayouts[] = {
-  // hardware                    mode                          layout              W    H    col row segment             bytes banks planes
+  // hardware                    mode                          layout              W    H    col row segment             bytes banks planes chained
     {kAll,                      {PcVideoMode::Text40,          Layout::Text,         0,   0, 40, 25, kTextColourSegment,   0,  1,  0}},
     {kAll,                      {PcVideoMode::Text40Colour,    Layout::Text,         0,   0, 40, 25, kTextColourSegment,   0,  1,  0}},
     {kAll,                      {PcVideoMode::Text80,          Layout::Text,         0,   0, 80, 25, kTextColourSegment,   0,  1,  0}},
@@ -36,9 +36,10 @@ constexpr LayoutRow kLayouts[] = {
     {kAll,                      {PcVideoMode::Mono80,          Layout::Text,         0,   0, 80, 25, kMonoSegment,         0,  1,  0}},
     {kAnyPlanes,                {PcVideoMode::Ega320,          Layout::Planes,     320, 200, 40, 25, kGraphicsSegment,    40,  1,  4}},
     {kAnyPlanes,                {PcVideoMode::Ega640x200,      Layout::Planes,     640, 200, 80, 25, kGraphicsSegment,    80,  1,  4}},
-    {kAnyPlanes,                {PcVideoMode::EgaMono640x350,  Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2}},
+    {kFullPlanes,               {PcVideoMode::EgaMono640x350,  Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2}},
+    {On(VideoHardware::Ega64k), {PcVideoMode::EgaMono640x350,  Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2, true}},
     {kFullPlanes,               {PcVideoMode::Ega640x350,      Layout::Planes,     640, 350, 80, 25, kGraphicsSegment,    80,  1,  4}},
-    {On(VideoHardware::Ega64k), {PcVideoMode::Ega640x350,      Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2}},
+    {On(VideoHardware::Ega64k), {PcVideoMode::Ega640x350,      Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2, true}},
     {kFullPlanes,               {PcVideoMode::Vga640x480Mono,  Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  1}},
     {On(VideoHardware::Mcga),   {PcVideoMode::Vga640x480Mono,  Layout::OneBit,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  0}},
     {kFullPlanes,               {PcVideoMode::Vga640x480,      Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  4}},

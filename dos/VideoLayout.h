@@ -30,6 +30,7 @@ struct VideoLayout {
   uint16_t BytesPerRow;  // of pixels, or of one plane
   uint8_t Banks;         // rows go round banks 2000h bytes apart: 2 on the CGA, 4 on the Hercules page
   uint8_t Planes;        // read back, from plane 0 up
+  bool Chained = false;  // TwoPlanes on a 64 KB EGA: even bytes in planes 0 and 2, odd ones in 1 and 3
 };
 
 // From the BIOS's answers to AH=12h BL=10h and AX=1A00h.

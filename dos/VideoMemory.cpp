@@ -101,7 +101,9 @@ void VideoMemory::Select(const VideoLayout* layout) {
   target.Width = layout->Width;
   target.Height = layout->Height;
   target.FillRowBytes = static_cast<uint16_t>((layout->Width + 7) / 8);
-  target.Planes = BehindGraphicsController(*layout);
+  target.Planes = layout->Chained ? 2 : BehindGraphicsController(*layout);
+  // Four colours in planes 0 and 2 only: the others may hold anything.
+  target.ComparePlanes = layout->Kind == Layout::TwoPlanes ? 0x05 : 0x0F;
   target.Shift = twoBits ? 2 : 3;
   for (uint8_t x = 0; x < 8; ++x) {
     const uint8_t bit = twoBits ? static_cast<uint8_t>((x & 3) * 2) : x;
@@ -244,9 +246,9 @@ bool VideoMemory::DrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8
 }
 
 bool VideoMemory::RunFill(FillRows& fill) {
-  // Chained planes are matched by the display service, through MatchRow.
-  if (!Graphics() || layout_->Kind == Layout::Bios || layout_->Kind == Layout::TwoPlanes) return false;
+  if (!Graphics() || layout_->Kind == Layout::Bios) return false;
   SetRasterColour(fill.Fill);
+  rasterTarget.CompareColour = PlaneColour(*layout_, fill.Border);
   rasterTarget.Fill = fill;
   RasterFill();
   fill = rasterTarget.Fill;

@@ -107,6 +107,28 @@ TEST(VideoLayoutTest, TwoPlanesPutEachBitOfAPixelIntoBothPlanesOfAPair) {
   EXPECT_EQ(ReadMap(planar, 1), 1);
 }
 
+// Only the 64 KB EGA chains its planes in pairs, in both of its four-colour modes; with more
+// memory mode 0Fh keeps planes 0 and 2 apart, where the colour compare can read them.
+TEST(VideoLayoutTest, OnlyThe64KbEgaChainsItsPlanes) {
+  struct ChainCase {
+    const char* Adapter;
+    PcVideoMode Mode;
+    bool Chained;
+  };
+  const ChainCase cases[] = {
+      {   "ega64",     PcVideoMode::Ega640x350,  true},
+      {   "ega64", PcVideoMode::EgaMono640x350,  true},
+      {"ega-mono", PcVideoMode::EgaMono640x350, false},
+      {"vga-mono", PcVideoMode::EgaMono640x350, false},
+      {     "ega",     PcVideoMode::Ega640x350, false},
+  };
+  for (const ChainCase& test : cases) {
+    const VideoLayout* layout = FindVideoLayout(HardwareOf(*pc::FindAdapter(test.Adapter)), test.Mode);
+    ASSERT_NE(layout, nullptr) << test.Adapter;
+    EXPECT_EQ(layout->Chained, test.Chained) << test.Adapter << " mode " << static_cast<int>(test.Mode);
+  }
+}
+
 TEST(VideoLayoutTest, RowsGoRoundTheBanks) {
   const VideoLayout& cga = *FindVideoLayout(VideoHardware::Cga, PcVideoMode::Cga640);
   EXPECT_EQ(RowOffset(cga, 0), 0);
