@@ -3,6 +3,7 @@
    and starts it there with the BIOS's drive number in DL. Everything up to the processor check
    is 8086 code, so an 8086 or 286 shows a line instead of running into a 386 instruction; a
    PC that cannot read the floppy shows one too. Either way a key restarts the PC. */
+#include "../StartUp.inc"
         .code16
         .section .text
         .globl  _start
@@ -54,21 +55,7 @@ main:
 normalised:
         movb    %dl, driveNumber
 
-        /* 8086 and 8088: flag bits 12-15 cannot be cleared; a 286 in real mode cannot set them. */
-        pushw   %ax
-        popfw
-        pushfw
-        popw    %ax
-        andw    $0xF000, %ax
-        cmpw    $0xF000, %ax
-        je      no386
-        movw    $0xF000, %ax
-        pushw   %ax
-        popfw
-        pushfw
-        popw    %ax
-        testw   $0xF000, %ax
-        jz      no386
+        CHECK_386 no386
 
         /* From here on a 386. SI: the next sector, DI: sectors left, ES: where they go. */
         .globl  processorChecked

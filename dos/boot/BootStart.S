@@ -2,6 +2,7 @@
    and passes the BIOS's drive number in DL; it has checked for a 386. The code stays in this
    segment; read-only data, data, BSS and the stack go to a segment of their own
    (DS = SS = ES), as under DOS, at the start of a 64 KB page (see Boot.ld). */
+#include "../StartUp.inc"
         .code16
         .set    kDataSegment, 0x3000
         /* The snapshots' tables (dos/Scratch.h) in the 64 KB after the data's. */
@@ -36,16 +37,7 @@ _start:
         rep stosb
         movb    %dl, bootDrive
 
-        xorl    %ebp, %ebp
-        movw    $__init_array_start, %si
-1:      cmpw    $__init_array_end, %si
-        jae     2f
-        pushw   %si
-        calll   *(%si)
-        popw    %si
-        addw    $4, %si
-        jmp     1b
-2:      calll   BootMain
+        RUN_CONSTRUCTORS_THEN BootMain
         /* BootMain never returns; should it, the PC stops here rather than run on. */
 3:      hlt
         jmp     3b

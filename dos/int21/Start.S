@@ -3,27 +3,12 @@
    the stack follow in a segment of their own (DS = SS = ES), which the code compiled for it
    expects. Everything up to the processor check is 8086 code, so an 8086 or 286 gets a message
    instead of an invalid instruction. */
+#include "../StartUp.inc"
         .code16
         .section .start, "ax"
         .globl  _start
 _start:
-        /* 8086 and 8088: flag bits 12-15 cannot be cleared. */
-        xorw    %ax, %ax
-        pushw   %ax
-        popfw
-        pushfw
-        popw    %ax
-        andw    $0xF000, %ax
-        cmpw    $0xF000, %ax
-        je      no386
-        /* 286 in real mode: flag bits 12-15 cannot be set. */
-        movw    $0xF000, %ax
-        pushw   %ax
-        popfw
-        pushfw
-        popw    %ax
-        testw   $0xF000, %ax
-        jz      no386
+        CHECK_386 no386
         .globl  processorChecked
 processorChecked:
 
@@ -63,16 +48,7 @@ processorChecked:
         cld
         rep stosb
 
-        xorl    %ebp, %ebp
-        movw    $__init_array_start, %si
-1:      cmpw    $__init_array_end, %si
-        jae     2f
-        pushw   %si
-        calll   *(%si)
-        popw    %si
-        addw    $4, %si
-        jmp     1b
-2:      calll   DosMain
+        RUN_CONSTRUCTORS_THEN DosMain
         /* DosMain ends the program itself. */
         movw    $0x4C01, %ax
         int     $0x21
