@@ -21,7 +21,7 @@ F_LEFT    = rasterTarget + 34
 F_RIGHT   = rasterTarget + 36
 F_Y       = rasterTarget + 38
 F_RUNS    = rasterTarget + 40
-F_ROOM    = rasterTarget + 42
+F_END     = rasterTarget + 42
 F_RUNL    = rasterTarget + 44
 F_RUNR    = rasterTarget + 46
 F_BLOCKED = rasterTarget + 48           /* FillRows: the offsets' low words */
@@ -432,7 +432,7 @@ markEnd\@:
 .endm
 
 /* Row AX as the bitmap has it, into F_ROW: a set bit where the pixel has the border colour.
-   Changes AX, BX, CX, DX, SI, DI. */
+   The display memory is FS, ES is DS. Changes AX, BX, CX, DX, SI, DI. */
 matchRow:
         movw    %ax, %bx
         addw    %bx, %bx
@@ -441,41 +441,18 @@ matchRow:
         movw    F_ROWBYTES, %cx
         cmpb    $2, T_SHIFT
         je      4f
-        movw    $GRAPHICS_INDEX, %dx
         cmpb    $2, T_PLANES
         je      7f
-        cmpb    $0, T_PLANES
-        je      1f
-        /* Planes: read mode 1 compares them with the colour, eight pixels a byte. */
-        movb    T_COMPARECOLOUR, %ah
-        movb    $COLOUR_COMPARE, %al
-        outw    %ax, %dx
-        movb    T_COMPAREPLANES, %ah
-        movb    $COLOUR_DONT_CARE, %al
-        outw    %ax, %dx
-        movw    $READ_MODE_COMPARE << 8 | GRAPHICS_MODE, %ax
-        outw    %ax, %dx
-1:      /* A string move from the display memory: DS there, ES here. */
-        movw    %ds, %ax
-        pushw   %ds
-        pushw   %es
-        popw    %ds
-        movw    %ax, %es
-        cld
+        /* A string move; planes give the colour compare, eight pixels a byte (read mode 1 is
+           set for the whole fill). */
         movw    %cx, %ax
         shrw    $2, %cx
-        rep movsl                       /* four bytes a step, then the rest */
+        rep movsl %fs:(%si), %es:(%di)  /* four bytes a step, then the rest */
         movw    %ax, %cx
         andw    $3, %cx
-        rep movsb
-        movw    %ds, %ax
-        popw    %ds
-        movw    %ax, %es
+        rep movsb %fs:(%si), %es:(%di)
         cmpb    $0, T_PLANES
-        je      2f
-        movw    $GRAPHICS_MODE, %ax
-        outw    %ax, %dx
-        ret
+        jne     3f
         /* One bit a pixel: colour 0 is the clear bits. */
 2:      testb   $1, F_BORDER
         jnz     3f
@@ -496,7 +473,7 @@ matchRow:
         orb     %al, %dl                /* the border colour in all four pixels */
         movb    %dl, %dh
         movw    $rasterPairsMatch, %bx
-6:      movw    %es:(%si), %ax          /* two bytes, eight pixels */
+6:      movw    %fs:(%si), %ax          /* two bytes, eight pixels */
         xorw    %dx, %ax
         xlatb
         xchgb   %al, %ah
@@ -512,7 +489,8 @@ matchRow:
            at odd ones), read map 2 bit 1. The colour compare cannot serve there: its latches
            hold an even and an odd byte at once. The map whose bit the border has set is copied
            first, as it is (border 0: map 0, turned over), then the other one combined in. */
-7:      movb    F_BORDER, %bl
+7:      movw    $GRAPHICS_INDEX, %dx
+        movb    F_BORDER, %bl
         andb    $3, %bl
         xorb    %ah, %ah
         cmpb    $2, %bl
@@ -521,15 +499,8 @@ matchRow:
 8:      movb    $READ_MAP_SELECT, %al
         outw    %ax, %dx
         movb    %ah, %bh
-        movw    %es, %ax                /* for the copy the display memory through GS, ES here */
-        movw    %ax, %gs
-        movw    %ds, %ax
-        movw    %ax, %es
         shrw    $2, %cx
-        rep movsl %gs:(%si), %es:(%di)
-        movw    %gs, %ax
-        movw    %ax, %es
-        movw    %cs:scratchSegment, %gs
+        rep movsl %fs:(%si), %es:(%di)
         subw    F_ROWBYTES, %si
         movw    F_ROW, %di
         movw    F_ROWBYTES, %cx
@@ -552,7 +523,7 @@ matchRow:
         movl    $-1, %edx
 12:
         .irp    at, 0, 4, 8, 12
-        movl    %es:\at(%si), %eax
+        movl    %fs:\at(%si), %eax
         xorl    %edx, %eax
         andl    %eax, \at(%di)
         .endr
@@ -562,7 +533,7 @@ matchRow:
         ret
 13:
         .irp    at, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76
-        movl    %es:\at(%si), %eax
+        movl    %fs:\at(%si), %eax
         andl    %eax, \at(%di)
         .endr
         ret
@@ -666,12 +637,9 @@ fillRow:
         movw    F_ROWREAD, %bx
         btsw    %ax, (%bx)              /* bit y % 8 of byte y / 8 */
         jc      fillRuns
-        movw    T_SEGMENT, %es
         call    matchRow
-        pushw   %ds
-        popw    %es
 /* Every free run of row F_Y that has a pixel in F_LEFT..F_RIGHT: grown to its ends, painted,
-   set in the bitmap and appended at F_RUNS while F_ROOM lasts; F_FULL when one more was painted
+   set in the bitmap and appended at F_RUNS below F_END; F_FULL when one more was painted
    with no room left. Changes AX, BX, CX, DX, SI, DI and BP. */
 fillRuns:
         movw    F_LEFT, %si
@@ -701,18 +669,17 @@ fillRuns:
         movw    F_RUNL, %dx
         movw    F_RUNR, %cx
         MARK
-6:      cmpw    $0, F_ROOM
-        je      2f
-        movw    F_RUNS, %bx
+6:      movw    F_RUNS, %bx
+        cmpw    F_END, %bx
+        jae     2f
         movw    F_Y, %ax
         movw    %ax, (%bx)
         movw    F_RUNL, %ax
         movw    %ax, 2(%bx)
         movw    F_RUNR, %si
         movw    %si, 4(%bx)
-        addw    $6, F_RUNS
-        decw    F_ROOM
-        incw    F_PENDING
+        addw    $6, %bx
+        movw    %bx, F_RUNS
         incw    %si
         NEXT_FREE fillNone
         movw    %si, %dx                /* the pixels before it are blocked: the run begins there */
@@ -724,7 +691,8 @@ fillNone:
         ret
 
 /* Machine::RunFill: runs taken from the top of the pending ones, the rows above and below each,
-   until none is left or one had no room. */
+   until none is left or one had no room. F_RUNS is the top, F_END the end of the room; the count
+   left is worked out at the end. */
         .globl  RasterFill
 RasterFill:
         pushw   %bp
@@ -738,15 +706,29 @@ RasterFill:
         movw    T_SEGMENT, %fs
         cld
         movw    %cs:scratchSegment, %gs
-1:      decw    F_PENDING
-        js      3f
-        movw    F_PENDING, %ax
-        movw    F_CAPACITY, %cx
-        subw    %ax, %cx
-        movw    %cx, F_ROOM             /* the runs found go where this one was */
-        imulw   $6, %ax, %bx
-        addw    F_STACK, %bx
-        movw    %bx, F_RUNS
+        cmpb    $1, T_PLANES
+        jne     2f
+        /* Read mode 1 for the whole fill: its writes take their colour from set/reset. */
+        movw    $GRAPHICS_INDEX, %dx
+        movb    T_COMPARECOLOUR, %ah
+        movb    $COLOUR_COMPARE, %al
+        outw    %ax, %dx
+        movb    T_COMPAREPLANES, %ah
+        movb    $COLOUR_DONT_CARE, %al
+        outw    %ax, %dx
+        movw    $READ_MODE_COMPARE << 8 | GRAPHICS_MODE, %ax
+        outw    %ax, %dx
+2:      imulw   $6, F_CAPACITY, %ax
+        addw    F_STACK, %ax
+        movw    %ax, F_END
+        imulw   $6, F_PENDING, %ax
+        addw    F_STACK, %ax
+        movw    %ax, F_RUNS
+1:      movw    F_RUNS, %bx
+        cmpw    F_STACK, %bx
+        je      fillEnd
+        subw    $6, %bx
+        movw    %bx, F_RUNS             /* the runs found go where this one was */
         movw    2(%bx), %ax
         movw    %ax, F_LEFT
         movw    4(%bx), %ax
@@ -759,9 +741,19 @@ RasterFill:
         incw    %ax
         call    fillBelow
         jmp     1b
-3:      incw    F_PENDING               /* none left: back to 0 */
 fillEnd:
-        popw    %fs
+        movw    F_RUNS, %ax
+        subw    F_STACK, %ax
+        xorw    %dx, %dx
+        movw    $6, %cx
+        divw    %cx
+        movw    %ax, F_PENDING
+        cmpb    $1, T_PLANES
+        jne     3f
+        movw    $GRAPHICS_INDEX, %dx
+        movw    $GRAPHICS_MODE, %ax
+        outw    %ax, %dx
+3:      popw    %fs
         popw    %es
         popw    %bx
         popw    %di

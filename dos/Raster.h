@@ -24,7 +24,7 @@ struct RasterTarget {
   uint16_t Width;
   // The fill's row in progress: its bitmap, the run beside it, where the runs found go and how
   // many fit, and the run being painted.
-  uint16_t FillRow, FillLeft, FillRight, FillY, FillRuns, FillRoom, FillRunLeft, FillRunRight;
+  uint16_t FillRow, FillLeft, FillRight, FillY, FillRuns, FillEnd, FillRunLeft, FillRunRight;
   FillRows Fill;  // the fill in progress
   uint16_t Height, FillRowBytes, FillRunY;
   // Where the graphics controller tells a row's border colour (not chained planes): the planes it
