@@ -91,4 +91,13 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
   return session;
 }
 
+DosRun Scripted(const std::string& keys, const std::string& snapshots) {
+  DosRun run;
+  run.Environment.push_back({"BEELDORAMA_KEYS", keys});
+  if (!snapshots.empty()) run.Environment.push_back({"BEELDORAMA_SNAPSHOTS", snapshots});
+  return run;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 }  // namespace beeldorama::testing

@@ -60,4 +60,9 @@ std::string DosBoxXMissing();
 // The statuses the session tells apart: 0 to 3, 129 to 131; 4 stands for any other.
 inline constexpr int kOtherStatus = 4;
 
+// A run with a key script, and a snapshot folder where one is named.
+DosRun Scripted(const std::string& keys, const std::string& snapshots = "");
+// The first line of a run's output.
+std::string FirstLine(const std::string& text);
+
 }  // namespace beeldorama::testing

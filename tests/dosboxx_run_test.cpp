@@ -16,16 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DosRun;
+using testing::FirstLine;
 using testing::RunDosSession;
-
-DosRun Scripted(const std::string& keys, const std::string& snapshots = "") {
-  DosRun run;
-  run.Environment.push_back({"BEELDORAMA_KEYS", keys});
-  if (!snapshots.empty()) run.Environment.push_back({"BEELDORAMA_SNAPSHOTS", snapshots});
-  return run;
-}
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+using testing::Scripted;
 
 class DosBoxXRunTest : public ::testing::Test {
 protected:
