@@ -10,6 +10,8 @@ void ShowPicture(const uint8_t* rgba, int width, int height);
 // Sleeps until the page has news (a key, a setting, a restart) or, unless it is negative, the
 // number of milliseconds has passed. The page goes on with its events meanwhile.
 void Wait(double milliseconds);
+// The audio's sample rate, opening it now if the page may play sound but has not yet; else 0.
+int OpenAudio();
 // The audio clock, in samples since it started.
 int64_t AudioNow();
 // Plays count samples from the audio clock's sample start on.

@@ -122,7 +122,9 @@ void WebFrontEnd::SetSound(bool on) {
 void WebFrontEnd::AudioStarted(int sampleRate) { sampleRate_ = sampleRate; }
 
 void WebFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
-  if (!sound_ || sampleRate_ == 0) return;
+  if (!sound_) return;
+  if (sampleRate_ == 0 && event.On) sampleRate_ = page::OpenAudio();
+  if (sampleRate_ == 0) return;
   // A sound after silence gets a stream of its own, placed anew on the audio clock.
   const bool silent = !stream_ || (!stream_->SpeakerOn() && stream_->Rendered() >= stream_->EndOfSound());
   if (silent) {

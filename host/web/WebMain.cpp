@@ -18,12 +18,14 @@ namespace page {
 EM_JS(void, ShowPictureOnPage, (const uint8_t* rgba, int width, int height),
       { Module.page.show(rgba, width, height); });
 EM_ASYNC_JS(void, WaitOnPage, (double milliseconds), { await Module.page.wait(milliseconds); });
+EM_JS(int, OpenAudioOnPage, (), { return Module.page.openAudio(); });
 EM_JS(double, AudioNowOnPage, (), { return Module.page.audioNow(); });
 EM_JS(void, PlaySamplesOnPage, (const float* samples, int count, double start),
       { Module.page.play(samples, count, start); });
 
 void ShowPicture(const uint8_t* rgba, int width, int height) { ShowPictureOnPage(rgba, width, height); }
 void Wait(double milliseconds) { WaitOnPage(milliseconds); }
+int OpenAudio() { return OpenAudioOnPage(); }
 int64_t AudioNow() { return static_cast<int64_t>(AudioNowOnPage()); }
 void PlaySamples(const float* samples, int count, int64_t start) {
   PlaySamplesOnPage(samples, count, static_cast<double>(start));

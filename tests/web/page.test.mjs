@@ -183,10 +183,11 @@ function soundedSpan(sounds) {
 
 test('typed keys reach the program: a refused digit beeps at 200 Hz for a tick, Esc ends it', async () => {
   const page = await openPage();
+  // Typed at once, the digit comes before the audio's own start: its beep is not lost.
   await page.keyboard.press('Space');
-  await screens(page, 2);
   // Mode 3 does not work on a VGA.
   await page.keyboard.press('Digit3');
+  await screens(page, 2);
   await page.waitForFunction(() => window.seen.sounds.some((sound) => sound.samples.some((v) => Math.abs(v) > 0.05)));
   await page.waitForTimeout(300);
   const { seconds, frequency } = soundedSpan(await page.evaluate(() => window.seen.sounds));

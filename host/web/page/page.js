@@ -139,6 +139,12 @@
     audioNow() {
       return audio ? Math.floor(audio.currentTime * audio.sampleRate) : 0;
     },
+    // A beep before the audio's deferred start has run (keys typed quickly after the first one)
+    // opens it at once; before any key or click the page may not play sound.
+    openAudio() {
+      if (!audio && navigator.userActivation?.hasBeenActive) startAudio();
+      return audio ? audio.sampleRate : 0;
+    },
     play(samples, count, start) {
       if (!audio) return;
       const buffer = audio.createBuffer(1, count, audio.sampleRate);
