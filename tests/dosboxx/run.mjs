@@ -5,6 +5,12 @@
 // after SECONDS, or when the emulator breaks down; then the whole drive is written back into
 // DRIVE. Exit status 0 when the marker came, 1 when the emulator broke down, 124 (as timeout's)
 // when time ran out. DOSBox-X's own lines go to standard output.
+//
+// DOSBox-X traps now and then (a null function call in DOS_CloseFile under DOS_Terminate) when a
+// program that wrote to a redirected standard output ends on a busy computer; a five-byte .COM
+// that writes one line does it too. Such a run leaves the drive untouched and is run again, from
+// the same files, within the same time.
+import { spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync, mkdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -15,6 +21,28 @@ if (!confPath || !drive || !marker) {
   process.exit(2);
 }
 const seconds = Number(secondsText ?? '120');
+
+const kTrapped = 75;
+const kAttempts = 6;
+const attemptVariable = 'BEELDORAMA_DOSBOXX_ATTEMPT';
+if (!process.env[attemptVariable]) {
+  const deadline = Date.now() + seconds * 1000;
+  let status = kTrapped;
+  for (let attempt = 1; attempt <= kAttempts && status === kTrapped; ++attempt) {
+    const left = Math.max(1, Math.ceil((deadline - Date.now()) / 1000));
+    const run = spawnSync(process.execPath, [process.argv[1], confPath, drive, marker, String(left)], {
+      env: { ...process.env, [attemptVariable]: String(attempt) }, stdio: 'inherit' });
+    status = run.status ?? 1;
+    if (status === kTrapped) console.log(`DOSBox-X trapped (attempt ${attempt} of ${kAttempts})`);
+  }
+  process.exit(status === kTrapped ? 1 : status);
+}
+for (const event of ['uncaughtException', 'unhandledRejection']) {
+  process.on(event, (error) => {
+    console.log(String(error?.stack ?? error));
+    process.exit(kTrapped);
+  });
+}
 
 // The package sets a global of its own rather than exporting one; its .wasm files lie beside it.
 const require = createRequire(import.meta.url);
@@ -64,10 +92,14 @@ while (!ended && !brokeDown && Date.now() < deadline) {
   await sleep(250);
   ended = drivePaths(await ci.fsTree()).includes(marker);
 }
-for (const entry of drivePaths(await ci.fsTree())) {
+// All of the drive read before any of it is written: a trap meanwhile leaves DRIVE as it was.
+const back = [];
+for (const entry of drivePaths(await ci.fsTree()))
+  back.push([entry, entry.endsWith('/') ? null : await ci.fsReadFile(entry)]);
+for (const [entry, contents] of back) {
   const target = path.join(drive, ...entry.split('/'));
-  if (entry.endsWith('/')) mkdirSync(target, { recursive: true });
-  else writeFileSync(target, await ci.fsReadFile(entry));
+  if (contents === null) mkdirSync(target, { recursive: true });
+  else writeFileSync(target, contents);
 }
 if (brokeDown) console.log('DOSBox-X broke down');
 else if (!ended) console.log(`the marker ${marker} did not come within ${seconds} s`);
