@@ -123,7 +123,7 @@ TEST(FlowTest, EveryScreenKeepsTheCursorHidden) {
   EXPECT_EQ(run.Status, 0);
   // Every snapshot but the last, which shows DOS again.
   for (int n = 1; n < run.SnapshotCount(); ++n) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "%03d.info", n);
     EXPECT_NE(run.Read(name).find("cursor=hidden"), std::string::npos) << name;
   }

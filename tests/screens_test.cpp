@@ -211,7 +211,7 @@ TEST(ScreensTest, TextColourTest) {
   };
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int k = 0; k < 16; ++k) {
-    char number[3];
+    char number[12];
     std::snprintf(number, sizeof number, "%2d", k);
     text[static_cast<size_t>(5 + k)] = RowBuilder()
                                            .At(1, std::string("Tekst mode voorgrondkleur ") + number + " ")
