@@ -1,21 +1,14 @@
 #include "dos/RunSettings.h"
 
+#include "dos/TextLength.h"
+
 namespace beeldorama::dos {
-namespace {
-
-uint16_t Length(const char* text) {
-  uint16_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
-}
-
-}  // namespace
 
 bool ReadKeyScript(DosMachine& machine, KeyScript& script) {
   // On the stack, as the next one: read once at start, where the stack has room to spare.
   char value[kMostScript + 2];
   if (!machine.Environment("BEELDORAMA_KEYS", value, sizeof value)) return false;
-  const uint16_t length = Length(value);
+  const uint16_t length = TextLength(value);
   run::TextBuffer<768> line;  // room for a long token escaped
   if (length > kMostScript) {
     line.Add("beeldorama: BEELDORAMA_KEYS: het script is te lang (hooguit ").AddNumber(kMostScript).Add(" tekens)");
@@ -36,7 +29,7 @@ bool OpenSnapshotFolder(DosMachine& machine, SnapshotFolder& folder) {
   if (folder.Open(value, problem)) return true;
   run::TextBuffer<768> line;
   line.Add("beeldorama: BEELDORAMA_SNAPSHOTS=");
-  AddShown(line, value, Length(value));
+  AddShown(line, value, TextLength(value));
   line.Add(": ").Add(problem.Text());
   machine.Terminate(kSettingStatus, line.Text());
 }

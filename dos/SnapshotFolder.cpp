@@ -1,5 +1,6 @@
 #include "dos/SnapshotFolder.h"
 
+#include "dos/TextLength.h"
 #include "run/SnapshotFiles.h"
 
 namespace beeldorama::dos {
@@ -20,12 +21,6 @@ constexpr DosReason kDosReasons[] = {
     {   kDosDriveNotReady,              "het station is niet klaar"},
     {      kDosFileExists,   "er staat al een bestand met die naam"},
 };
-
-uint16_t Length(const char* text) {
-  uint16_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
-}
 
 bool ComesBefore(const char* name, const char* other) {
   while (*name != '\0' && *name == *other) {
@@ -53,7 +48,7 @@ void SnapshotFolder::FirstSnapshotFile(char (&found)[13]) {
   Path("*.*");
   for (bool more = FindFirst(path_.Text()); more; more = FindNext()) {
     const char* name = FoundName();
-    if (!run::IsSnapshotName(name, Length(name), kDosSpelling) || (found[0] != '\0' && !ComesBefore(name, found)))
+    if (!run::IsSnapshotName(name, TextLength(name), kDosSpelling) || (found[0] != '\0' && !ComesBefore(name, found)))
       continue;
     uint16_t i = 0;
     for (; name[i] != '\0' && i + 1u < sizeof found; ++i) found[i] = name[i];
@@ -62,7 +57,7 @@ void SnapshotFolder::FirstSnapshotFile(char (&found)[13]) {
 }
 
 bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
-  const uint16_t length = Length(folder);
+  const uint16_t length = TextLength(folder);
   if (length == 0 || length > kMostFolder) {
     problem.Add("map is niet te beschrijven (de naam is leeg of te lang)");
     return false;

@@ -3,6 +3,7 @@
 #include "dos/RunSettings.h"
 #include "dos/Services.h"
 #include "dos/SnapshotFolder.h"
+#include "dos/TextLength.h"
 #include "dos/boot/BootFloppy.h"
 #include "dos/boot/BootSettings.h"
 #include "dos/boot/FloppyDisk.h"
@@ -129,8 +130,7 @@ void ReadSettingsFile(dos::DosMachine& machine) {
 // run's, as its snapshots are.
 void PrepareSnapshotFolder(dos::DosMachine& machine) {
   if (!settings.Find("BEELDORAMA_SNAPSHOTS", snapshotFolder, sizeof snapshotFolder)) return;
-  uint16_t length = 0;
-  while (snapshotFolder[length] != '\0') ++length;
+  uint16_t length = dos::TextLength(snapshotFolder);
   if (length == 0 || length > kMostFolder) return;  // the session's own check names it
   // Made without the separators a name may end in.
   char folder[sizeof snapshotFolder];

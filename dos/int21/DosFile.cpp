@@ -1,15 +1,10 @@
 #include "dos/DosFile.h"
 
+#include "dos/TextLength.h"
 #include "dos/int21/DosCall.h"
 
 namespace beeldorama::dos {
 namespace {
-
-uint16_t Length(const char* text) {
-  uint16_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
-}
 
 uint16_t ErrorOf(const Registers& r) { return r.Carry ? r.Ax : 0; }
 
@@ -101,7 +96,7 @@ uint16_t RenameFile(const char* from, const char* to) {
 }
 
 void WriteOut(const char* text) {
-  DosCall(DosFunction::WriteFile, {.Bx = kStandardOutput, .Cx = Length(text), .Dx = NearOffset(text)});
+  DosCall(DosFunction::WriteFile, {.Bx = kStandardOutput, .Cx = TextLength(text), .Dx = NearOffset(text)});
 }
 
 }  // namespace beeldorama::dos
