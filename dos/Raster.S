@@ -401,8 +401,9 @@ freeRightEnd\@:
         decw    %dx
 .endm
 
-/* Sets pixels DX..CX in the bitmap. Changes AX, BX, CX, DX, DI. */
-.macro MARK
+/* Pixels DX..CX as bytes: AH the first byte's mask, AL the last's, DX and CX their byte columns.
+   Changes BX. */
+.macro EDGE_BYTES
         movw    %dx, %bx
         andw    $7, %bx
         movb    bitsFrom(%bx), %ah
@@ -411,6 +412,11 @@ freeRightEnd\@:
         movb    bitsBefore(%bx), %al
         shrw    $3, %dx
         shrw    $3, %cx
+.endm
+
+/* Sets pixels DX..CX in the bitmap. Changes AX, BX, CX, DX, DI. */
+.macro MARK
+        EDGE_BYTES
         movw    %dx, %bx
         addw    F_ROW, %bx
         subw    %dx, %cx
@@ -562,14 +568,7 @@ matchRow:
         outw    %ax, %dx
 .endm
 .macro PAINT_MARK byte, middle
-        movw    %dx, %bx
-        andw    $7, %bx
-        movb    bitsFrom(%bx), %ah
-        movw    %cx, %bx
-        andw    $7, %bx
-        movb    bitsBefore(%bx), %al
-        shrw    $3, %dx
-        shrw    $3, %cx
+        EDGE_BYTES
         movw    F_Y, %di
         addw    %di, %di
         movw    %gs:T_ROWS(%di), %di
