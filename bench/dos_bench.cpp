@@ -103,7 +103,7 @@ ScreenTicks RunWalk(const Walk& walk) {
   if (session.Runs.empty() || session.Runs[0].Status != 0) return {};
   // Snapshots: title, list, then each screen and the list after it.
   ScreenTicks ticks;
-  const fs::path snapshots = session.Drive / "SNAP";
+  const fs::path snapshots = session.Drive / "SNAP" / "RUN001";
   for (size_t i = 0; i < walk.Screens.size(); ++i) {
     char before[16], after[16];
     std::snprintf(before, sizeof before, "%03zu.INF", 2 + 2 * i);

@@ -65,7 +65,7 @@ void BM_DosSnapshots(benchmark::State& state, const Walk& walk) {
     };
     run.Before = {"mkdir SNAP"};
     const auto session = testing::RunDosSession(folder, {run}, options);
-    const fs::path snapshots = session.Drive / "SNAP";
+    const fs::path snapshots = session.Drive / "SNAP" / "RUN001";
     if (session.Runs[0].Status != 0 || !fs::exists(snapshots / "001.INF")) {
       state.SkipWithError("the DOSBox run did not go through");
       return;

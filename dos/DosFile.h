@@ -48,6 +48,8 @@ const char* FoundName();
 uint32_t FoundSize();
 
 uint16_t DeleteFile(const char* path);
+// A new folder, whose parent must be there; kDosFileExists when something has the name.
+uint16_t MakeFolder(const char* path);
 // Renames onto a name that must be free; kDosFileExists when it is not.
 uint16_t RenameFile(const char* from, const char* to);
 // Writes to standard output.

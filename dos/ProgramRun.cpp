@@ -10,7 +10,7 @@ void RunOnThePc(DosMachine& machine, Session& session) {
   machine.HookBreaks();
   // Static, not on the stack: the services hold the fill's work area.
   static Platform platform(machine);
-  session.SetDisplay(platform.Display.DisplayInfo().Class);
+  session.SetDisplay(platform.Display.DisplayInfo());
   static ProgramState state(platform);
   RunProgram(state);
   // RunProgram ends the program itself; should it return, the end is the normal one.

@@ -1,5 +1,6 @@
 #include "dos/RunSettings.h"
 
+#include "dos/Services.h"
 #include "dos/TextLength.h"
 
 namespace beeldorama::dos {
@@ -22,11 +23,17 @@ bool ReadKeyScript(DosMachine& machine, KeyScript& script) {
   return true;
 }
 
-bool OpenSnapshotFolder(DosMachine& machine, SnapshotFolder& folder) {
+bool OpenSnapshotFolder(DosMachine& machine, SnapshotFolder& folder, run::TextOut& notRecorded) {
   char value[kLongestShownValue + 2];
   if (!machine.Environment("BEELDORAMA_SNAPSHOTS", value, sizeof value)) return false;
   run::TextBuffer<128> problem;
   if (folder.Open(value, problem)) return true;
+  if (RecordsByDefault()) {
+    notRecorded.Add("beeldorama: niets opgenomen: ");
+    AddShown(notRecorded, value, TextLength(value));
+    notRecorded.Add(": ").Add(problem.Text());
+    return false;
+  }
   run::TextBuffer<768> line;
   line.Add("beeldorama: BEELDORAMA_SNAPSHOTS=");
   AddShown(line, value, TextLength(value));

@@ -16,7 +16,9 @@ inline constexpr uint16_t kMostScript = 600;
 
 // True when the variable is set; its script in script.
 bool ReadKeyScript(DosMachine& machine, KeyScript& script);
-// True when the variable is set; the folder then opened for this run.
-bool OpenSnapshotFolder(DosMachine& machine, SnapshotFolder& folder);
+// True when the variable is set and the folder opened for this run. Where the run records by
+// default, a folder that cannot be used leaves it unrecorded, the reason in notRecorded; else it
+// ends the program.
+bool OpenSnapshotFolder(DosMachine& machine, SnapshotFolder& folder, run::TextOut& notRecorded);
 
 }  // namespace beeldorama::dos

@@ -1,6 +1,8 @@
 #include "dos/Session.h"
 
 #include "dos/PngWriter.h"
+#include "dos/RealPcFacts.h"
+#include "dos/Services.h"
 #include "dos/RunSettings.h"
 #include "run/SnapshotColours.h"
 #include "run/SnapshotFiles.h"
@@ -55,9 +57,45 @@ const char* Extension(SnapshotPart part) { return kDosSpelling.Extensions[static
 
 }  // namespace
 
+// The description's lines, from a buffer on the stack: written once, before the program starts.
+class DescriptionContent final : public FileContent {
+public:
+  explicit DescriptionContent(const run::TextOut& text) : text_(text) {}
+  uint16_t WriteTo(DosFile& file) override { return file.Write(text_.Text(), text_.Length()); }
+
+private:
+  const run::TextOut& text_;
+};
+
 void Session::ReadSettings() {
   scripted_ = ReadKeyScript(machine_, script_);
-  snapshots_ = OpenSnapshotFolder(machine_, folder_);
+  snapshots_ = OpenSnapshotFolder(machine_, folder_, failure_);
+}
+
+bool Session::WriteDescription(const Display& display) {
+  char herc[16], vga[16], snow[16], keys[kMostScript + 2];
+  run::RunSettingsGiven given;
+  if (machine_.Environment("HERC", herc, sizeof herc)) given.Herc = herc;
+  if (machine_.Environment("VGA", vga, sizeof vga)) given.Vga = vga;
+  if (machine_.Environment("CGASNOWCHK", snow, sizeof snow)) given.CgaSnowCheck = snow;
+  if (scripted_ && machine_.Environment("BEELDORAMA_KEYS", keys, sizeof keys)) given.Keys = keys;
+  run::RealPcFacts real;
+  ReadRealPcFacts(real);
+  run::TextBuffer<1200> text;
+  run::WriteRunDescription(ThisMachine(), nullptr, AdapterName(display), display.Probe, given, &real, kDosSpelling.LineEnd, text);
+  DescriptionContent content(text);
+  return folder_.WriteNamed(kDosSpelling.RunDescription, content);
+}
+
+void Session::SetDisplay(const Display& display) {
+  display_ = display.Class;
+  if (snapshots_ && !WriteDescription(display)) failed_ = true;
+}
+
+// A failure to write ends a run that was asked to record; one that records by default goes on
+// without, and says so at its end.
+void Session::StopOnFailure() {
+  if (failed_ && !RecordsByDefault()) machine_.Terminate(kSettingStatus, Failure());
 }
 
 bool Session::WriteSnapshot(uint32_t ticks) {
@@ -119,7 +157,7 @@ void Session::KeyboardEmpty() {
     if (screen_.Changed(machine_) && !WriteSnapshot(ticks)) failed_ = true;
   }
   LogTones();
-  if (failed_) machine_.Terminate(kSettingStatus, Failure());
+  StopOnFailure();
   if (!scripted_) return;
   if (nextGroup_ == script_.Groups())
     machine_.Terminate(kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op, de run stopt");
@@ -130,12 +168,15 @@ void Session::KeyboardEmpty() {
 }
 
 void Session::Ending(uint8_t& status, const char*& message) {
-  if (!snapshots_ || failed_) return;
-  LogTones();
-  if (!failed_ && !WriteSnapshot(machine_.TimerTicks())) failed_ = true;
-  if (!failed_ && !folder_.CloseLog()) failed_ = true;
-  if (failed_) {
-    status = kSettingStatus;
+  if (snapshots_ && !failed_) {
+    LogTones();
+    if (!failed_ && !WriteSnapshot(machine_.TimerTicks())) failed_ = true;
+    if (!failed_ && !folder_.CloseLog()) failed_ = true;
+  } else if (snapshots_) {
+    folder_.CloseLog();
+  }
+  if (failed_ || failure_.Length() > 0) {
+    if (!RecordsByDefault()) status = kSettingStatus;
     message = Failure();
   }
 }

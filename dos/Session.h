@@ -22,9 +22,12 @@ public:
 
   // Reads both variables; an unusable one ends the program with one line and status 2.
   void ReadSettings();
-  bool Active() const { return scripted_ || snapshots_; }
-  // The display found at start, whose monitor the pictures show.
-  void SetDisplay(DisplayClass display) { display_ = display; }
+  bool Active() const { return scripted_ || snapshots_ || failure_.Length() > 0; }
+  // The display found at start, whose monitor the pictures show; the run's description is
+  // written then.
+  void SetDisplay(const Display& display);
+  // The run's own folder while it records, else null: what else the run records goes there.
+  SnapshotFolder* RunFolder() { return snapshots_ && !failed_ ? &folder_ : nullptr; }
 
   void KeyboardEmpty() override;
   void ToneChanged(bool on, uint16_t divisor, uint32_t steps) override;
@@ -32,7 +35,9 @@ public:
 
 private:
   bool WriteSnapshot(uint32_t ticks);
+  bool WriteDescription(const Display& display);
   void LogTones();
+  void StopOnFailure();
   const char* Failure() const { return failure_.Length() > 0 ? failure_.Text() : folder_.Failure(); }
 
   DosMachine& machine_;
@@ -47,7 +52,8 @@ private:
   ScreenChecksum screen_;
   ToneNotes notes_;
   uint32_t number_ = 0;
-  run::TextBuffer<96> failure_;
+  // Why the run was not recorded, or stopped recording, where it is not the folder's own line.
+  run::TextBuffer<160> failure_;
 };
 
 }  // namespace beeldorama::dos

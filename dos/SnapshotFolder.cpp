@@ -22,14 +22,6 @@ constexpr DosReason kDosReasons[] = {
     {      kDosFileExists,   "er staat al een bestand met die naam"},
 };
 
-bool ComesBefore(const char* name, const char* other) {
-  while (*name != '\0' && *name == *other) {
-    ++name;
-    ++other;
-  }
-  return static_cast<uint8_t>(*name) < static_cast<uint8_t>(*other);
-}
-
 }  // namespace
 
 void AddDosReason(run::TextOut& text, uint16_t error) {
@@ -42,18 +34,18 @@ void AddDosReason(run::TextOut& text, uint16_t error) {
   text.Add("DOS-fout ").AddNumber(error);
 }
 
-// The first of another run's files in name order; empty when the folder holds none (or is not there).
-void SnapshotFolder::FirstSnapshotFile(char (&found)[13]) {
-  found[0] = '\0';
+SnapshotFolder* SnapshotFolder::opened_ = nullptr;
+
+// The highest number of a run's folder in the folder; 0 when there is none (or no folder).
+uint32_t SnapshotFolder::HighestRun() {
+  uint32_t highest = 0;
   Path("*.*");
   for (bool more = FindFirst(path_.Text()); more; more = FindNext()) {
     const char* name = FoundName();
-    if (!run::IsSnapshotName(name, TextLength(name), kDosSpelling) || (found[0] != '\0' && !ComesBefore(name, found)))
-      continue;
-    uint16_t i = 0;
-    for (; name[i] != '\0' && i + 1u < sizeof found; ++i) found[i] = name[i];
-    found[i] = '\0';
+    const uint32_t number = run::RunFolderNumber(name, TextLength(name), kDosSpelling);
+    if (number > highest) highest = number;
   }
+  return highest;
 }
 
 bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
@@ -63,23 +55,33 @@ bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
     return false;
   }
   for (uint16_t i = 0; i <= length; ++i) folder_[i] = folder[i];
-  // Numbering starts at 001: another run's snapshots would be in the way.
-  char used[13];
-  FirstSnapshotFile(used);
-  if (used[0] != '\0') {
-    problem.Add("de map heeft al snapshots (").Add(used).Add("); kies een lege of nieuwe map");
-    return false;
+  // A folder of its own, numbered after the runs there: a PC after another on the same disk.
+  uint16_t error = 0;
+  for (uint32_t number = HighestRun() + 1;; ++number) {
+    if (number > run::kMostRuns) {
+      problem.Add("de map heeft al ").AddNumber(run::kMostRuns).Add(" runs; kies een nieuwe map");
+      return false;
+    }
+    run::TextBuffer<12> name;
+    run::RunFolderName(number, kDosSpelling, name);
+    Path(name.Text());
+    error = MakeFolder(path_.Text());
+    if (error != kDosFileExists) break;
   }
-  // The folder must exist and take files: the log starts empty there, as the run begins, and stays
-  // open, so the tones go into this run's own log only.
-  Path(kDosSpelling.Log);
-  const uint16_t error = log_.CreateNew(path_.Text());
+  if (error == 0) {
+    for (uint16_t i = 0; i <= path_.Length(); ++i) folder_[i] = path_.Text()[i];
+    // The log starts empty there, as the run begins, and stays open, so the tones go into this
+    // run's own log only.
+    Path(kDosSpelling.Log);
+    error = log_.CreateNew(path_.Text());
+  }
   if (error != 0) {
     problem.Add("map is niet te beschrijven (");
     AddDosReason(problem, error);
     problem.Add(")");
     return false;
   }
+  opened_ = this;
   return true;
 }
 
@@ -114,9 +116,23 @@ uint16_t SnapshotFolder::CheckSize(const char* path, uint32_t size) {
 // Written beside its place as a new file and renamed onto a free name, so none is ever left
 // half-written and nothing that was there is replaced.
 bool SnapshotFolder::WriteWhole(uint32_t number, const char* extension, FileContent& content) {
-  NumberedPath(number, "TMP");
+  run::TextBuffer<16> name;
+  run::SnapshotName(number, extension, name);
+  return WriteNamed(name.Text(), content);
+}
+
+bool SnapshotFolder::WriteNamed(const char* name, FileContent& content) {
+  // NAME.TMP beside NAME.EXT.
+  Path(name);
+  uint16_t stem = path_.Length() - TextLength(name);
+  while (name[0] != '\0' && name[0] != '.') {
+    ++name;
+    ++stem;
+  }
   temporary_.Clear();
-  temporary_.Add(path_.Text());
+  temporary_.Add(path_.Text(), stem).Add(".TMP");
+  path_.Clear();
+  path_.Add(temporary_.Text());
   DosFile file;
   uint16_t error = file.CreateNew(temporary_.Text());
   // A file that was there under the temporary name is not this run's to take away.
@@ -126,7 +142,8 @@ bool SnapshotFolder::WriteWhole(uint32_t number, const char* extension, FileCont
   const uint16_t closed = file.Close();
   if (error == 0) error = closed;
   if (error == 0) error = CheckSize(temporary_.Text(), written);
-  NumberedPath(number, extension);
+  path_.Clear();
+  path_.Add(temporary_.Text(), stem).Add(name);
   if (error == 0) error = RenameFile(temporary_.Text(), path_.Text());
   if (error != 0) {
     DeleteFile(temporary_.Text());

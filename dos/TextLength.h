@@ -1,4 +1,4 @@
-// The length of a zero-ended string, for the DOS and boot layers, which have no C library.
+// Zero-ended strings for the DOS and boot layers, which have no C library.
 #pragma once
 
 #include <stdint.h>
@@ -9,6 +9,20 @@ inline uint16_t TextLength(const char* text) {
   uint16_t length = 0;
   while (text[length] != '\0') ++length;
   return length;
+}
+
+inline bool SameText(const char* text, const char* other) {
+  while (*text != '\0' && *text == *other) {
+    ++text;
+    ++other;
+  }
+  return *text == *other;
+}
+
+// Copies the string with its ending zero; to must have room.
+inline void CopyText(char* to, const char* from) {
+  while ((*to++ = *from++) != '\0') {
+  }
 }
 
 }  // namespace beeldorama::dos

@@ -46,7 +46,10 @@ int RunApplication(const EnvironmentLookup& environment) {
   pc::EmulatedPc pc(settings->Adapter, settings->PcEnvironment, clock, &*fonts);
   pc.SetHost(frontEnd.get());
   frontEnd->Start(pc);
-  RunResult result = RunProgramOn(pc);
+  const auto describe = [&](const Display& display) {
+    if (snapshots) snapshots->Describe(HostRunDescription(settings->Adapter.Name, environment, AdapterName(display), display.Probe));
+  };
+  RunResult result = RunProgramOn(pc, describe);
   frontEnd->Finish(pc, result);
   if (!result.Message.empty()) std::fprintf(stderr, "%s\n", result.Message.c_str());
   return result.Status;

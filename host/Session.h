@@ -1,9 +1,11 @@
 // One run of the program on an emulated PC, to its end.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "pc/EmulatedPc.h"
+#include "platform/DisplayClass.h"
 
 namespace beeldorama::host {
 
@@ -12,6 +14,9 @@ struct RunResult {
   std::string Message;  // for standard error; empty when there is none
 };
 
-RunResult RunProgramOn(pc::EmulatedPc& pc);
+// Told the display the program found, before anything is drawn.
+using DisplayFound = std::function<void(const Display& display)>;
+
+RunResult RunProgramOn(pc::EmulatedPc& pc, const DisplayFound& displayFound = {});
 
 }  // namespace beeldorama::host

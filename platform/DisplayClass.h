@@ -30,7 +30,11 @@ struct Display {
   DisplayClass Class = DisplayClass::Mda;
   bool Ega64k = false;        // mode 9 has four colours
   bool CgaSnowCheck = false;  // text output waits for the horizontal retrace
+  ProbeFacts Probe;
 };
+
+// The emulated PC's name for an adapter of the display's kind: what a verdict compares with.
+const char* AdapterName(const Display& display);
 
 Switch JudgeSwitch(const char* value);
 DisplaySettings ReadDisplaySettings(Machine& machine);

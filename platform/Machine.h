@@ -66,6 +66,18 @@ enum class DisplayCode : uint8_t {
   McgaColourAnalog = 0x0C,
 };
 
+// What the detection asked the BIOS and the ports, and what they answered: a run's description
+// tells a repairer why the display was taken for what it was.
+struct ProbeFacts {
+  PcVideoMode StartMode = PcVideoMode::Mono80;
+  EgaInformation Ega;
+  bool CombinationAsked = false;
+  DisplayCode Combination = DisplayCode::None;
+  bool RetraceCounted = false;
+  int16_t RetraceChanges = 0;  // counted up to the number that makes a Hercules card
+};
+
+
 struct CharacterCell {
   uint8_t Character = 0;
   uint8_t Attribute = 0;

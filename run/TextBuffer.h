@@ -41,4 +41,10 @@ private:
   char storage_[Capacity];
 };
 
+// Over storage the caller holds, for a text longer than a buffer on the stack should be.
+class TextSpan final : public TextOut {
+public:
+  TextSpan(char* storage, uint16_t capacity) : TextOut(storage, capacity) {}
+};
+
 }  // namespace beeldorama::run

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "host/screen/Cp437.h"
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 
 namespace beeldorama::testing {
 
@@ -192,9 +192,9 @@ void ExpectSameSnapshots(const Comparison& comparison, const fs::path& dos, cons
       continue;
     }
     std::string error;
-    const auto dosPicture = ReadPalettePng(dos / (name + ".PNG"), error);
+    const auto dosPicture = host::ReadPalettePng(dos / (name + ".PNG"), error);
     ASSERT_TRUE(dosPicture) << error;
-    const auto hostPicture = ReadPalettePng(host / (name + ".png"), error);
+    const auto hostPicture = host::ReadPalettePng(host / (name + ".png"), error);
     ASSERT_TRUE(hostPicture) << error;
     ASSERT_EQ(dosPicture->Width, hostPicture->Width);
     ASSERT_EQ(dosPicture->Height, hostPicture->Height);

@@ -141,7 +141,8 @@ HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::E
   environment["BEELDORAMA_ADAPTER"] = std::string(adapter);
   environment["BEELDORAMA_KEYS"] = std::string(keys);
   environment["BEELDORAMA_SNAPSHOTS"] = folder.string();
-  return {host::RunApplication(environment), folder};
+  // The run records into a folder of its own there, the first.
+  return {host::RunApplication(environment), folder / "run001"};
 }
 
 }  // namespace beeldorama::testing

@@ -37,7 +37,7 @@ TEST_P(BootOnDosBox, SameScreensAndBeepsAsTheEmulator) {
   const testing::BootRunResult run = testing::RunBoot(testing::TemporaryFolder("boot-dosbox"), options);
   ASSERT_TRUE(run.Restarted);
   EXPECT_EQ(run.FsckStatus, 0) << run.Fsck;
-  const fs::path snapshots = run.ReadBack("SNAP");
+  const fs::path snapshots = run.ReadBack("SNAP") / "RUN001";
   ASSERT_FALSE(snapshots.empty());
   EXPECT_EQ(testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT")), std::vector<std::string>{"0"});
   const testing::HeadlessRun host = testing::RunHeadless(comparison.Adapter, comparison.Keys, hostSettings);
@@ -94,7 +94,8 @@ TEST(BootImageUnderDos, DosRunsBeeldComFromIt) {
   ASSERT_EQ(copied, 0);
   const testing::HeadlessRun host = testing::RunHeadless("vga", kKeys);
   ASSERT_EQ(host.Status, 0);
-  testing::ExpectSameSnapshots({testing::kDosBox, "vgaonly", "vga", kKeys, {}, "under_dos"}, snapshots, host.Folder);
+  testing::ExpectSameSnapshots({testing::kDosBox, "vgaonly", "vga", kKeys, {}, "under_dos"}, snapshots / "RUN001",
+                               host.Folder);
 }
 
 }  // namespace

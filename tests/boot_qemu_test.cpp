@@ -58,7 +58,7 @@ TEST_P(BootWalk, SameScreensAndBeepsAsTheEmulatorsVga) {
   const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-") + walk.Name), options);
   ASSERT_TRUE(run.Restarted);
   ExpectConsistent(run);
-  const fs::path snapshots = run.ReadBack("SNAP");
+  const fs::path snapshots = run.ReadBack("SNAP") / "RUN001";
   ASSERT_FALSE(snapshots.empty());
   EXPECT_EQ(testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT")), std::vector<std::string>{"0"});
   const testing::HeadlessRun host = testing::RunHeadless("vga", walk.Keys, hostSettings);
@@ -96,10 +96,10 @@ TEST_P(BootScriptedEnd, RestartsAtOnceAndLeavesItsStatus) {
   const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-") + end.Name), options);
   ASSERT_TRUE(run.Restarted);
   ExpectConsistent(run);
-  const auto status = run.ReadFloppyFile("RUNS/STATUS.TXT");
+  const auto status = run.ReadFloppyFile("RUNS/RUN001/STATUS.TXT");
   ASSERT_TRUE(status);
   EXPECT_EQ(testing::Lines(*status), end.Status);
-  EXPECT_TRUE(run.ReadFloppyFile("RUNS/001.INF"));
+  EXPECT_TRUE(run.ReadFloppyFile("RUNS/RUN001/001.INF"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, BootScriptedEnd, ::testing::ValuesIn(kScriptedEnds),
@@ -197,33 +197,71 @@ INSTANTIATE_TEST_SUITE_P(Files, BootBadSettings, ::testing::ValuesIn(kBadSetting
                            return std::string(param.param.Name);
                          });
 
-// A folder that another run's files are in is refused before anything is drawn or written.
-TEST(BootSnapshotFolder, HoldingAnotherRunsFilesIsRefused) {
-  for (const char* name : {"001.TXT", "007.TMP", "SPEAKER.LOG", "STATUS.TXT"}) {
-    SCOPED_TRACE(name);
+// One floppy taken from PC to PC: with the BEELD.CFG it comes with, which names no folder, each
+// boot records into the next folder at the top of the floppy, and the earlier ones stay as they were.
+TEST(BootRunFolders, OneFloppyAfterAnotherGetsFoldersInOrder) {
+  fs::path previous;
+  std::string earlier;
+  for (int boot = 1; boot <= 3; ++boot) {
+    SCOPED_TRACE(boot);
     BootRunOptions options;
-    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", "BEELDORAMA_SNAPSHOTS=SNAP"};
-    options.Steps = {
-        {kRestartLine, {"ret"}}
-    };
-    const fs::path folder = testing::TemporaryFolder("boot-folder-used");
-    std::string before;
+    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc"};
     options.PrepareImage = [&](const fs::path& image) {
-      std::ofstream(folder / "old") << "x\r\n";
-      Shell(std::string("mmd -i ") + Quoted(image) + " ::SNAP && mcopy -i " + Quoted(image) + " " +
-            Quoted(folder / "old") + " ::SNAP/" + name);
-      before = ImageBytes(image);
+      if (!previous.empty()) fs::copy_file(previous, image, fs::copy_options::overwrite_existing);
     };
-    const BootRunResult run = RunBoot(folder, options);
-    ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
-    EXPECT_NE(
-        run.Screens.back().find(std::string("beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: de map heeft al snapshots (") +
-                                name + "); kies een lege of nieuwe map"),
-        std::string::npos)
-        << run.Screens.back();
-    EXPECT_TRUE(ImageBytes(run.Image) == before) << "the floppy was written";
+    const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-again-" + std::to_string(boot)), options);
+    ASSERT_TRUE(run.Restarted);
     ExpectConsistent(run);
+    const std::string own = "RUN00" + std::to_string(boot);
+    const auto status = run.ReadFloppyFile(own + "/STATUS.TXT");
+    ASSERT_TRUE(status) << own;
+    EXPECT_EQ(testing::Lines(*status), std::vector<std::string>{"0"});
+    const auto description = run.ReadFloppyFile(own + "/RUN.INI");
+    ASSERT_TRUE(description);
+    EXPECT_NE(description->find("machine=boot\r\n"), std::string::npos) << *description;
+    EXPECT_NE(description->find("keys=a Esc\r\n"), std::string::npos) << *description;
+    if (boot == 1) {
+      earlier = run.ReadFloppyFile("RUN001/001.TXT").value_or("");
+      EXPECT_FALSE(earlier.empty());
+    } else {
+      EXPECT_EQ(run.ReadFloppyFile("RUN001/001.TXT"), earlier) << "an earlier run was touched";
+    }
+    EXPECT_FALSE(run.ReadFloppyFile("RUN00" + std::to_string(boot + 1) + "/STATUS.TXT"));
+    previous = run.Image;
   }
+}
+
+// An empty value switches the floppy's recording off.
+TEST(BootRunFolders, AnEmptyFolderSettingRecordsNothing) {
+  BootRunOptions options;
+  options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", "BEELDORAMA_SNAPSHOTS="};
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-off"), options);
+  ASSERT_TRUE(run.Restarted);
+  EXPECT_FALSE(run.ReadFloppyFile("RUN001/STATUS.TXT"));
+  EXPECT_FALSE(run.ReadFloppyFile("RUN001/001.INF"));
+}
+
+// Recording by default on a write-protected floppy: the run goes on, and its end says that
+// nothing was recorded and why.
+TEST(BootWriteProtected, ARunThatRecordsByDefaultGoesOnAndSaysSo) {
+  BootRunOptions options;
+  options.ReadOnly = true;
+  options.Settings = std::nullopt;
+  options.Steps = {
+      {  "BEELDORAMA",   {"a"}},
+      {"Omschrijving", {"esc"}},
+      {  kRestartLine, {"ret"}}
+  };
+  std::string before;
+  options.PrepareImage = [&](const fs::path& image) { before = ImageBytes(image); };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-protected-default"), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_NE(run.Screens.back().find("beeldorama: niets opgenomen: A:\\: map is niet te beschrijven (de schijf is "
+                                    "beveiligd tegen schrijven)"),
+            std::string::npos)
+      << run.Screens.back();
+  EXPECT_TRUE(ImageBytes(run.Image) == before);
+  ExpectConsistent(run);
 }
 
 // The floppy's write-protect tab: the BIOS's error after its tries, one line, nothing written.
@@ -287,7 +325,7 @@ TEST(BootFullFloppy, StopsWithOneLineAndNothingHalfWritten) {
   const BootRunResult run = RunBoot(folder, options);
   ASSERT_TRUE(run.Restarted);
   ExpectConsistent(run);
-  const fs::path snapshots = run.ReadBack("SNAP");
+  const fs::path snapshots = run.ReadBack("SNAP") / "RUN001";
   ASSERT_FALSE(snapshots.empty());
   const std::vector<std::string> status = testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT"));
   ASSERT_EQ(status.size(), 2u);

@@ -104,9 +104,9 @@ TEST(DosExitTest, AFullDiskEndsTheRunWithOnlyWholeSnapshots) {
       << session.Runs[0].Output;
   EXPECT_TRUE(session.AfterwardsRan);
   // Each snapshot whole or not at all: every file but the log belongs to a snapshot with its .INF.
-  for (const auto& entry : fs::directory_iterator(session.Drive / "SNAP")) {
+  for (const auto& entry : fs::directory_iterator(session.Drive / "SNAP" / "RUN001")) {
     const fs::path name = entry.path().filename();
-    if (name == "SPEAKER.LOG") continue;
+    if (name == "SPEAKER.LOG" || name == "RUN.INI") continue;
     EXPECT_NE(name.extension(), ".TMP") << name;
     fs::path info = entry.path();
     info.replace_extension(".INF");
@@ -138,11 +138,11 @@ TEST(DosExitTest, ASnapshotFileThatDosSaysItWroteButDidNotIsAFullDisk) {
   if (!disk->Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
   EXPECT_EQ(session.Runs[0].Status, 2);
   EXPECT_EQ(session.Runs[0].Output,
-            "beeldorama: BEELDORAMA_SNAPSHOTS: kan SNAP\\001.TXT niet schrijven: de schijf is vol\r\n");
+            "beeldorama: BEELDORAMA_SNAPSHOTS: kan SNAP\\RUN001\\RUN.INI niet schrijven: de schijf is vol\r\n");
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(session.Drive / "SNAP")) left.push_back(entry.path().filename());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"FILLER", "SPEAKER.LOG"}));
+  for (const auto& entry : fs::directory_iterator(session.Drive / "SNAP" / "RUN001"))
+    left.push_back(entry.path().filename());
+  EXPECT_EQ(left, (std::vector<std::string>{"SPEAKER.LOG"}));
 }
 
 TEST(DosExitTest, OddSettingsGiveOneLineOrAreIgnored) {

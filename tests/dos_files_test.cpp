@@ -51,44 +51,35 @@ DosRun Into(const std::string& folder) {
   return run;
 }
 
-std::string Refusal(const std::string& folder, const std::string& used) {
-  return "beeldorama: BEELDORAMA_SNAPSHOTS=" + folder + ": de map heeft al snapshots (" + used +
-         "); kies een lege of nieuwe map\r\n";
-}
-
-TEST(DosFilesTest, ASecondRunIntoTheSameFolderIsRefusedAndTheFirstStaysAsItWas) {
+TEST(DosFilesTest, ASecondRunHasAFolderOfItsOwnAndTheFirstStaysAsItWas) {
   DosRun first = Into("SNAP");
   first.Before = {"mkdir SNAP"};
   // What the first run left, kept aside by DOS before the second run starts.
   DosRun second = Into("SNAP");
-  second.Before = {"mkdir FIRST", "copy SNAP\\*.* FIRST"};
+  second.Before = {"mkdir FIRST", "copy SNAP\\RUN001\\*.* FIRST"};
   const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), {first, second});
   ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
   const auto kept = FolderContents(session.Drive / "FIRST");
-  ASSERT_TRUE(kept.contains("003.PNG") && !kept.at("SPEAKER.LOG").empty());
+  ASSERT_TRUE(kept.contains("003.PNG") && !kept.at("SPEAKER.LOG").empty() && kept.contains("RUN.INI"));
 
-  EXPECT_EQ(session.Runs[1].Status, 2);
-  EXPECT_EQ(session.Runs[1].Output, Refusal("SNAP", "001.ATR"));
-  ExpectSameFiles(FolderContents(session.Drive / "SNAP"), kept);
+  EXPECT_EQ(session.Runs[1].Status, 0) << session.Runs[1].Output;
+  ExpectSameFiles(FolderContents(session.Drive / "SNAP" / "RUN001"), kept);
+  EXPECT_TRUE(fs::exists(session.Drive / "SNAP" / "RUN002" / "003.PNG"));
 }
 
-TEST(DosFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingInItIsReplaced) {
+TEST(DosFilesTest, TheRunTakesTheNumberAfterTheHighestAndNothingElseIsTouched) {
   struct Case {
     const char* Folder;
     std::vector<const char*> Holds;
-    int Status;
-    std::string Output;
-    std::vector<const char*> Made;  // by a run that fails
+    std::vector<const char*> Runs;  // folders there before
+    const char* Own;
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {"OTHERS", {"NOTES.TXT", "12.PNG", "ABC.INF", "SPEAKER", "001"}, 0, "", {}},
-      {"LOG", {"SPEAKER.LOG"}, 2, Refusal("LOG", "SPEAKER.LOG"), {}},
-      {"ONE", {"NOTES.TXT", "009.PNG", "007.ATR"}, 2, Refusal("ONE", "007.ATR"), {}},
-      {"MANY", {"1000.INF"}, 2, Refusal("MANY", "1000.INF"), {}},
-      // An earlier run's temporary file, or any other NNN.*, is a run's too.
-      {"TEMP", {"001.TMP"}, 2, Refusal("TEMP", "001.TMP"), {}},
-      {"BAK", {"NOTES.TXT", "001.BAK"}, 2, Refusal("BAK", "001.BAK"), {}},
+      {"OTHERS", {"NOTES.TXT", "12.PNG", "ABC.INF", "SPEAKER", "001"}, {},                            "RUN001"},
+      // The files of a run from before runs had folders of their own.
+      {"EARLIER", {"SPEAKER.LOG", "009.PNG", "007.ATR", "1000.INF", "001.TMP"}, {},                 "RUN001"},
+      {"RUNS", {"RUN003"}, {"RUN004", "RUN0010", "RUN12", "RUNS"},                                  "RUN005"},
   };
   // clang-format on
   std::vector<DosRun> runs;
@@ -98,24 +89,19 @@ TEST(DosFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingInItIsReplaced) {
     for (const Case& test : cases) {
       fs::create_directory(drive / test.Folder);
       for (const char* name : test.Holds) std::ofstream(drive / test.Folder / name) << "someone's " << name;
+      for (const char* name : test.Runs) fs::create_directory(drive / test.Folder / name);
     }
   };
   const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), runs, options);
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& test = cases[i];
     SCOPED_TRACE(test.Folder);
-    EXPECT_EQ(session.Runs[i].Status, test.Status);
-    EXPECT_EQ(session.Runs[i].Output, test.Output);
+    EXPECT_EQ(session.Runs[i].Status, 0) << session.Runs[i].Output;
+    EXPECT_EQ(session.Runs[i].Output, "");
+    EXPECT_TRUE(fs::exists(session.Drive / test.Folder / test.Own / "003.INF"));
     const Contents contents = FolderContents(session.Drive / test.Folder);
-    Contents expected;
-    for (const char* name : test.Holds) expected[name] = std::string("someone's ") + name;
-    for (const char* name : test.Made) expected[name] = "";
-    if (test.Status == 0) {
-      EXPECT_TRUE(contents.contains("003.INF"));
-      for (const auto& [name, content] : expected) EXPECT_EQ(contents.at(name), content);
-    } else {
-      ExpectSameFiles(contents, expected);
-    }
+    for (const char* name : test.Holds) EXPECT_EQ(contents.at(name), std::string("someone's ") + name);
+    for (const char* name : test.Runs) EXPECT_TRUE(fs::is_empty(session.Drive / test.Folder / name)) << name;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/DosBoxRun.h"
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using testing::DosRun;
 
 // The picture of the first graphics snapshot in the BIOS mode given.
-std::optional<testing::PalettePng> PictureInMode(const fs::path& folder, const std::string& pcMode) {
+std::optional<host::PalettePng> PictureInMode(const fs::path& folder, const std::string& pcMode) {
   for (int n = 1; n < 100; ++n) {
     const std::string name = std::string(n < 10 ? "00" : "0") + std::to_string(n);
     std::ifstream stream(folder / (name + ".INF"), std::ios::binary);
@@ -28,14 +28,14 @@ std::optional<testing::PalettePng> PictureInMode(const fs::path& folder, const s
     if (info.str().rfind("pc_mode=" + pcMode + "\r\n", 0) != 0 || info.str().find("pixels=") == std::string::npos)
       continue;
     std::string error;
-    auto picture = testing::ReadPalettePng(folder / (name + ".PNG"), error);
+    auto picture = host::ReadPalettePng(folder / (name + ".PNG"), error);
     EXPECT_TRUE(picture) << error;
     return picture;
   }
   return std::nullopt;
 }
 
-std::set<int> Values(const testing::PalettePng& picture) { return {picture.Indices.begin(), picture.Indices.end()}; }
+std::set<int> Values(const host::PalettePng& picture) { return {picture.Indices.begin(), picture.Indices.end()}; }
 
 constexpr host::Rgb kBlack{0, 0, 0}, kNormal{0xAA, 0xAA, 0xAA}, kIntense{0xFF, 0xFF, 0xFF};
 
@@ -78,7 +78,7 @@ TEST_P(DosMonoPictures, TheMonoShadesAndTheLevelTheMonitorShows) {
   if (test.StartInMode7) run.Before = {"MODE7"};
   const auto session = testing::RunDosSession(testing::TemporaryFolder("dosbox"), {run}, options);
   ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
-  const auto picture = PictureInMode(session.Drive / "SNAP", test.PcMode);
+  const auto picture = PictureInMode(session.Drive / "SNAP" / "RUN001", test.PcMode);
   ASSERT_TRUE(picture) << "no picture in mode " << test.PcMode;
   EXPECT_EQ(picture->Palette, test.Palette);
   EXPECT_EQ(Values(*picture), test.Values);

@@ -65,7 +65,7 @@ TEST_P(DosComparison, SameScreensAndBeepsAsTheEmulator) {
   const testing::HeadlessRun host = testing::RunHeadless(
       comparison.Adapter, comparison.HostKeys != nullptr ? comparison.HostKeys : comparison.Keys, hostSettings);
   ASSERT_EQ(host.Status, 0);
-  ExpectSameSnapshots(comparison, session.Drive / "SNAP", host.Folder);
+  ExpectSameSnapshots(comparison, session.Drive / "SNAP" / "RUN001", host.Folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosComparison, ::testing::ValuesIn(testing::kComparisons),

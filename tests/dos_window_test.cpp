@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -145,21 +145,21 @@ TEST(DosWindowTest, KeysFromTheKeyboardAndDosBoxsOwnScreenshot) {
   const std::string window = Shell(x + "search --sync --name DOSBox | head -1");
   ASSERT_FALSE(window.empty()) << "no DOSBox window";
   const std::string focus = x + "windowfocus --sync " + window.substr(0, window.find('\n')) + " && " + x;
-  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "001.INF")) << "no title screen";
+  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "RUN001" / "001.INF")) << "no title screen";
   Shell(focus + "key a");
-  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "002.INF")) << "the title took no key";
+  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "RUN001" / "002.INF")) << "the title took no key";
   Shell(focus + "key 9");
-  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "003.INF")) << "no test screen";
+  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "RUN001" / "003.INF")) << "no test screen";
   Shell(focus + "key ctrl+F5");
   ASSERT_TRUE(WaitForFile(captures / "beeld_000.png")) << "no screenshot";
   std::this_thread::sleep_for(500ms);
   Shell(focus + "key a");
-  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "004.INF"));
+  ASSERT_TRUE(WaitForFile(drive / "SNAP" / "RUN001" / "004.INF"));
   Shell(focus + "key Escape");
   ASSERT_TRUE(WaitForFile(drive / "RC.TXT")) << "the program did not end with status 0";
 
   std::string error;
-  const auto snapshot = testing::ReadPalettePng(drive / "SNAP" / "003.PNG", error);
+  const auto snapshot = host::ReadPalettePng(drive / "SNAP" / "RUN001" / "003.PNG", error);
   ASSERT_TRUE(snapshot) << error;
   RgbImage screenshot;
   ASSERT_TRUE(ReadRgb(captures / "beeld_000.png", screenshot));

@@ -67,8 +67,8 @@ TEST_F(DosBoxXRunTest, TheSnapshotsComeBack) {
   const auto session = RunDosSession(testing::TemporaryFolder("dosboxx"), {run}, options_);
   EXPECT_EQ(session.Runs[0].Status, 0);
   // Title, list and the screen left behind.
-  EXPECT_TRUE(fs::exists(session.Drive / "SNAP" / "003.INF"));
-  EXPECT_FALSE(fs::exists(session.Drive / "SNAP" / "004.INF"));
+  EXPECT_TRUE(fs::exists(session.Drive / "SNAP" / "RUN001" / "003.INF"));
+  EXPECT_FALSE(fs::exists(session.Drive / "SNAP" / "RUN001" / "004.INF"));
 }
 
 TEST_F(DosBoxXRunTest, ASessionThatNeverEndsComesBackWithWhatWasDone) {

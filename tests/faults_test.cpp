@@ -49,7 +49,7 @@ std::string ReadFile(const fs::path& path) {
 
 int CountLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
-// Every file in the folder belongs to a whole snapshot: its .info is there, and the text files
+// Every file in the run's folder but the log and the description belongs to a whole snapshot: its .info is there, and the text files
 // and picture it promises are complete. Nothing waits under a temporary name.
 void ExpectOnlyWholeFiles(const fs::path& folder) {
   if (!fs::exists(folder)) return;
@@ -59,9 +59,9 @@ void ExpectOnlyWholeFiles(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     const fs::path& path = entry.path();
     const std::string name = path.filename().string();
-    if (name == "speaker.log") {
-      const std::string log = ReadFile(path);
-      EXPECT_TRUE(log.empty() || log.back() == '\n') << "a cut-off line in " << path;
+    if (name == "speaker.log" || name == "run.ini") {
+      const std::string text = ReadFile(path);
+      EXPECT_TRUE(text.empty() || text.back() == '\n') << "a cut-off line in " << path;
       continue;
     }
     EXPECT_EQ(infos.count(path.stem().string()), 1u) << path << " belongs to no whole snapshot";
@@ -310,7 +310,7 @@ SignalledRun RunWithSignal(const char* adapter, const char* keys, int signal, in
   frontEnd.Start(pc);
   host::RunResult result = host::RunProgramOn(pc);
   frontEnd.Finish(pc, result);
-  return {result, folder};
+  return {result, folder / "run001"};
 }
 
 std::string LastSnapshot(const fs::path& folder, const char* extension) {
@@ -447,13 +447,13 @@ TEST(FaultsTest, ASignalFromOutsideEndsTheProgramWhileItsBeepsPlay) {
                      errors);
     ASSERT_GT(child, 0);
     // The list is on screen, so every digit has been read and the end is waiting for the beeps.
-    EXPECT_TRUE(AppearsInTime(folder / "002.info"));
+    EXPECT_TRUE(AppearsInTime(folder / "run001" / "002.info"));
     kill(child, signal);
     EXPECT_EQ(WaitForExit(child), status);
     EXPECT_EQ(ReadFile(errors),
               std::string("beeldorama: gestopt door ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
-    EXPECT_LT(CountLines(ReadFile(folder / "speaker.log")), 30);
-    ExpectOnlyWholeFiles(folder);
+    EXPECT_LT(CountLines(ReadFile(folder / "run001" / "speaker.log")), 30);
+    ExpectOnlyWholeFiles(folder / "run001");
   }
 }
 
@@ -481,14 +481,14 @@ TEST(FaultsTest, SignalsEndAWindowRunAtEveryStage) {
            "BEELDORAMA_KEYS=" + stage.Keys, "BEELDORAMA_SNAPSHOTS=" + folder.string()},
           folder.parent_path() / (folder.filename().string() + ".stderr"));
       ASSERT_GT(child, 0);
-      EXPECT_TRUE(AppearsInTime(folder / stage.Shown));
+      EXPECT_TRUE(AppearsInTime(folder / "run001" / stage.Shown));
       // Into the wait for events.
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       kill(child, signal);
       // The window ends every way out as Ctrl+C does.
       EXPECT_EQ(WaitForExit(child), 130);
-      EXPECT_LT(CountLines(ReadFile(folder / "speaker.log")), 30);
-      ExpectOnlyWholeFiles(folder);
+      EXPECT_LT(CountLines(ReadFile(folder / "run001" / "speaker.log")), 30);
+      ExpectOnlyWholeFiles(folder / "run001");
     }
   }
 }
@@ -506,7 +506,7 @@ TEST(FaultsTest, WithoutAnAudioDeviceAWindowRunIsTheSameButSilent) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // Both refusal beeps, each its full tick, while the list was shown.
-  EXPECT_EQ(ReadFile(folder / "speaker.log"), "2 200 1\n2 200 1\n");
+  EXPECT_EQ(ReadFile(folder / "run001" / "speaker.log"), "2 200 1\n2 200 1\n");
 }
 
 // Snapshot folders.
@@ -526,7 +526,7 @@ TEST(FaultsTest, ASnapshotFolderThatVanishesStopsTheRunNamingTheFile) {
     const fs::path folder = testing::TemporaryFolder("snapshots");
     const testing::FolderRun run = testing::RunIntoFolder(folder, test.Keys, test.At, [&] { fs::remove_all(folder); });
     EXPECT_EQ(run.Result.Status, 2);
-    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / test.File).string() +
+    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / "run001" / test.File).string() +
                                      " niet schrijven: de map bestaat niet"),
               std::string::npos)
         << run.First.Message;
@@ -557,7 +557,7 @@ TEST(FaultsTest, ALogLineThatDoesNotFitIsTakenBackWhole) {
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(ReadFile(folder / "speaker.log"), "1 200 1\n");
+  EXPECT_EQ(ReadFile(folder / "run001" / "speaker.log"), "1 200 1\n");
 }
 
 // A tmpfs of a few pages, mounted for the test; needs root.
@@ -592,9 +592,9 @@ TEST(FaultsTest, ASnapshotFolderThatFillsUpStopsTheRunWithOnlyWholeFiles) {
       {"BEELDORAMA_SNAPSHOTS", folder.string()}
   });
   EXPECT_EQ(status, 2);
-  const testing::HeadlessRun run{status, folder};
+  const testing::HeadlessRun run{status, folder / "run001"};
   EXPECT_GE(run.SnapshotCount(), 1);
-  ExpectOnlyWholeFiles(folder);
+  ExpectOnlyWholeFiles(run.Folder);
 }
 
 // Fills what is left of the disk the folder is on.
@@ -619,7 +619,9 @@ TEST(FaultsTest, TheReasonsAUserCanMeetAreSaidInDutch) {
       {                      "a full disk",  true,FillTheDisk,               [] {},                       "de schijf is vol"},
       {                 "a read-only disk",  true,
        [](const fs::path& folder) {
-       ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+       // The small disk is mounted on the folder the run's own is made in.
+       ASSERT_EQ(mount(nullptr, folder.parent_path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+           << std::strerror(errno);
        },               [] {}, "de schijf is beveiligd tegen schrijven"    },
       {"a folder the run may not write in", false,
        [](const fs::path& folder) {
@@ -650,13 +652,15 @@ TEST(FaultsTest, TheReasonsAUserCanMeetAreSaidInDutch) {
       std::printf("skipped: %s needs root to mount a small tmpfs\n", test.Name);
       continue;
     }
-    const testing::FolderRun run = testing::RunIntoFolder(folder, "x 0 x Esc", 2, [&] { test.Damage(folder); });
+    // The damage is done to the run's own folder, where it writes.
+    const fs::path own = folder / "run001";
+    const testing::FolderRun run = testing::RunIntoFolder(folder, "x 0 x Esc", 2, [&] { test.Damage(own); });
     test.Undo();
     setrlimit(RLIMIT_NOFILE, &files);
     std::error_code readOnly;
-    fs::permissions(folder, fs::perms::owner_all, readOnly);
+    fs::permissions(own, fs::perms::owner_all, readOnly);
     EXPECT_EQ(run.Result.Status, 2);
-    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (folder / "002.txt").string() +
+    EXPECT_NE(run.First.Message.find("BEELDORAMA_SNAPSHOTS: kan " + (own / "002.txt").string() +
                                      " niet schrijven: " + test.Reason),
               std::string::npos)
         << run.First.Message;

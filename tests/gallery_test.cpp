@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -19,7 +19,7 @@ std::set<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-std::vector<host::Rgb> Colours(const testing::PalettePng& png) {
+std::vector<host::Rgb> Colours(const host::PalettePng& png) {
   std::vector<host::Rgb> colours;
   colours.reserve(png.Indices.size());
   for (uint8_t index : png.Indices) colours.push_back(png.Palette.at(index));
@@ -34,9 +34,9 @@ TEST(Gallery, TheCommittedPicturesAreWhatTheProgramDrawsToday) {
   ASSERT_EQ(Names(fresh), Names(committed)) << "tools/gallery writes the gallery again";
   for (const std::string& name : Names(committed)) {
     std::string error;
-    const auto ours = testing::ReadPalettePng(committed / name, error);
+    const auto ours = host::ReadPalettePng(committed / name, error);
     ASSERT_TRUE(ours) << name << ": " << error;
-    const auto today = testing::ReadPalettePng(fresh / name, error);
+    const auto today = host::ReadPalettePng(fresh / name, error);
     ASSERT_TRUE(today) << name << ": " << error;
     EXPECT_EQ(today->Width, ours->Width) << name;
     EXPECT_EQ(today->Height, ours->Height) << name;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "tests/CaseNames.h"
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -35,7 +35,7 @@ TEST_P(PatternPictureTest, ShowsFrameFanAndFills) {
   const auto run = testing::RunHeadless(test.Adapter, std::string("x ") + test.Key + " x Esc");
   ASSERT_EQ(run.Status, 0);
   std::string error;
-  const auto png = testing::ReadPalettePng(run.Folder / "003.png", error);
+  const auto png = host::ReadPalettePng(run.Folder / "003.png", error);
   ASSERT_TRUE(png) << error;
   ASSERT_EQ(png->Width, test.Width);
   ASSERT_EQ(png->Height, test.Height);

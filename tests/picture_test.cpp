@@ -12,7 +12,7 @@
 #include "host/screen/Png.h"
 #include "host/script/Snapshots.h"
 #include "tests/CaseNames.h"
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -433,7 +433,7 @@ Picture Pattern(int width, int height, size_t colours) {
   return picture;
 }
 
-void ExpectSamePicture(const testing::PalettePng& read, const Picture& written) {
+void ExpectSamePicture(const host::PalettePng& read, const Picture& written) {
   EXPECT_EQ(read.Width, written.Width);
   EXPECT_EQ(read.Height, written.Height);
   EXPECT_EQ(read.Palette, written.Palette);
@@ -448,7 +448,7 @@ TEST_P(PngRoundTripTest, KeepsEveryIndexAndTheExactPalette) {
   const std::string path = (testing::TemporaryFolder("png") / "pattern.png").string();
   ASSERT_FALSE(host::WritePng(picture, path).has_value());
   std::string error;
-  const auto read = testing::ReadPalettePng(path, error);
+  const auto read = host::ReadPalettePng(path, error);
   ASSERT_TRUE(read.has_value()) << error;
   ExpectSamePicture(*read, picture);
   EXPECT_EQ(read->BitDepth, bitDepth);
@@ -470,7 +470,7 @@ TEST(Png, RoundTripsATextScreen) {
   const std::string path = (testing::TemporaryFolder("png") / "text.png").string();
   ASSERT_FALSE(host::WritePng(picture, path).has_value());
   std::string error;
-  const auto read = testing::ReadPalettePng(path, error);
+  const auto read = host::ReadPalettePng(path, error);
   ASSERT_TRUE(read.has_value()) << error;
   ExpectSamePicture(*read, picture);
 }
@@ -521,7 +521,7 @@ TEST(Png, RecentPicturesAreEachWrittenAsThemselvesWhenTheyComeBack) {
     ASSERT_FALSE(recent.Write(sequence[i], *opened, std::to_string(i) + ".png").has_value()) << i;
   for (size_t i = 0; i < std::size(sequence); ++i) {
     std::string error;
-    const auto read = testing::ReadPalettePng(folder / (std::to_string(i) + ".png"), error);
+    const auto read = host::ReadPalettePng(folder / (std::to_string(i) + ".png"), error);
     ASSERT_TRUE(read.has_value()) << error;
     ExpectSamePicture(*read, sequence[i]);
   }
@@ -531,6 +531,8 @@ TEST(Snapshots, WriteThePictureOfTextAndGraphicsScreens) {
   const std::filesystem::path folder = testing::TemporaryFolder("snapshots");
   std::string error;
   auto writer = host::SnapshotWriter::Open(folder.string(), error);
+  ASSERT_TRUE(writer) << error;
+  const std::filesystem::path own = writer->Folder();
   ASSERT_NE(writer, nullptr) << error;
   TestPc rig("ega");
   rig.Pc.WriteCell(1, 1, {'E', 0x1F});
@@ -539,12 +541,12 @@ TEST(Snapshots, WriteThePictureOfTextAndGraphicsScreens) {
   rig.Pc.WritePixel(639, 349, 5);
   writer->Write(rig.Pc);
   for (const char* name : {"001.png", "002.png"}) {
-    const auto read = testing::ReadPalettePng(folder / name, error);
+    const auto read = host::ReadPalettePng(own / name, error);
     ASSERT_TRUE(read.has_value()) << error;
     EXPECT_EQ(read->Width, 640) << name;
     EXPECT_EQ(read->Height, 350) << name;
   }
-  const auto graphics = testing::ReadPalettePng(folder / "002.png", error);
+  const auto graphics = host::ReadPalettePng(own / "002.png", error);
   ExpectSamePicture(*graphics, MakePicture(rig.Pc));
   EXPECT_EQ(graphics->At(639, 349), 5);
 }
@@ -553,19 +555,21 @@ TEST(Snapshots, StopTheRunWhenThePictureCannotBeWritten) {
   const std::filesystem::path folder = testing::TemporaryFolder("snapshots");
   std::string error;
   auto writer = host::SnapshotWriter::Open(folder.string(), error);
+  ASSERT_TRUE(writer) << error;
+  const std::filesystem::path own = writer->Folder();
   ASSERT_NE(writer, nullptr) << error;
-  std::filesystem::create_directory(folder / "001.png");
+  std::filesystem::create_directory(own / "001.png");
   TestPc rig("vga");
   try {
     writer->Write(rig.Pc);
     FAIL() << "no stop";
   } catch (const pc::MachineStopped& stopped) {
     EXPECT_EQ(stopped.Status, 2);
-    EXPECT_NE(stopped.Message.find((folder / "001.png").string() + " niet schrijven"), std::string::npos)
+    EXPECT_NE(stopped.Message.find((own / "001.png").string() + " niet schrijven"), std::string::npos)
         << stopped.Message;
   }
-  EXPECT_FALSE(std::filesystem::exists(folder / "001.png.tmp"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "001.info"));
+  EXPECT_FALSE(std::filesystem::exists(own / "001.png.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(own / "001.info"));
 }
 
 TEST(Snapshots, GiveEveryScreenOfARunItsPicture) {
@@ -575,7 +579,7 @@ TEST(Snapshots, GiveEveryScreenOfARunItsPicture) {
     char name[16];
     std::snprintf(name, sizeof name, "%03d.png", number);
     std::string error;
-    const auto read = testing::ReadPalettePng(run.Folder / name, error);
+    const auto read = host::ReadPalettePng(run.Folder / name, error);
     ASSERT_TRUE(read.has_value()) << error;
     const bool graphics = run.Read(std::string(name, 3) + ".info").find("pixels=320x200") != std::string::npos;
     EXPECT_EQ(read->Width, graphics ? 320 : 640) << name;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dos/PngEncoder.h"
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -103,7 +103,7 @@ TEST_P(PngEncoder, LibpngReadsBackEveryPixel) {
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(out.content.data()), static_cast<std::streamsize>(out.content.size()));
   std::string error;
-  const auto back = testing::ReadPalettePng(file, error);
+  const auto back = host::ReadPalettePng(file, error);
   ASSERT_TRUE(back) << error;
   ASSERT_EQ(back->Width, c.Width);
   ASSERT_EQ(back->Height, c.Height);

@@ -308,12 +308,12 @@ TEST(TerminalTmux, TheKeyScriptComesFirstAndSnapshotsAreWritten) {
   ASSERT_TRUE(run.WaitForText("Nr Omschrijving"));
   run.Keys("Escape");
   EXPECT_EQ(run.ExitStatus(), 0);
-  EXPECT_NE(ReadFile(snapshots / "001.txt").find("BEELDORAMA"), std::string::npos);
+  EXPECT_NE(ReadFile(snapshots / "run001" / "001.txt").find("BEELDORAMA"), std::string::npos);
   bool instructions = false;
   for (int number = 2; number < 10; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "%03d.txt", number);
-    instructions = instructions || ReadFile(snapshots / name).find("INSTRUKTIES") != std::string::npos;
+    instructions = instructions || ReadFile(snapshots / "run001" / name).find("INSTRUKTIES") != std::string::npos;
   }
   EXPECT_TRUE(instructions);
 }

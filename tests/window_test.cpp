@@ -26,7 +26,7 @@
 #include "host/window/WindowFrontEnd.h"
 #include "host/window/WindowKeys.h"
 #include "host/window/WindowPicture.h"
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 #include "tests/TestMachine.h"
 
 namespace beeldorama {
@@ -268,7 +268,7 @@ std::vector<Frame> PresentedFrames(const fs::path& folder) {
 uint32_t Colour(const host::Rgb& rgb) { return static_cast<uint32_t>(rgb.Red) << 16 | rgb.Green << 8 | rgb.Blue; }
 
 // Each pixel of the picture at the centre of its place in the window; black around it.
-void ExpectFrameShowsPicture(const Frame& frame, const testing::PalettePng& png, Aspect shape, int number) {
+void ExpectFrameShowsPicture(const Frame& frame, const host::PalettePng& png, Aspect shape, int number) {
   const Area area = host::FitPicture(frame.Width, frame.Height, png.Width, png.Height, shape);
   ASSERT_GT(area.Width, 0);
   int wrong = 0;
@@ -296,14 +296,14 @@ void ExpectFrameShowsPicture(const Frame& frame, const testing::PalettePng& png,
 }
 
 // The snapshot pictures in order; the last is written after the program ended, never shown.
-std::vector<testing::PalettePng> SnapshotPictures(const fs::path& folder) {
-  std::vector<testing::PalettePng> pictures;
+std::vector<host::PalettePng> SnapshotPictures(const fs::path& folder) {
+  std::vector<host::PalettePng> pictures;
   for (int number = 1;; ++number) {
     char name[16];
     std::snprintf(name, sizeof name, "%03d.png", number);
     if (!fs::exists(folder / name)) break;
     std::string error;
-    auto png = testing::ReadPalettePng(folder / name, error);
+    auto png = host::ReadPalettePng(folder / name, error);
     EXPECT_TRUE(png) << error;
     if (png) pictures.push_back(std::move(*png));
   }
@@ -329,7 +329,7 @@ TEST_P(WindowFramesTest, PresentedFramesAreThePicturesOfTheSnapshots) {
                             "' BEELDORAMA_SNAPSHOTS=snapshots " + c.Extra;
   ASSERT_EQ(RunInWindow(folder, extra), 0);
   const std::vector<Frame> frames = PresentedFrames(folder);
-  const std::vector<testing::PalettePng> pictures = SnapshotPictures(folder / "snapshots");
+  const std::vector<host::PalettePng> pictures = SnapshotPictures(folder / "snapshots" / "run001");
   ASSERT_EQ(frames.size(), c.Screens);
   ASSERT_EQ(pictures.size(), c.Screens + 1);
   for (size_t i = 0; i < frames.size(); ++i)
@@ -349,7 +349,7 @@ TEST(WindowFramesTest, MonoPicturesTakeTheMonitorsTint) {
                         "BEELDORAMA_ADAPTER=mda BEELDORAMA_MONITOR=green 'BEELDORAMA_KEYS=Space Esc' "
                         "BEELDORAMA_SNAPSHOTS=snapshots"),
             0);
-  const std::vector<testing::PalettePng> pictures = SnapshotPictures(folder / "snapshots");
+  const std::vector<host::PalettePng> pictures = SnapshotPictures(folder / "snapshots" / "run001");
   ASSERT_GE(pictures.size(), 2u);
   int lit = 0;
   for (uint8_t index : pictures[1].Indices) {
@@ -489,7 +489,7 @@ TEST(WindowRunTest, KeysReachThePcButTheWindowsOwnKeysAndTheDesktopsRepeatsDoNot
   EXPECT_NE(person.Screens[0], person.Screens[1]);
   EXPECT_NE(person.Screens[2].find("INSTRUKTIES"), std::string::npos) << person.Screens[2];
   std::string pngError;
-  const auto saved = testing::ReadPalettePng(folder / "beeldorama-001.png", pngError);
+  const auto saved = host::ReadPalettePng(folder / "beeldorama-001.png", pngError);
   ASSERT_TRUE(saved) << pngError;
   EXPECT_EQ(saved->Width, person.ListPicture.Width);
   EXPECT_EQ(saved->Indices, person.ListPicture.Pixels);

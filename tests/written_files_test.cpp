@@ -1,5 +1,6 @@
-// Where the program writes: new files of its own inside the folder it was given, never through a
-// link and never over a file that is there, and no folder that holds another run's snapshots.
+// Where the program writes: a new folder of its own inside the folder it was given, numbered after
+// the runs there, with new files of its own in it, never through a link and never over a file that
+// is there; nothing else in the folder is touched.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -52,7 +53,7 @@ host::RunResult RunInto(const fs::path& folder, const char* keys, int at, const 
 
 TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {
   struct Case {
-    const char* Name;  // planted as a link
+    const char* Name;  // planted as a link: before the run in the folder given, later in the run's own
     int At;            // before the run (0), or while the program waits for that key group
     bool Dangling;     // to a file that is not there, else to a file of someone else's
     int Status;
@@ -60,8 +61,8 @@ TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {
   // On the CGA, "4" beeps: its line comes at wait 3.
   const Case cases[] = {
       {".beeldorama-probe", 0, false, 0},
-      {  "speaker.log.tmp", 0, false, 2},
-      {      "001.png.tmp", 0,  true, 2},
+      {           "run001", 0, false, 0}, // the run takes the next number
+      {           "run001", 0,  true, 0},
       {      "002.txt.tmp", 2, false, 2},
       {     "002.attr.tmp", 2,  true, 2},
       {          "002.png", 2,  true, 2},
@@ -79,10 +80,11 @@ TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {
       fs::create_directory(folder);
       ASSERT_EQ(chown(folder.c_str(), owner, owner), 0);
       if (!test.Dangling) std::ofstream(victim) << "not the program's\n";
+      const fs::path planted = (test.At == 0 ? folder : folder / "run001") / test.Name;
       const auto plant = [&] {
-        fs::remove(folder / test.Name);
-        fs::create_symlink(victim, folder / test.Name);
-        ASSERT_EQ(lchown((folder / test.Name).c_str(), owner, owner), 0);
+        fs::remove(planted);
+        fs::create_symlink(victim, planted);
+        ASSERT_EQ(lchown(planted.c_str(), owner, owner), 0);
       };
 
       const host::RunResult result = RunInto(folder, "x 4 Esc", test.At, plant);
@@ -92,8 +94,10 @@ TEST(WrittenFilesTest, NothingIsWrittenThroughALinkPlantedInTheFolder) {
         EXPECT_EQ(result.Message.find('\n'), std::string::npos) << result.Message;
       }
       EXPECT_EQ(fs::exists(victim) ? ReadFile(victim) : "", test.Dangling ? "" : "not the program's\n");
-      EXPECT_TRUE(fs::is_symlink(folder / test.Name));
-      for (const auto& [name, content] : FolderContents(folder))
+      EXPECT_TRUE(fs::is_symlink(planted));
+      const fs::path own = folder / (test.At == 0 && std::string(test.Name) == "run001" ? "run002" : "run001");
+      EXPECT_TRUE(fs::exists(own / "001.info"));
+      for (const auto& [name, content] : FolderContents(own))
         EXPECT_TRUE(name == test.Name || !name.ends_with(".tmp")) << name << " was left behind";
     }
   }
@@ -114,52 +118,56 @@ BinaryRun RunBinaryInto(const fs::path& folder, const fs::path& errors) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
 }
 
-TEST(WrittenFilesTest, ASecondRunIntoTheSameFolderIsRefusedAndTheFirstStaysAsItWas) {
+TEST(WrittenFilesTest, EachRunHasAFolderOfItsOwnAndTheEarlierOnesStayAsTheyWere) {
   const fs::path place = testing::TemporaryFolder("twice");
   const fs::path folder = place / "snapshots";
   ASSERT_EQ(RunBinaryInto(folder, place / "first").Status, 0);
-  const auto first = FolderContents(folder);
-  ASSERT_TRUE(first.contains("002.png") && !first.at("speaker.log").empty());
+  const auto first = FolderContents(folder / "run001");
+  ASSERT_TRUE(first.contains("002.png") && !first.at("speaker.log").empty() && first.contains("run.ini"));
 
   const BinaryRun second = RunBinaryInto(folder, place / "second");
-  EXPECT_EQ(second.Status, 2);
-  EXPECT_EQ(std::count(second.Errors.begin(), second.Errors.end(), '\n'), 1) << second.Errors;
-  EXPECT_NE(second.Errors.find("de map heeft al snapshots (001.attr)"), std::string::npos) << second.Errors;
-  EXPECT_EQ(FolderContents(folder), first);
+  EXPECT_EQ(second.Status, 0) << second.Errors;
+  EXPECT_EQ(FolderContents(folder / "run001"), first);
+  EXPECT_EQ(FolderContents(folder / "run002"), first) << "the same run, the same files";
 }
 
-TEST(WrittenFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingElseInItIsTouched) {
+TEST(WrittenFilesTest, TheRunTakesTheNumberAfterTheHighestAndNothingElseInTheFolderIsTouched) {
   struct Case {
     const char* Folder;  // inside a fresh place
     std::vector<const char*> Holds;
-    int Status;
+    std::vector<const char*> Runs;  // folders
+    const char* Own;                // the run's folder; null when it is refused
     const char* Error;
   };
   const Case cases[] = {
-      {           "new",                                                            {}, 0,                                   nullptr},
-      {"new/and/deeper",                                                            {}, 2,              "map is niet te beschrijven"},
-      {        "others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, 0,                                   nullptr},
-      {           "log",                                               {"speaker.log"}, 2, "de map heeft al snapshots (speaker.log)"},
-      {           "one",                                     {"notes.txt", "007.attr"}, 2,    "de map heeft al snapshots (007.attr)"},
-      {          "many",                                                 {"1000.info"}, 2,   "de map heeft al snapshots (1000.info)"},
+      {"new", {}, {}, "run001", nullptr},
+      {"new/and/deeper", {}, {}, nullptr, "map is niet te beschrijven"},
+      {"others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, {}, "run001", nullptr},
+      {"an earlier kind", {"speaker.log", "001.info", "007.attr", "1000.info"}, {}, "run001", nullptr},
+      {"runs", {"run003"}, {"run007", "run0010", "RUN009", "runs", "run12"}, "run008", nullptr},
+      {"many", {}, {"run999"}, "run1000", nullptr},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Folder);
     const fs::path place = testing::TemporaryFolder("folders");
     const fs::path folder = place / test.Folder;
-    if (!test.Holds.empty()) fs::create_directories(folder);
+    if (!test.Holds.empty() || !test.Runs.empty()) fs::create_directories(folder);
     for (const char* name : test.Holds) std::ofstream(folder / name) << "someone's " << name;
+    for (const char* name : test.Runs) fs::create_directory(folder / name);
 
     const BinaryRun run = RunBinaryInto(folder, place / "errors");
-    EXPECT_EQ(run.Status, test.Status) << run.Errors;
+    EXPECT_EQ(run.Status, test.Own ? 0 : 2) << run.Errors;
     if (test.Error) {
       EXPECT_NE(run.Errors.find(test.Error), std::string::npos) << run.Errors;
       EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
     }
-    EXPECT_EQ(fs::exists(folder / "001.info"), test.Status == 0);
+    if (test.Own) {
+      EXPECT_TRUE(fs::exists(folder / test.Own / "001.info"));
+    }
     // The parents of a new folder are not made.
     EXPECT_EQ(fs::exists(place / "new"), std::string(test.Folder) == "new");
     for (const char* name : test.Holds) EXPECT_EQ(ReadFile(folder / name), std::string("someone's ") + name);
+    for (const char* name : test.Runs) EXPECT_TRUE(fs::is_empty(folder / name)) << name;
   }
 }
 

@@ -62,6 +62,8 @@ uint32_t FoundSize() { return Floppy().FoundSize(); }
 
 uint16_t DeleteFile(const char* path) { return boot::DosError(Floppy().Delete(path)); }
 
+uint16_t MakeFolder(const char* path) { return boot::DosError(Floppy().MakeFolder(path)); }
+
 uint16_t RenameFile(const char* from, const char* to) { return boot::DosError(Floppy().Rename(from, to)); }
 
 }  // namespace beeldorama::dos

@@ -19,6 +19,7 @@ using run::TextBuffer;
 
 constexpr const char* kSettingsFile = "BEELD.CFG";
 constexpr const char* kStatusFile = "STATUS.TXT";
+constexpr const char* kDefaultFolder = "A:\\";
 constexpr uint16_t kMostFolder = dos::SnapshotFolder::kMostFolder;
 constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
 
@@ -65,6 +66,7 @@ bool accepted = false;
 bool scripted = false;
 char snapshotFolder[80];
 bool haveSnapshotFolder = false;
+bool recordsByDefault = false;
 
 template <uint16_t N>
 void AddReason(TextBuffer<N>& text, FileError error) {
@@ -79,15 +81,6 @@ void Print(const char* text) {
     r.Bx = 0x0007;
     dos::Interrupt0x10(r);
   }
-}
-
-template <uint16_t N>
-void FolderPath(TextBuffer<N>& path, const char* name) {
-  path.Clear();
-  path.Add(snapshotFolder);
-  const char last = path.Length() == 0 ? '\\' : path.Text()[path.Length() - 1];
-  if (last != '\\' && last != '/' && last != ':') path.AddCharacter('\\');
-  path.Add(name);
 }
 
 [[noreturn]] void FolderFails(dos::DosMachine& machine, const char* problem, FileError error) {
@@ -126,12 +119,19 @@ void ReadSettingsFile(dos::DosMachine& machine) {
   if (!settings.Finish()) machine.Terminate(dos::kSettingStatus, settings.Problem());
 }
 
-// The snapshot folder is made when it is missing; a status of an earlier run there is another
-// run's, as its snapshots are.
+// A run from the floppy records unless BEELD.CFG says otherwise (an empty value): into a folder of
+// its own at the top of the floppy, or in the folder BEELD.CFG names, made when it is missing.
 void PrepareSnapshotFolder(dos::DosMachine& machine) {
-  if (!settings.Find("BEELDORAMA_SNAPSHOTS", snapshotFolder, sizeof snapshotFolder)) return;
+  if (!settings.Find("BEELDORAMA_SNAPSHOTS", snapshotFolder, sizeof snapshotFolder)) {
+    dos::CopyText(snapshotFolder, kDefaultFolder);
+    recordsByDefault = true;
+    haveSnapshotFolder = true;
+    return;
+  }
   uint16_t length = dos::TextLength(snapshotFolder);
-  if (length == 0 || length > kMostFolder) return;  // the session's own check names it
+  if (length == 0) return;
+  haveSnapshotFolder = true;
+  if (length > kMostFolder) return;  // the session's own check names it
   // Made without the separators a name may end in.
   char folder[sizeof snapshotFolder];
   for (uint16_t i = 0; i <= length; ++i) folder[i] = snapshotFolder[i];
@@ -139,19 +139,14 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
     folder[--length] = '\0';
   const FileError made = Floppy().MakeFolder(folder);
   if (made != FileError::None && made != FileError::Exists) FolderFails(machine, "map is niet te beschrijven", made);
-  TextBuffer<96> path;
-  FolderPath(path, kStatusFile);
-  File status;
-  if (Floppy().OpenExisting(path.Text(), status) == FileError::None) {
-    Floppy().Close(status);
-    FolderFails(machine, "de map heeft al snapshots (STATUS.TXT); kies een lege of nieuwe map", FileError::None);
-  }
-  haveSnapshotFolder = true;
 }
 
+// The run's status beside its snapshots, for whoever reads the floppy afterwards.
 void WriteStatus(uint8_t status, const char* message) {
+  const dos::SnapshotFolder* run = dos::SnapshotFolder::Opened();
+  if (run == nullptr) return;
   TextBuffer<96> path;
-  FolderPath(path, kStatusFile);
+  path.Add(run->Folder()).AddCharacter('\\').Add(kStatusFile);
   TextBuffer<300> text;
   text.AddNumber(status).Add("\r\n");
   if (message != nullptr && *message != '\0') text.Add(message).Add("\r\n");
@@ -213,8 +208,15 @@ void SettingsAccepted() {
 namespace beeldorama::dos {
 
 bool ReadSetting(const char* name, char* value, uint16_t capacity) {
-  return boot::settings.Find(name, value, capacity);
+  if (!SameText(name, "BEELDORAMA_SNAPSHOTS")) return boot::settings.Find(name, value, capacity);
+  if (!boot::haveSnapshotFolder || capacity <= TextLength(boot::snapshotFolder)) return false;
+  CopyText(value, boot::snapshotFolder);
+  return true;
 }
+
+run::RunMachine ThisMachine() { return run::RunMachine::BootFloppy; }
+
+bool RecordsByDefault() { return boot::recordsByDefault; }
 
 // A fresh text screen in the mode the PC started in, the message, and a restart: at once after a
 // key script (with its status beside the snapshots), else at a key.
@@ -229,7 +231,7 @@ void EndRun(uint8_t status, const char* message) {
     boot::Print("\r\n");
   }
   if (boot::accepted && boot::scripted) {
-    if (boot::haveSnapshotFolder) boot::WriteStatus(status, message);
+    boot::WriteStatus(status, message);
     boot::Floppy().FlushAll();
     boot::Restart();
   }

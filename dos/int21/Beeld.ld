@@ -1,4 +1,6 @@
-/* BEELD.COM: the code in the segment DOS loads the file into, at 0100h; read-only data, data,
+/* BEELD.COM: an EXE header that has DOS start the program as it would a .COM, so that the file
+   may be larger than a .COM's 64 KB: its code in the PSP's segment at 0100h (CS = FFF0h from the
+   image's segment, which lies 10h above the PSP); read-only data, data,
    BSS, the interrupt handlers' stack and the program's stack in the next segment, starting at
    offset 0 there; beyond it the snapshots' tables and the rows' offsets, _scratch_paragraphs of them, which the data
    segment has no room for. The file holds the code and the initialised data; the data
@@ -12,6 +14,24 @@ _scratch_paragraphs = 0x31C;  /* dos/Scratch.h */
 
 SECTIONS
 {
+  /* The EXE header, 32 bytes before the code in the file. */
+  .header 0xE0 : AT(0xE0) {
+    SHORT(0x5A4D)                       /* "MZ" */
+    SHORT(_file_bytes % 512)            /* bytes in the last page */
+    SHORT((_file_bytes + 511) / 512)    /* pages of 512 bytes */
+    SHORT(0)                            /* relocations */
+    SHORT(2)                            /* header paragraphs */
+    SHORT(0)                            /* paragraphs needed beyond the image: the program */
+    SHORT(0xFFFF)                       /* checks them itself, and gets all there are, as a .COM */
+    SHORT(0xFFF0)                       /* SS:SP the PSP's end, as a .COM has it before the */
+    SHORT(0x100)                        /* program sets its own: in memory DOS surely gave */
+    SHORT(0)                            /* checksum */
+    SHORT(0x100)                        /* IP */
+    SHORT(0xFFF0)                       /* CS: the PSP's segment */
+    SHORT(0x1C)                         /* where relocations would be */
+    SHORT(0)                            /* overlay */
+    LONG(0)
+  }
   . = 0x100;
   .text : {
     KEEP(*(.start))
@@ -49,6 +69,7 @@ SECTIONS
     _stack_top = .;
   }
   _data_paragraphs = (_stack_top + 15) / 16;
+  _file_bytes = _data_file_end - 0xE0;
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) *(.dtors*) }
 
@@ -56,5 +77,5 @@ SECTIONS
      addresses are 32-bit, so without these checks a larger program would link silently. */
   ASSERT(_text_end <= 0x10000, "BEELD.COM: the code does not fit its 64 KB segment")
   ASSERT(_stack_top <= 0xFFF0, "BEELD.COM: data, BSS and stack do not fit their 64 KB segment")
-  ASSERT(_data_file_end <= 0xFF00, "BEELD.COM: the file is too large for a .COM program")
+  ASSERT(_file_bytes < 0x20000, "BEELD.COM: the file is larger than its two segments")
 }

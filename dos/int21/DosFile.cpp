@@ -71,6 +71,13 @@ uint16_t DosFile::Close() {
 
 uint16_t DeleteFile(const char* path) { return ErrorOf(DosCall(DosFunction::DeleteFile, {.Dx = NearOffset(path)})); }
 
+uint16_t MakeFolder(const char* path) {
+  const Registers r = DosCall(DosFunction::MakeFolder, {.Dx = NearOffset(path)});
+  if (!r.Carry) return 0;
+  // DOS says only "access denied" when the name is taken.
+  return FindFirst(path) ? kDosFileExists : r.Ax;
+}
+
 const char* FoundName() { return transferArea + kFoundNameAt; }
 
 uint32_t FoundSize() {

@@ -38,6 +38,10 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
   return false;
 }
 
+run::RunMachine ThisMachine() { return run::RunMachine::Dos; }
+
+bool RecordsByDefault() { return false; }
+
 void EndRun(uint8_t status, const char* message) {
   if (message != nullptr && *message != '\0') {
     WriteOut(message);

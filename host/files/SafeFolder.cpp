@@ -175,4 +175,18 @@ std::optional<FileError> SafeFolder::Append(const std::string& name, const FileI
 
 void SafeFolder::Remove(const std::string& name) const { unlinkat(descriptor_, name.c_str(), 0); }
 
+std::optional<SafeFolder> SafeFolder::MakeFolder(const std::string& name, int& error) const {
+  if (mkdirat(descriptor_, name.c_str(), 0777) != 0) {
+    error = errno;
+    return std::nullopt;
+  }
+  // Not through a link that took the new folder's place in between.
+  const int descriptor = openat(descriptor_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = errno;
+    return std::nullopt;
+  }
+  return SafeFolder(path_ + "/" + name, descriptor);
+}
+
 }  // namespace beeldorama::host

@@ -54,6 +54,9 @@ public:
   std::optional<FileError> Append(const std::string& name, const FileIdentity& made, std::string_view text) const;
   // Takes away a file the run made.
   void Remove(const std::string& name) const;
+  // Makes a new folder inside this one and opens it; never one that is there. Null with errno's
+  // code in error when it cannot (EEXIST when something has the name).
+  std::optional<SafeFolder> MakeFolder(const std::string& name, int& error) const;
 
 private:
   SafeFolder(std::string path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}

@@ -66,11 +66,13 @@ std::string WorkingDigits(const std::string& listText) {
 }  // namespace
 
 std::optional<std::vector<Screen>> WalkAdapter(const std::string& program, const std::string& adapter,
-                                               const std::string& folder, std::string& error) {
-  if (!RunProgram(program, adapter, folder)) {
+                                               const std::string& runs, std::string& error) {
+  if (!RunProgram(program, adapter, runs)) {
     error = adapter + ": the program did not run to its end";
     return std::nullopt;
   }
+  // The run's own folder, the first in a new one.
+  const std::string folder = runs + "/run001";
   // The title, the list, then each working test screen followed by the list again.
   const std::string digits = WorkingDigits(ReadFile(Snapshot(folder, 2, "txt")));
   std::vector<Screen> screens = {

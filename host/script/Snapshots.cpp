@@ -1,5 +1,6 @@
 #include "host/script/Snapshots.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "host/screen/Png.h"
 #include "host/screen/ShownValue.h"
 #include "run/SnapshotFiles.h"
+#include "run/RunDescription.h"
 #include "run/SnapshotInfo.h"
 #include "run/ToneLine.h"
 
@@ -24,8 +26,6 @@ std::string Numbered(int number, run::SnapshotPart part) {
 }
 
 bool IsCursorVisibleInText(const pc::EmulatedPc& pc) { return pc.CursorVisible() && !pc.Geometry().Graphics; }
-
-bool IsSnapshotName(std::string_view name) { return run::IsSnapshotName(name.data(), name.size(), kHostSpelling); }
 
 [[noreturn]] void Fail(const std::string& folder, const FileError& error) {
   throw pc::MachineStopped{
@@ -61,15 +61,31 @@ SnapshotWriter::Screen SnapshotWriter::Capture(const pc::EmulatedPc& pc) {
 std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, std::string& error) {
   const std::string shown = "beeldorama: BEELDORAMA_SNAPSHOTS=" + ShownValue(folder) + ": ";
   std::string reason;
-  std::optional<SafeFolder> opened = SafeFolder::Open(folder, true, reason);
-  if (!opened) {
+  std::optional<SafeFolder> runs = SafeFolder::Open(folder, true, reason);
+  if (!runs) {
     error = shown + "map is niet te beschrijven (" + reason + ")";
     return nullptr;
   }
-  // Numbering starts at 001: another run's snapshots would be overwritten.
-  if (const std::string used = opened->FirstEntry(IsSnapshotName); !used.empty()) {
-    error = shown + "de map heeft al snapshots (" + ShownValue(used) + "); kies een lege of nieuwe map";
-    return nullptr;
+  uint32_t highest = 0;
+  runs->FirstEntry([&highest](std::string_view name) {
+    highest = std::max(highest, run::RunFolderNumber(name.data(), name.size(), kHostSpelling));
+    return false;
+  });
+  // The next number free: another run starting at the same moment takes one, this run the next.
+  std::optional<SafeFolder> opened;
+  for (uint32_t number = highest + 1; !opened; ++number) {
+    if (number > run::kMostRuns) {
+      error = shown + "de map heeft al " + std::to_string(run::kMostRuns) + " runs; kies een nieuwe map";
+      return nullptr;
+    }
+    run::TextBuffer<16> name;
+    run::RunFolderName(number, kHostSpelling, name);
+    int made = 0;
+    opened = runs->MakeFolder(name.Text(), made);
+    if (!opened && made != EEXIST) {
+      error = shown + "map is niet te beschrijven (" + ShownValue(name.Text()) + ": " + ErrorReason(made) + ")";
+      return nullptr;
+    }
   }
   FileIdentity log;
   const auto nothing = [](std::FILE*) -> std::optional<std::string> { return std::nullopt; };
@@ -81,6 +97,8 @@ std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, 
   writer->log_ = log;
   return writer;
 }
+
+void SnapshotWriter::Describe(const std::string& description) { WriteFile(kHostSpelling.RunDescription, description); }
 
 bool SnapshotWriter::DiffersFromLast(const pc::EmulatedPc& pc) const { return !last_ || !last_->IsShownOn(pc); }
 
@@ -143,6 +161,22 @@ void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunR
   } catch (const pc::MachineStopped& stopped) {
     result = {stopped.Status, stopped.Message};
   }
+}
+
+std::string HostRunDescription(std::string_view adapter, const std::map<std::string, std::string>& environment,
+                               const char* display, const ProbeFacts& probe) {
+  const auto given = [&environment](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  };
+  const run::RunSettingsGiven settings{given("HERC"), given("VGA"), given("CGASNOWCHK"), given("BEELDORAMA_KEYS")};
+  const std::string adapterName(adapter);
+  // Room for the longest script the settings take, every byte escaped.
+  std::vector<char> room(65535);
+  run::TextSpan text(room.data(), static_cast<uint16_t>(room.size()));
+  run::WriteRunDescription(run::RunMachine::EmulatedPc, adapterName.c_str(), display, probe, settings, nullptr,
+                           kHostSpelling.LineEnd, text);
+  return text.Text();
 }
 
 std::string SnapshotInfo(const pc::EmulatedPc& pc) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,14 @@ namespace beeldorama::host {
 
 class SnapshotWriter {
 public:
-  // Creates the folder when missing (not its parents); null with a message when it cannot be
-  // written or already holds snapshots, which a run never replaces.
+  // Creates the folder when missing (not its parents) and this run's own folder in it, numbered
+  // after the runs there; null with a message when it cannot be written.
   static std::unique_ptr<SnapshotWriter> Open(const std::string& folder, std::string& error);
+
+  // The run's own folder.
+  const std::string& Folder() const { return folder_.Path(); }
+  // The run's description beside the snapshots; throws pc::MachineStopped as Write does.
+  void Describe(const std::string& description);
 
   bool DiffersFromLast(const pc::EmulatedPc& pc) const;
   // Throws pc::MachineStopped (status 2) when a file cannot be written.
@@ -59,6 +65,12 @@ private:
 // The snapshot of the screen the program ended on, where snapshots are asked for; a failure to
 // write it becomes the run's result.
 void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunResult& result);
+
+// The run's description on the emulated PC: its adapter, the display found (by its adapter name)
+// and what the probe saw, the settings given.
+// environment holds the variables as the run was given them.
+std::string HostRunDescription(std::string_view adapter, const std::map<std::string, std::string>& environment,
+                               const char* display, const ProbeFacts& probe);
 
 // The text files of one screen, as written to a snapshot.
 std::string SnapshotInfo(const pc::EmulatedPc& pc);

@@ -72,7 +72,9 @@ function nativeSnapshots(name, environment, keys) {
       BEELDORAMA_SNAPSHOTS: folder },
   });
   assert.equal(run.status, 3, String(run.stderr));
-  return readdirSync(folder).filter((file) => file.endsWith('.png')).sort().map((file) => `${name}/${file}`);
+  // The run records into a folder of its own there, the first.
+  return readdirSync(join(folder, 'run001')).filter((file) => file.endsWith('.png')).sort()
+    .map((file) => `${name}/run001/${file}`);
 }
 
 // A page that records its screens, the sound it schedules and the timers it sets.

@@ -1,4 +1,4 @@
-#include "tests/PngReader.h"
+#include "host/screen/PngReader.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace beeldorama::testing {
+namespace beeldorama::host {
 namespace {
 
 // libpng reports errors by a long jump back to setjmp. The functions that call setjmp hold only
@@ -100,4 +100,4 @@ std::optional<PalettePng> ReadPalettePng(const std::filesystem::path& path, std:
   return image;
 }
 
-}  // namespace beeldorama::testing
+}  // namespace beeldorama::host

@@ -1,4 +1,4 @@
-// Reads a palette PNG back for tests: its size, bit depth, palette and the index of each pixel.
+// Reads a palette PNG back (the verdict, and the tests): its size, bit depth, palette and the index of each pixel.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include "host/screen/Picture.h"
 
-namespace beeldorama::testing {
+namespace beeldorama::host {
 
 struct PalettePng {
   int Width = 0;
@@ -24,4 +24,4 @@ struct PalettePng {
 // Null with the reason when the file is missing, damaged or not a palette image.
 std::optional<PalettePng> ReadPalettePng(const std::filesystem::path& path, std::string& error);
 
-}  // namespace beeldorama::testing
+}  // namespace beeldorama::host

@@ -1,0 +1,71 @@
+#include "run/RunDescription.h"
+
+namespace beeldorama::run {
+namespace {
+
+constexpr const char* kMachineNames[] = {"emulated", "dos", "boot"};  // by RunMachine
+// The longest value a line carries: a whole key script, escaped.
+constexpr uint16_t kMostValue = 60000;
+
+void AddLine(TextOut& text, const char* name, const char* value, const char* lineEnd) {
+  text.Add(name).AddCharacter('=');
+  AddEscaped(text, value, kMostValue);
+  text.Add(lineEnd);
+}
+
+void AddHexLine(TextOut& text, const char* name, uint8_t value, const char* lineEnd) {
+  text.Add(name).AddCharacter('=').AddHex(value).Add(lineEnd);
+}
+
+void AddNumberLine(TextOut& text, const char* name, uint32_t value, const char* lineEnd) {
+  text.Add(name).AddCharacter('=').AddNumber(value).Add(lineEnd);
+}
+
+}  // namespace
+
+void AddEscaped(TextOut& text, const char* value, uint16_t most) {
+  for (uint16_t i = 0; value[i] != '\0' && i < most; ++i) {
+    const uint8_t byte = static_cast<uint8_t>(value[i]);
+    if (byte == '\\')
+      text.Add("\\\\");
+    else if (byte >= 0x20 && byte < 0x7F)
+      text.AddCharacter(static_cast<char>(byte));
+    else
+      text.Add("\\x").AddHex(byte);
+  }
+}
+
+void WriteRunDescription(RunMachine machine, const char* adapter, const char* display, const ProbeFacts& probe,
+                         const RunSettingsGiven& settings, const RealPcFacts* real, const char* lineEnd,
+                         TextOut& text) {
+  AddLine(text, "version", kProgramVersion, lineEnd);
+  AddLine(text, "machine", kMachineNames[static_cast<uint8_t>(machine)], lineEnd);
+  if (adapter != nullptr) AddLine(text, "adapter", adapter, lineEnd);
+  AddLine(text, "display", display, lineEnd);
+  AddHexLine(text, "start_mode", static_cast<uint8_t>(probe.StartMode), lineEnd);
+  if (probe.Ega.Present) {
+    AddNumberLine(text, "ega_memory_code", probe.Ega.MemoryCode, lineEnd);
+    AddLine(text, "ega_monitor", probe.Ega.MonoMonitor ? "mono" : "colour", lineEnd);
+  } else {
+    AddLine(text, "ega_bios", "none", lineEnd);
+  }
+  if (probe.CombinationAsked) AddHexLine(text, "display_code", static_cast<uint8_t>(probe.Combination), lineEnd);
+  if (probe.RetraceCounted) AddNumberLine(text, "retrace_changes", static_cast<uint16_t>(probe.RetraceChanges), lineEnd);
+  if (real != nullptr) {
+    if (real->VideoRom) {
+      AddNumberLine(text, "video_rom_bytes", real->VideoRomBytes, lineEnd);
+      AddLine(text, "video_rom_text", real->VideoRomText, lineEnd);
+    } else {
+      AddLine(text, "video_rom", "none", lineEnd);
+    }
+    AddLine(text, "bios_date", real->BiosDate, lineEnd);
+    AddHexLine(text, "model_byte", real->ModelByte, lineEnd);
+    AddLine(text, "processor", real->Processor, lineEnd);
+  }
+  if (settings.Herc != nullptr) AddLine(text, "HERC", settings.Herc, lineEnd);
+  if (settings.Vga != nullptr) AddLine(text, "VGA", settings.Vga, lineEnd);
+  if (settings.CgaSnowCheck != nullptr) AddLine(text, "CGASNOWCHK", settings.CgaSnowCheck, lineEnd);
+  if (settings.Keys != nullptr) AddLine(text, "keys", settings.Keys, lineEnd);
+}
+
+}  // namespace beeldorama::run

@@ -1,0 +1,46 @@
+// The run's description, RUN.INI beside its snapshots (run.ini on the host), in the snapshots'
+// NAME=value style: which program, which PC, what the display probe saw, and what the run was
+// given. It makes a folder of snapshots one that can be judged away from the PC it came from.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/Machine.h"
+#include "run/TextBuffer.h"
+
+namespace beeldorama::run {
+
+inline constexpr const char* kProgramVersion = "1.1";
+
+// Where a run took place.
+enum class RunMachine : uint8_t { EmulatedPc, Dos, BootFloppy };
+
+// The settings as the run was given them; null when not given.
+struct RunSettingsGiven {
+  const char* Herc = nullptr;
+  const char* Vga = nullptr;
+  const char* CgaSnowCheck = nullptr;
+  const char* Keys = nullptr;
+};
+
+// What a real PC's ROMs say of it.
+struct RealPcFacts {
+  bool VideoRom = false;       // an option ROM (55h AAh) at C000:0000
+  uint32_t VideoRomBytes = 0;  // its length byte times 512
+  char VideoRomText[48] = {};  // its first run of printable text, cut at the end of the array
+  char BiosDate[9] = {};       // F000:FFF5, eight characters as the BIOS has them
+  uint8_t ModelByte = 0;       // F000:FFFE
+  const char* Processor = "386";  // "386", "486", or "cpuid" for a later one (or a late 486) that has it
+};
+
+// The lines of the description; real is null on the emulated PC, adapter null on a real one.
+// Values are escaped: printable ASCII as it is, \ as \\, every other byte as \xNN.
+// display is the emulated PC's name for the display found.
+void WriteRunDescription(RunMachine machine, const char* adapter, const char* display, const ProbeFacts& probe,
+                         const RunSettingsGiven& settings, const RealPcFacts* real, const char* lineEnd,
+                         TextOut& text);
+
+// A value escaped as the description writes it.
+void AddEscaped(TextOut& text, const char* value, uint16_t most);
+
+}  // namespace beeldorama::run
