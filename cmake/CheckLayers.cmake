@@ -22,6 +22,7 @@ set(shared_wings "${machine}|host/script|host/screen|host/files|host/sound|${hos
 set(allowed_host/headless "${shared_wings}|host/headless")
 set(allowed_host/terminal "${shared_wings}|host/terminal")
 set(allowed_host/window "${shared_wings}|host/window")
+set(allowed_host/verdict "${machine}|host/verdict|host/screen|host/files")
 set(allowed_host/fontgen "${machine}|host/screen|host/fontgen")
 set(allowed_host/gallery "${machine}|host/screen|host/gallery")
 set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
@@ -34,7 +35,7 @@ set(allowed_dos/boot "${allowed_dos}|dos/boot")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform run pc
-        host/files host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
+        host/files host/screen host/sound host/script host/verdict host/headless host/terminal host/window host/fontgen host/gallery host/web
         dos dos/int21 dos/boot)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})

@@ -1,4 +1,11 @@
 // Beeldorama: a display tester on an emulated PC.
-#include "host/Application.h"
+#include <string_view>
 
-int main() { return beeldorama::host::RunApplication(beeldorama::host::ProcessEnvironment()); }
+#include "host/Application.h"
+#include "host/VerdictCommand.h"
+
+int main(int argc, char** argv) {
+  using namespace beeldorama::host;
+  if (argc > 1 && std::string_view(argv[1]) == kVerdictCommand) return RunVerdictCommand(argc - 2, argv + 2);
+  return RunApplication(ProcessEnvironment());
+}

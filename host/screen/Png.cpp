@@ -138,6 +138,21 @@ bool Deflate(const PngLayout& layout, const png_color* palette, int colours, png
   return !file.OutOfMemory;
 }
 
+std::optional<std::string> WriteAll(const std::vector<uint8_t>& bytes, std::FILE* file) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return std::nullopt;
+  return ErrorReason(errno);
+}
+
+std::optional<PngError> WriteInto(const std::vector<uint8_t>& bytes, const SafeFolder& folder,
+                                  const std::string& name) {
+  const auto write = [&](std::FILE* file) { return WriteAll(bytes, file); };
+  if (std::optional<FileError> error = folder.WriteNew(name, write))
+    return PngError{folder.Path() + "/" + error->Name, error->Reason, error->InTheWay};
+  return std::nullopt;
+}
+
+}  // namespace
+
 // The whole file: the palette, and the values as its indices packed to the palette's bit depth.
 // Lossless either way; Fast deflates the rows unfiltered at zlib's fastest level, which costs these
 // screens of flat areas little in size, Small at its best.
@@ -159,20 +174,6 @@ std::optional<std::string> Encode(const Picture& picture, PngCompression compres
   return std::nullopt;
 }
 
-std::optional<std::string> WriteAll(const std::vector<uint8_t>& bytes, std::FILE* file) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return std::nullopt;
-  return ErrorReason(errno);
-}
-
-std::optional<PngError> WriteInto(const std::vector<uint8_t>& bytes, const SafeFolder& folder,
-                                  const std::string& name) {
-  const auto write = [&](std::FILE* file) { return WriteAll(bytes, file); };
-  if (std::optional<FileError> error = folder.WriteNew(name, write))
-    return PngError{folder.Path() + "/" + error->Name, error->Reason, error->InTheWay};
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<PngError> WritePng(const Picture& picture, const std::string& path, PngCompression compression) {
   if (std::optional<std::string> wrong = CheckPicture(picture)) return PngError{path, *wrong};

@@ -20,6 +20,9 @@ struct PngError {
 // Fast for the snapshots, written one a screen; Small for pictures made once and kept.
 enum class PngCompression { Fast, Small };
 
+// The PNG file of the picture, in memory (as WritePng writes it); the reason when it cannot.
+std::optional<std::string> Encode(const Picture& picture, PngCompression compression, std::vector<uint8_t>& file);
+
 // Writes the picture's values as palette indices with its palette, exactly, at the smallest bit
 // depth that holds the palette. The file is written beside the target and renamed into place,
 // over what is there: for the tools' own output.
