@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/screen/Cp437.h"
-#include "host/screen/PngReader.h"
+#include "host/verdict/RecordedRun.h"
+#include "host/verdict/RunComparison.h"
 
 namespace beeldorama::testing {
 
@@ -60,32 +60,6 @@ std::vector<std::string> Lines(std::string text) {
 
 namespace {
 
-std::string Numbered(int number) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%03d", number);
-  return name;
-}
-
-std::string Cp437ToUtf8(const std::string& bytes) {
-  std::string text;
-  for (unsigned char byte : bytes) {
-    if (byte == '\r') continue;
-    if (byte == '\n')
-      text += '\n';
-    else
-      host::AppendUtf8(text, host::kCp437[byte]);
-  }
-  return text;
-}
-
-// The .info lines without the tick count, which is the machine's own time.
-std::vector<std::string> InfoWithoutTicks(const std::string& text) {
-  std::vector<std::string> lines;
-  for (const std::string& line : Lines(text))
-    if (line.rfind("ticks=", 0) != 0) lines.push_back(line);
-  return lines;
-}
-
 struct KnownDifference {
   DosPeer Peer;
   std::vector<std::string> Adapters;  // the emulator's
@@ -94,7 +68,8 @@ struct KnownDifference {
   const char* Reason;
 };
 
-// Differences that are the peers', not the emulator's.
+// Where the comparison may find the card's own BIOS font: only there may a peer's screen be
+// harmlessly different.
 // clang-format off
 const std::vector<KnownDifference> kKnownDifferences = {
     {kDosBox, {"vga"}, {0x11, 0x12}, 16, 32,
@@ -106,49 +81,17 @@ const std::vector<KnownDifference> kKnownDifferences = {
 };
 // clang-format on
 
-bool MayDiffer(const Comparison& comparison, int pcMode, int y) {
+bool MayDiffer(const Comparison& comparison, const host::ScreenJudgement& screen) {
   for (const KnownDifference& difference : kKnownDifferences) {
     if (difference.Peer != comparison.Peer) continue;
     const bool adapterListed = std::find(difference.Adapters.begin(), difference.Adapters.end(), comparison.Adapter) !=
                                difference.Adapters.end();
-    const bool modeListed =
-        std::find(difference.PcModes.begin(), difference.PcModes.end(), pcMode) != difference.PcModes.end();
-    if (adapterListed && modeListed && y >= difference.FirstRow && y < difference.EndRow) return true;
+    const bool modeListed = std::find(difference.PcModes.begin(), difference.PcModes.end(), screen.Real->PcMode) !=
+                            difference.PcModes.end();
+    if (adapterListed && modeListed && screen.MinY >= difference.FirstRow && screen.MaxY < difference.EndRow)
+      return true;
   }
   return false;
-}
-
-struct Tone {
-  int Mark;  // the snapshot shown when the tone began
-  int Frequency;
-  double Ticks;
-};
-
-std::vector<Tone> Tones(const std::string& log) {
-  std::vector<Tone> tones;
-  for (const std::string& line : Lines(log)) {
-    std::istringstream fields(line);
-    Tone tone{};
-    fields >> tone.Mark >> tone.Frequency >> tone.Ticks;
-    tones.push_back(tone);
-  }
-  return tones;
-}
-
-int PcModeOf(const std::vector<std::string>& info) {
-  for (const std::string& line : info)
-    if (line.rfind("pc_mode=", 0) == 0) return std::stoi(line.substr(8), nullptr, 16);
-  return -1;
-}
-
-// Row by row, so that a failure shows the first row that differs, not the whole screen.
-void ExpectSameRows(const std::vector<std::string>& dos, const std::vector<std::string>& host) {
-  ASSERT_EQ(dos.size(), host.size());
-  for (size_t row = 0; row < dos.size(); ++row)
-    if (dos[row] != host[row]) {
-      ADD_FAILURE() << "row " << row + 1 << ":\n  DOS:      " << dos[row] << "\n  emulator: " << host[row];
-      return;
-    }
 }
 
 // The main list as it is where the given list numbers are refused: each of their rows says "nee"
@@ -171,60 +114,31 @@ void ShowRefused(const std::vector<int>& listNumbers, std::vector<std::string>& 
 
 }  // namespace
 
-// Compares the DOS snapshot folder with the host's, one snapshot after the other.
+// The product's own comparison of the two runs: every screen equal, or harmless only where a
+// peer's BIOS font is known to differ; the same beeps.
 void ExpectSameSnapshots(const Comparison& comparison, const fs::path& dos, const fs::path& host) {
-  int count = 0;
-  while (fs::exists(host / (Numbered(count + 1) + ".info"))) ++count;
-  ASSERT_GT(count, 0);
-  EXPECT_FALSE(fs::exists(dos / (Numbered(count + 1) + ".INF"))) << "DOS wrote more snapshots";
-  for (int n = 1; n <= count; ++n) {
-    SCOPED_TRACE("snapshot " + std::to_string(n));
-    const std::string name = Numbered(n);
-    ASSERT_TRUE(fs::exists(dos / (name + ".INF"))) << "DOS wrote fewer snapshots";
-    const std::vector<std::string> info = InfoWithoutTicks(ReadFile(dos / (name + ".INF")));
-    ASSERT_EQ(info, InfoWithoutTicks(ReadFile(host / (name + ".info"))));
-    if (fs::exists(host / (name + ".txt"))) {
-      std::vector<std::string> hostText = Lines(ReadFile(host / (name + ".txt")));
-      std::vector<std::string> hostAttributes = Lines(ReadFile(host / (name + ".attr")));
-      ShowRefused(comparison.RefusedByBios, hostText, hostAttributes);
-      ExpectSameRows(Lines(Cp437ToUtf8(ReadFile(dos / (name + ".TXT")))), hostText);
-      ExpectSameRows(Lines(ReadFile(dos / (name + ".ATR"))), hostAttributes);
-      continue;
-    }
-    std::string error;
-    const auto dosPicture = host::ReadPalettePng(dos / (name + ".PNG"), error);
-    ASSERT_TRUE(dosPicture) << error;
-    const auto hostPicture = host::ReadPalettePng(host / (name + ".png"), error);
-    ASSERT_TRUE(hostPicture) << error;
-    ASSERT_EQ(dosPicture->Width, hostPicture->Width);
-    ASSERT_EQ(dosPicture->Height, hostPicture->Height);
-    // One choice of colours for both machines' pictures.
-    EXPECT_EQ(dosPicture->Palette, hostPicture->Palette) << "the palettes differ";
-    const int pcMode = PcModeOf(info);
-    int different = 0;
-    std::ostringstream first;
-    for (int y = 0; y < hostPicture->Height; ++y) {
-      if (MayDiffer(comparison, pcMode, y)) continue;
-      for (int x = 0; x < hostPicture->Width; ++x) {
-        if (dosPicture->At(x, y) == hostPicture->At(x, y)) continue;
-        if (different++ == 0)
-          first << "(" << x << "," << y << "): DOS " << int{dosPicture->At(x, y)} << ", emulator "
-                << int{hostPicture->At(x, y)};
-      }
-    }
-    EXPECT_EQ(different, 0) << "pixels differ, the first at " << first.str();
+  std::string problem;
+  const std::optional<host::RecordedRun> real = host::ReadRecordedRun(dos, problem);
+  ASSERT_TRUE(real) << problem;
+  std::optional<host::RecordedRun> reference = host::ReadRecordedRun(host, problem);
+  ASSERT_TRUE(reference) << problem;
+  EXPECT_TRUE(real->DosNames);
+  // The card the description names is the one the walk is compared with; asked not to look for a
+  // VGA, the program takes one for the EGA it also is.
+  const bool vgaNotAsked = std::find(comparison.Settings.begin(), comparison.Settings.end(),
+                                     std::pair<std::string, std::string>{"VGA", "N"}) != comparison.Settings.end();
+  EXPECT_EQ(real->Described("display"), vgaNotAsked ? "ega" : comparison.Adapter);
+  for (host::RecordedScreen& screen : reference->Screens)
+    if (!screen.Graphics) ShowRefused(comparison.RefusedByBios, screen.Text, screen.Attributes);
+  const host::RunJudgement judgement = host::CompareRuns(*real, *reference);
+  for (const host::ScreenJudgement& screen : judgement.Screens) {
+    const int number = screen.Real != nullptr ? screen.Real->Number : screen.Reference->Number;
+    if (screen.Outcome == host::ScreenOutcome::Harmless)
+      EXPECT_TRUE(MayDiffer(comparison, screen)) << "snapshot " << number << ": " << screen.Line;
+    else
+      EXPECT_EQ(screen.Outcome, host::ScreenOutcome::Equal) << "snapshot " << number << ": " << screen.Line;
   }
-
-  const std::vector<Tone> dosTones = Tones(ReadFile(dos / "SPEAKER.LOG"));
-  const std::vector<Tone> hostTones = Tones(ReadFile(host / "speaker.log"));
-  ASSERT_EQ(dosTones.size(), hostTones.size()) << "a different number of beeps";
-  // Which snapshot a beep falls in is a matter of speed: the emulator plays its queue in real time
-  // while the program runs on, so only the tones themselves are compared.
-  for (size_t i = 0; i < dosTones.size(); ++i) {
-    EXPECT_EQ(dosTones[i].Frequency, hostTones[i].Frequency) << "beep " << i;
-    // The emulator measures a tone in real time, to the nearest step of 1/32 tick.
-    EXPECT_NEAR(dosTones[i].Ticks, hostTones[i].Ticks, 1.0 / 32) << "beep " << i;
-  }
+  for (const std::string& line : judgement.ToneLines) ADD_FAILURE() << line;
 }
 
 }  // namespace beeldorama::testing

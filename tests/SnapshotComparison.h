@@ -1,8 +1,9 @@
 // Snapshots of a real PC's run (DOS's 8.3 names: NNN.INF, .TXT, .ATR, .PNG, SPEAKER.LOG) on a
-// peer against a headless run of the emulated PC (NNN.info, .txt, .attr, .png, speaker.log): the
-// same screens, cell for cell and pixel for pixel, and the same beeps. Where a peer is not what a
-// real adapter does, the difference is in the table of known differences with its reason, and
-// only there may the two disagree. The walks the peers take are here too.
+// peer against a headless run of the emulated PC (NNN.info, .txt, .attr, .png, speaker.log),
+// judged by the comparison users run (host/verdict/): the same screens, cell for cell and pixel
+// for pixel, and the same beeps. Where a peer's BIOS font is not a real adapter's, the difference
+// is in the table of known differences with its reason, and only there may a screen be judged
+// harmless. The walks the peers take are here too.
 #pragma once
 
 #include <filesystem>
@@ -46,7 +47,7 @@ std::string ReadFile(const std::filesystem::path& path);
 // DOS's files end their lines in CR LF; the host's in LF.
 std::vector<std::string> Lines(std::string text);
 
-// Compares the peer's DOS snapshot folder with the host's, one snapshot after the other.
+// Compares the peer's DOS run folder with the host's by the product's own comparison.
 void ExpectSameSnapshots(const Comparison& comparison, const std::filesystem::path& dos,
                          const std::filesystem::path& host);
 
