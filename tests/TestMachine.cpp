@@ -145,4 +145,19 @@ HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::E
   return {host::RunApplication(environment), folder / "run001"};
 }
 
+Verdict Compare(const std::vector<std::filesystem::path>& folders) {
+  const std::filesystem::path place = TemporaryFolder("verdict");
+  std::string command = std::string(BEELDORAMA_EXECUTABLE) + " vergelijk";
+  for (const std::filesystem::path& folder : folders) command += " '" + folder.string() + "'";
+  command += " --rapport '" + (place / "rapport.html").string() + "' > '" + (place / "out").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream content;
+    content << stream.rdbuf();
+    return content.str();
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(place / "out"), read(place / "rapport.html")};
+}
+
 }  // namespace beeldorama::testing

@@ -63,6 +63,14 @@ std::vector<std::string> ScreenAttributes(const pc::EmulatedPc& pc);
 // A fresh folder under the test temporary directory.
 std::filesystem::path TemporaryFolder(std::string_view name);
 
+// beeldorama vergelijk on the folders, as a user runs it: its status, what it printed, its report.
+struct Verdict {
+  int Status;
+  std::string Output;
+  std::string Report;
+};
+Verdict Compare(const std::vector<std::filesystem::path>& folders);
+
 struct HeadlessRun {
   int Status;
   std::filesystem::path Folder;
