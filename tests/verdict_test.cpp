@@ -73,7 +73,7 @@ TEST(Verdict, EachFixtureHasItsOwnVerdictAndStatus) {
        [](const fs::path& folder) {
          for (const char* extension : {"info", "txt", "attr", "png"}) fs::remove(folder / (std::string("005.") + extension));
        },
-       1, {"004 gelijk", "005 ontbreekt: de referentie toont hier mode 03h, tekst"}},
+       1, {"004 gelijk", "(ref. 005) ontbreekt: de referentie toont hier mode 03h, tekst"}},
       {"truncated_png",
        [](const fs::path& folder) { fs::resize_file(folder / "003.png", fs::file_size(folder / "003.png") / 2); }, 2,
        {"003.png is beschadigd"}},

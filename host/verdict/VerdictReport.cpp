@@ -17,10 +17,13 @@ constexpr const char* kSomeWrong = "Er zijn echte verschillen met de referentiek
 constexpr int kZoom = 4;
 constexpr int kCropMargin = 8;
 
+// The real run's number of the screen; a missing one by the reference's.
 std::string Number(const ScreenJudgement& screen) {
-  const RecordedScreen* shown = screen.Real != nullptr ? screen.Real : screen.Reference;
-  char text[16];
-  std::snprintf(text, sizeof text, "%03d", shown != nullptr ? shown->Number : 0);
+  char text[24];
+  if (screen.Real != nullptr)
+    std::snprintf(text, sizeof text, "%03d", screen.Real->Number);
+  else
+    std::snprintf(text, sizeof text, "(ref. %03d)", screen.Reference != nullptr ? screen.Reference->Number : 0);
   return text;
 }
 
@@ -85,6 +88,12 @@ Picture Differences(const PalettePng& png, const std::vector<uint8_t>& marks) {
   return picture;
 }
 
+// The sixteen PC colours, for text cells drawn from their attributes.
+constexpr const char* kTextColours[16] = {"#000", "#00a", "#0a0", "#0aa", "#a00", "#a0a", "#a50", "#aaa",
+                                          "#555", "#55f", "#5f5", "#5ff", "#f55", "#f5f", "#ff5", "#fff"};
+
+// The text in its cells' colours (blinking shown as its colours, as the snapshots' pictures do),
+// what differs outlined.
 std::string TextScreen(const RecordedScreen& screen, const std::vector<int>& cells, const char* title) {
   int columns = 80;
   for (const std::string& info : screen.Info)
@@ -92,14 +101,17 @@ std::string TextScreen(const RecordedScreen& screen, const std::vector<int>& cel
   std::string html = "<figure><pre>";
   for (size_t row = 0; row < screen.Text.size(); ++row) {
     const std::string& line = screen.Text[row];
-    // Cells by code point: the rows are UTF-8.
+    const std::string attributes = row < screen.Attributes.size() ? screen.Attributes[row] : "";
     int column = 0;
     for (size_t i = 0; i < line.size();) {
       const unsigned char lead = static_cast<unsigned char>(line[i]);
       const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
       const bool marked = std::find(cells.begin(), cells.end(), static_cast<int>(row) * columns + column) != cells.end();
-      const std::string cell = Escaped(line.substr(i, length));
-      html += marked ? "<mark>" + cell + "</mark>" : cell;
+      const size_t at = static_cast<size_t>(column) * 2;
+      const int attribute = at + 2 <= attributes.size() ? std::stoi(attributes.substr(at, 2), nullptr, 16) : 0x07;
+      html += std::string("<span style=\"color:") + kTextColours[attribute & 15] + ";background:" +
+              kTextColours[attribute >> 4 & 7] + "\"" + (marked ? " class=\"differs\"" : "") + ">" +
+              Escaped(line.substr(i, length)) + "</span>";
       i += length;
       ++column;
     }
@@ -133,7 +145,7 @@ std::string HtmlReport(const std::vector<JudgedRun>& runs) {
       "<style>body{font-family:sans-serif;background:#f4f4f4;margin:1em}section{background:#fff;padding:1em;"
       "margin-bottom:1em}figure{display:inline-block;margin:.3em;vertical-align:top}img{image-rendering:pixelated;"
       "border:1px solid #888}pre{font-family:monospace;font-size:11px;line-height:1.1;background:#000;color:#ccc;"
-      "padding:.3em}mark{background:#e22;color:#fff}.equal{color:#070}.harmless{color:#860}.wrong{color:#c00}"
+      "padding:.3em}.differs{outline:2px solid #f22}.equal{color:#070}.harmless{color:#860}.wrong{color:#c00}"
       "h3{margin:.6em 0 .2em}</style></head><body><h1>Beeldorama: vergelijking met de referentiekaart</h1>\n";
   for (const JudgedRun& run : runs) {
     html += "<section><h2>" + Escaped(run.Folder.string()) + "</h2>";
@@ -149,7 +161,7 @@ std::string HtmlReport(const std::vector<JudgedRun>& runs) {
               Escaped(screen.Line) + "</h3>";
       const RecordedScreen* real = screen.Real;
       const RecordedScreen* reference = screen.Reference;
-      if (real != nullptr && real->Picture && real->Graphics)
+      if (real != nullptr && real->Picture && (real->Graphics || screen.Cells.empty()))
         html += Image(FromPng(*real->Picture, 0, 0, real->Picture->Width, real->Picture->Height), "deze pc");
       else if (real != nullptr)
         html += TextScreen(*real, screen.Cells, "deze pc");
