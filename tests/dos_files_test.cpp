@@ -62,6 +62,12 @@ TEST(DosFilesTest, ASecondRunHasAFolderOfItsOwnAndTheFirstStaysAsItWas) {
   const auto kept = FolderContents(session.Drive / "FIRST");
   ASSERT_TRUE(kept.contains("003.PNG") && !kept.at("SPEAKER.LOG").empty() && kept.contains("RUN.INI"));
 
+  // A real PC's facts: DOSBox's VGA BIOS, its system BIOS's date and model byte, its processor.
+  const std::string description = kept.at("RUN.INI");
+  for (const char* line : {"version=1.1\r\nmachine=dos\r\ndisplay=vga\r\nstart_mode=03\r\n", "\r\nvideo_rom_bytes=",
+                           "\r\nbios_date=01/01/92\r\nmodel_byte=FC\r\nprocessor=", "\r\nkeys=a z 9 a Esc\r\n"})
+    EXPECT_NE(description.find(line), std::string::npos) << line << " in\n" << description;
+
   EXPECT_EQ(session.Runs[1].Status, 0) << session.Runs[1].Output;
   ExpectSameFiles(FolderContents(session.Drive / "SNAP" / "RUN001"), kept);
   EXPECT_TRUE(fs::exists(session.Drive / "SNAP" / "RUN002" / "003.PNG"));

@@ -171,5 +171,29 @@ TEST(WrittenFilesTest, TheRunTakesTheNumberAfterTheHighestAndNothingElseInTheFol
   }
 }
 
+// The run's description says which PC it was, what the probe saw and what the run was given,
+// values escaped.
+TEST(WrittenFilesTest, TheRunsDescriptionSaysWhereItCameFrom) {
+  const testing::HeadlessRun run =
+      testing::RunHeadless("ega64", "a Esc", {{"HERC", "n\x1B[31m"}, {"CGASNOWCHK", "Y"}});
+  ASSERT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Read("run.ini"),
+            "version=1.1\n"
+            "machine=emulated\n"
+            "adapter=ega64\n"
+            "display=ega64\n"
+            "start_mode=03\n"
+            "ega_memory_code=0\n"
+            "ega_monitor=colour\n"
+            "display_code=00\n"
+            "HERC=n\\x1B[31m\n"
+            "CGASNOWCHK=Y\n"
+            "keys=a Esc\n");
+  const testing::HeadlessRun hercules = testing::RunHeadless("hercules", "a Esc");
+  EXPECT_NE(hercules.Read("run.ini").find("display=hercules\nstart_mode=07\nega_bios=none\nretrace_changes=10\n"),
+            std::string::npos)
+      << hercules.Read("run.ini");
+}
+
 }  // namespace
 }  // namespace beeldorama
