@@ -66,6 +66,28 @@ TEST(SnapshotFilesTest, NumbersGoOnPastNineHundredAndNinetyNineAndTheFolderCheck
   }
 }
 
+TEST(SnapshotFilesTest, ARunsFolderIsTheNumberAfterTheHighestInOneSpellingOnly) {
+  struct Case {
+    const char* Name;
+    const run::SnapshotSpelling& Spelling;
+    uint32_t Number;  // 0: no run's folder
+  };
+  const Case cases[] = {
+      {"RUN001", kDosSpelling, 1},   {"RUN999", kDosSpelling, 999},    {"RUN1000", kDosSpelling, 1000},
+      {"RUN99999", kDosSpelling, 99999}, {"run001", kHostSpelling, 1}, {"run001", kDosSpelling, 0},
+      {"RUN0010", kDosSpelling, 0},  {"RUN01", kDosSpelling, 0},       {"RUN", kDosSpelling, 0},
+      {"RUN100000", kDosSpelling, 0}, {"RUN00A", kDosSpelling, 0},     {"RUN001.TXT", kDosSpelling, 0},
+      {"XRUN001", kDosSpelling, 0},  {"RUN000", kDosSpelling, 0},
+  };
+  for (const Case& test : cases)
+    EXPECT_EQ(run::RunFolderNumber(test.Name, std::string(test.Name).size(), test.Spelling), test.Number) << test.Name;
+  for (const uint32_t number : {1u, 42u, 999u, 1000u, 99999u}) {
+    run::TextBuffer<16> name;
+    run::RunFolderName(number, kDosSpelling, name);
+    EXPECT_EQ(run::RunFolderNumber(name.Text(), name.Length(), kDosSpelling), number) << name.Text();
+  }
+}
+
 TEST(SnapshotFilesTest, TheInfoComesLastAndAPictureOfTextOnlyWhereTheMachineDrawsOne) {
   using run::SnapshotPart;
   const auto parts = [](bool graphics, bool pictureOfText) {
