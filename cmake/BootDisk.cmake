@@ -40,6 +40,7 @@ beeldorama_real_mode_link(BINARY ${boot_program} ELF ${CMAKE_BINARY_DIR}/beeldbo
   COMMENT "Linking the boot floppy's program"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)
 add_library(boot-sector-objects OBJECT ${boot_dir}/BootSector.S)
+target_include_directories(boot-sector-objects PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(boot-sector-objects PRIVATE -m16)
 beeldorama_real_mode_link(BINARY ${boot_sector} ELF ${CMAKE_BINARY_DIR}/bootsector.elf OBJECTS boot-sector-objects
   COMMENT "Linking the boot sector" LD_OPTIONS -Ttext=0x7C00 -e _start)

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "dos/Hardware.h"
+
 namespace beeldorama::dos {
 
 // The registers of a BIOS or DOS call, in and out.
@@ -111,7 +113,7 @@ inline constexpr uint8_t kVideoModeMask = 0x7F;           // AL of CurrentMode: 
 
 // The keyboard BIOS functions (INT 16h, in AH); the enhanced keyboard's know its extra keys.
 enum class KeyboardFunction : uint8_t {
-  Read = 0x00,
+  Read = kKeyboardRead,
   Peek = 0x01,
   ReadEnhanced = 0x10,
   PeekEnhanced = 0x11,
@@ -124,7 +126,6 @@ constexpr uint16_t FunctionAx(Function function, uint8_t al = 0) {
 }
 
 // Segments and places in the BIOS data area.
-inline constexpr uint16_t kBiosDataSegment = 0x0040;
 inline constexpr uint16_t kBiosVideoMode = 0x49;
 inline constexpr uint16_t kBiosColumns = 0x4A;
 inline constexpr uint16_t kBiosPageOffset = 0x4E;

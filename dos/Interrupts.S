@@ -1,6 +1,7 @@
 /* The interrupt handlers of the program on a real PC, under DOS or booted from its floppy, and
    what they keep in the code segment. The start-up code stores the data segment in dataSegment
    and the snapshots' scratch segment (dos/Scratch.h) in scratchSegment. */
+#include "dos/Hardware.h"
         .code16
         .text
 /* Values the handlers need before DS is theirs: kept in the code segment. */
@@ -48,8 +49,8 @@ TimerEntry:
         movw    %ax, %cs:timerChainCount
         popw    %ax
         ljmpw   *%cs:oldTimerVector
-1:      movb    $0x20, %al
-        outb    %al, $0x20
+1:      movb    $kEndOfInterrupt, %al
+        outb    %al, $kInterruptControllerCommand
         popw    %ax
         iretw
 

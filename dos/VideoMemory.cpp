@@ -1,6 +1,7 @@
 #include "dos/VideoMemory.h"
 
 #include "dos/Bios.h"
+#include "dos/Hardware.h"
 #include "dos/Mda9x14Font.h"
 #include "dos/Raster.h"
 #include "dos/Scratch.h"
@@ -8,20 +9,6 @@
 
 namespace beeldorama::dos {
 namespace {
-
-// The EGA's and VGA's graphics controller: an index at 3CEh, its register at 3CFh.
-constexpr uint16_t kGraphicsIndex = 0x3CE;
-enum GraphicsRegister : uint8_t {
-  kSetReset = 0,
-  kEnableSetReset = 1,
-  kColourCompare = 2,
-  kReadMapSelect = 4,
-  kGraphicsMode = 5,
-  kColourDontCare = 7,
-  kBitMask = 8,
-};
-// Read mode 1: a byte read gives a set bit for each of its pixels that has the compare colour.
-constexpr uint8_t kReadModeCompare = 0x08;
 
 constexpr uint16_t kMonoSegment = 0xB000;
 constexpr uint8_t kHerculesCellWidth = 9;

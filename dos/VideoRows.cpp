@@ -1,13 +1,12 @@
 #include "dos/VideoRows.h"
 
 #include "dos/Bios.h"
+#include "dos/Hardware.h"
 #include "dos/Scratch.h"
 
 namespace beeldorama::dos {
 namespace {
 
-constexpr uint16_t kGraphicsIndex = 0x3CE;
-constexpr uint8_t kReadMapSelect = 4;
 constexpr uint8_t kMostPlanes = 4;
 constexpr uint16_t kMostPlaneBytes = 80;
 constexpr uint16_t kBankBytes = 0x2000;

@@ -1,5 +1,6 @@
 #include "dos/Bios.h"
 #include "dos/DosFile.h"
+#include "dos/Hardware.h"
 #include "dos/RunSettings.h"
 #include "dos/Services.h"
 #include "dos/SnapshotFolder.h"
@@ -14,6 +15,7 @@ extern "C" uint8_t bootDrive;  // BootStart.S: the BIOS's number of the floppy i
 namespace beeldorama::boot {
 namespace {
 
+using dos::kTeletype;
 using dos::Registers;
 using run::TextBuffer;
 
@@ -23,14 +25,6 @@ constexpr uint16_t kMostFolder = dos::SnapshotFolder::kMostFolder;
 constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
 
 // BIOS calls and places of the ending.
-constexpr uint8_t kTeletype = 0x0E;
-constexpr uint8_t kGetVideoMode = 0x0F;
-constexpr uint8_t kReadKey = 0x00;
-constexpr uint16_t kWarmBootFlag = 0x72;  // in the BIOS data area
-constexpr uint16_t kWarmBoot = 0x1234;
-constexpr uint16_t kKeyboardStatus = 0x64;
-constexpr uint8_t kKeyboardInputFull = 0x02;
-constexpr uint8_t kKeyboardPulseReset = 0xFE;
 
 struct ErrorText {
   FileError Error;
@@ -76,7 +70,7 @@ void Print(const char* text) {
   for (; *text != '\0'; ++text) {
     Registers r;
     r.Ax = static_cast<uint16_t>(kTeletype << 8 | static_cast<uint8_t>(*text));
-    r.Bx = 0x0007;
+    r.Bx = dos::kTeletypeGreyOnPage0;
     dos::Interrupt0x10(r);
   }
 }
@@ -166,11 +160,11 @@ void WriteStatus(uint8_t status, const char* message) {
 // it not, the BIOS's start address.
 [[noreturn]] void Restart() {
   dos::SetFarSegment(dos::kBiosDataSegment);
-  dos::SetFarWord(kWarmBootFlag, kWarmBoot);
-  while ((dos::InByte(kKeyboardStatus) & kKeyboardInputFull) != 0) {
+  dos::SetFarWord(dos::kBiosWarmBootFlag, dos::kWarmBoot);
+  while ((dos::InByte(dos::kKeyboardControllerStatus) & dos::kKeyboardInputFull) != 0) {
   }
-  dos::OutByte(kKeyboardStatus, kKeyboardPulseReset);
-  asm volatile("ljmpw $0xFFFF, $0");
+  dos::OutByte(dos::kKeyboardControllerCommand, dos::kKeyboardPulseReset);
+  asm volatile("ljmpw %0, $0" : : "i"(dos::kResetSegment));
   __builtin_unreachable();
 }
 
@@ -220,9 +214,9 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
 // key script (with its status beside the snapshots), else at a key.
 void EndRun(uint8_t status, const char* message) {
   Registers mode;
-  mode.Ax = boot::kGetVideoMode << 8;
+  mode.Ax = FunctionAx(VideoFunction::CurrentMode);
   Interrupt0x10(mode);
-  mode.Ax &= 0x7F;
+  mode.Ax &= kVideoModeMask;  // AH 0: set that mode again
   Interrupt0x10(mode);
   if (message != nullptr && *message != '\0') {
     boot::Print(message);
@@ -236,7 +230,7 @@ void EndRun(uint8_t status, const char* message) {
   boot::Floppy().FlushAll();
   boot::Print(boot::kRestartLine);
   Registers key;
-  key.Ax = boot::kReadKey << 8;
+  key.Ax = FunctionAx(KeyboardFunction::Read);
   Interrupt0x16(key);
   boot::Restart();
 }
