@@ -2,8 +2,8 @@
 # The program sees itself and platform; platform sees only itself; pc sees only the machine
 # interface of platform; run (the run without a person, for both machines) sees only itself and the
 # machine interface; host's wings see pc, run, the machine interface and the wings below them (the
-# files wing, the lowest, only itself); the front-ends see the shared wings and host's own run,
-# never one another; host's top sees everything.
+# files wing, the lowest, only itself and run's texts of file errors); the front-ends see the
+# shared wings and host's own run, never one another; host's top sees everything.
 set(allowed_app "app|catalogue|testscreens|platform")
 set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
@@ -14,7 +14,7 @@ set(machine_interface "platform/Machine\\.h|platform/Types\\.h|platform/PcKeyTab
 set(allowed_run "run|${machine_interface}")
 set(machine "pc|run|${machine_interface}")
 set(host_run "host/(FrontEnd|KeyWait|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic)\\.h")
-set(allowed_host/files "host/files")
+set(allowed_host/files "host/files|run/FileTexts\\.h")
 set(allowed_host/screen "${machine}|host/screen|host/files")
 set(allowed_host/sound "${machine}|host/sound")
 set(allowed_host/script "${machine}|host/script|host/screen|host/files|host/Session\\.h")

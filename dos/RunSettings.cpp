@@ -1,6 +1,7 @@
 #include "dos/RunSettings.h"
 
 #include "dos/TextLength.h"
+#include "run/FileTexts.h"
 
 namespace beeldorama::dos {
 
@@ -28,7 +29,7 @@ bool OpenSnapshotFolder(DosMachine& machine, SnapshotFolder& folder) {
   run::TextBuffer<128> problem;
   if (folder.Open(value, problem)) return true;
   run::TextBuffer<768> line;
-  line.Add("beeldorama: BEELDORAMA_SNAPSHOTS=");
+  line.Add(run::kSnapshotFolderSetting);
   AddShown(line, value, TextLength(value));
   line.Add(": ").Add(problem.Text());
   machine.Terminate(kSettingStatus, line.Text());

@@ -1,26 +1,30 @@
 #include "dos/SnapshotFolder.h"
 
 #include "dos/TextLength.h"
+#include "run/FileTexts.h"
 #include "run/SnapshotFiles.h"
 
 namespace beeldorama::dos {
 namespace {
 
+using run::FileProblem;
 using run::kDosSpelling;
 
 struct DosReason {
   uint16_t Error;
-  const char* Text;
+  FileProblem Problem;
 };
+// clang-format off
 constexpr DosReason kDosReasons[] = {
-    {           kDiskFull,                       "de schijf is vol"},
-    {    kDosPathNotFound,                    "de map bestaat niet"},
-    {kDosTooManyOpenFiles,                 "te veel open bestanden"},
-    {    kDosAccessDenied,                           "geen toegang"},
-    {  kDosWriteProtected, "de schijf is beveiligd tegen schrijven"},
-    {   kDosDriveNotReady,              "het station is niet klaar"},
-    {      kDosFileExists,   "er staat al een bestand met die naam"},
+    {kDiskFull,            FileProblem::DiskFull},
+    {kDosPathNotFound,     FileProblem::FolderMissing},
+    {kDosTooManyOpenFiles, FileProblem::TooManyOpen},
+    {kDosAccessDenied,     FileProblem::NoAccess},
+    {kDosWriteProtected,   FileProblem::WriteProtected},
+    {kDosDriveNotReady,    FileProblem::NotReady},
+    {kDosFileExists,       FileProblem::NameTaken},
 };
+// clang-format on
 
 bool ComesBefore(const char* name, const char* other) {
   while (*name != '\0' && *name == *other) {
@@ -35,7 +39,7 @@ bool ComesBefore(const char* name, const char* other) {
 void AddDosReason(run::TextOut& text, uint16_t error) {
   for (const DosReason& reason : kDosReasons) {
     if (reason.Error == error) {
-      text.Add(reason.Text);
+      text.Add(run::FileProblemText(reason.Problem));
       return;
     }
   }
@@ -59,7 +63,7 @@ void SnapshotFolder::FirstSnapshotFile(char (&found)[13]) {
 bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
   const uint16_t length = TextLength(folder);
   if (length == 0 || length > kMostFolder) {
-    problem.Add("map is niet te beschrijven (de naam is leeg of te lang)");
+    problem.Add(run::kFolderUnwritable).Add(" (").Add(run::kFolderNameUnusable).Add(")");
     return false;
   }
   for (uint16_t i = 0; i <= length; ++i) folder_[i] = folder[i];
@@ -67,7 +71,7 @@ bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
   char used[13];
   FirstSnapshotFile(used);
   if (used[0] != '\0') {
-    problem.Add("de map heeft al snapshots (").Add(used).Add("); kies een lege of nieuwe map");
+    run::AddFolderInUse(problem, used);
     return false;
   }
   // The folder must exist and take files: the log starts empty there, as the run begins, and stays
@@ -75,7 +79,7 @@ bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
   Path(kDosSpelling.Log);
   const uint16_t error = log_.CreateNew(path_.Text());
   if (error != 0) {
-    problem.Add("map is niet te beschrijven (");
+    problem.Add(run::kFolderUnwritable).Add(" (");
     AddDosReason(problem, error);
     problem.Add(")");
     return false;
@@ -99,7 +103,7 @@ void SnapshotFolder::NumberedPath(uint32_t number, const char* extension) {
 
 bool SnapshotFolder::Fail(uint16_t dosError) {
   failure_.Clear();
-  failure_.Add("beeldorama: BEELDORAMA_SNAPSHOTS: kan ").Add(path_.Text()).Add(" niet schrijven: ");
+  run::AddSnapshotNotWritten(failure_, path_.Text());
   AddDosReason(failure_, dosError);
   return false;
 }

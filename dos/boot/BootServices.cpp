@@ -8,6 +8,7 @@
 #include "dos/boot/BootFloppy.h"
 #include "dos/boot/BootSettings.h"
 #include "dos/boot/FloppyDisk.h"
+#include "run/FileTexts.h"
 #include "run/TextBuffer.h"
 
 extern "C" uint8_t bootDrive;  // BootStart.S: the BIOS's number of the floppy it booted from
@@ -26,26 +27,28 @@ constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toe
 
 // BIOS calls and places of the ending.
 
+using run::FileProblem;
+
 struct ErrorText {
   FileError Error;
   uint16_t DosError;
-  const char* Text;
+  FileProblem Problem;
 };
 
 // clang-format off
 // What the floppy's errors are called in DOS's codes and in words.
 constexpr ErrorText kErrorTexts[] = {
-    {FileError::NotFound,       2,                          "het bestand bestaat niet"},
-    {FileError::PathNotFound,   dos::kDosPathNotFound,      "de map bestaat niet"},
-    {FileError::Exists,         dos::kDosFileExists,        "er staat al een bestand met die naam"},
-    {FileError::DiskFull,       dos::kDiskFull,             "de schijf is vol"},
-    {FileError::FolderFull,     dos::kDosAccessDenied,      "de hoofdmap is vol"},
-    {FileError::BadName,        dos::kDosPathNotFound,      "de naam past niet in 8.3"},
-    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  "te veel open bestanden"},
-    {FileError::WriteProtected, dos::kDosWriteProtected,    "de schijf is beveiligd tegen schrijven"},
-    {FileError::NotReady,       dos::kDosDriveNotReady,     "het station is niet klaar"},
-    {FileError::DiskFault,      0x1F,                       "de schijf geeft een fout"},
-    {FileError::NotFat12,       0x1F,                       "geen FAT12-diskette"},
+    {FileError::NotFound,       2,                          FileProblem::FileMissing},
+    {FileError::PathNotFound,   dos::kDosPathNotFound,      FileProblem::FolderMissing},
+    {FileError::Exists,         dos::kDosFileExists,        FileProblem::NameTaken},
+    {FileError::DiskFull,       dos::kDiskFull,             FileProblem::DiskFull},
+    {FileError::FolderFull,     dos::kDosAccessDenied,      FileProblem::RootFolderFull},
+    {FileError::BadName,        dos::kDosPathNotFound,      FileProblem::NameNot83},
+    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  FileProblem::TooManyOpen},
+    {FileError::WriteProtected, dos::kDosWriteProtected,    FileProblem::WriteProtected},
+    {FileError::NotReady,       dos::kDosDriveNotReady,     FileProblem::NotReady},
+    {FileError::DiskFault,      0x1F,                       FileProblem::DiskFault},
+    {FileError::NotFat12,       0x1F,                       FileProblem::NotFat12},
 };
 // clang-format on
 
@@ -63,7 +66,7 @@ bool haveSnapshotFolder = false;
 template <uint16_t N>
 void AddReason(TextBuffer<N>& text, FileError error) {
   for (const ErrorText& entry : kErrorTexts)
-    if (entry.Error == error) text.Add(entry.Text);
+    if (entry.Error == error) text.Add(run::FileProblemText(entry.Problem));
 }
 
 void Print(const char* text) {
@@ -86,7 +89,7 @@ void FolderPath(TextBuffer<N>& path, const char* name) {
 
 [[noreturn]] void FolderFails(dos::DosMachine& machine, const char* problem, FileError error) {
   TextBuffer<200> message;
-  message.Add("beeldorama: BEELDORAMA_SNAPSHOTS=").Add(snapshotFolder).Add(": ").Add(problem);
+  message.Add(run::kSnapshotFolderSetting).Add(snapshotFolder).Add(": ").Add(problem);
   if (error != FileError::None) {
     message.Add(" (");
     AddReason(message, error);
@@ -132,13 +135,14 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   while (length > 1 && (folder[length - 1] == '\\' || folder[length - 1] == '/') && folder[length - 2] != ':')
     folder[--length] = '\0';
   const FileError made = Floppy().MakeFolder(folder);
-  if (made != FileError::None && made != FileError::Exists) FolderFails(machine, "map is niet te beschrijven", made);
+  if (made != FileError::None && made != FileError::Exists) FolderFails(machine, run::kFolderUnwritable, made);
   TextBuffer<96> path;
   FolderPath(path, kStatusFile);
   File status;
   if (Floppy().OpenExisting(path.Text(), status) == FileError::None) {
     Floppy().Close(status);
-    FolderFails(machine, "de map heeft al snapshots (STATUS.TXT); kies een lege of nieuwe map", FileError::None);
+    TextBuffer<96> inUse;
+    FolderFails(machine, run::AddFolderInUse(inUse, kStatusFile).Text(), FileError::None);
   }
   haveSnapshotFolder = true;
 }
