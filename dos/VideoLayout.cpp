@@ -18,6 +18,17 @@ struct LayoutRow {
   VideoLayout Layout;
 };
 
+// DOS's columns on the BIOS mode's grids.
+constexpr VideoLayout OnBiosMode(const BiosMode& shown, Layout kind, uint16_t segment, uint16_t bytesPerRow,
+                                 uint8_t banks, uint8_t planes, bool chained = false) {
+  return {shown.Mode, kind, shown.Width, shown.Height, shown.Columns, shown.Rows, segment, bytesPerRow, banks, planes,
+          chained};
+}
+constexpr LayoutRow Row(uint8_t hardware, PcVideoMode mode, Layout kind, uint16_t segment, uint16_t bytesPerRow,
+                        uint8_t banks, uint8_t planes, bool chained = false) {
+  return {hardware, OnBiosMode(*FindBiosMode(mode), kind, segment, bytesPerRow, banks, planes, chained)};
+}
+
 // Every adapter's BIOS lays out the CGA's modes as the CGA does (the EGA and VGA by odd/even and
 // CGA addressing). The EGA's and VGA's own modes are planes behind the graphics controller; the
 // four-colour ones (the mono mode 0Fh, and 640 x 350 on a 64 KB EGA, which chains its planes in
@@ -25,25 +36,25 @@ struct LayoutRow {
 // a single plane of its own; 320 x 200 with 256 colours goes through the BIOS.
 // clang-format off
 constexpr LayoutRow kLayouts[] = {
-  // hardware                    mode                          layout              W    H    col row segment             bytes banks planes chained
-    {kAll,                      {PcVideoMode::Text40,          Layout::Text,         0,   0, 40, 25, kTextColourSegment,   0,  1,  0}},
-    {kAll,                      {PcVideoMode::Text40Colour,    Layout::Text,         0,   0, 40, 25, kTextColourSegment,   0,  1,  0}},
-    {kAll,                      {PcVideoMode::Text80,          Layout::Text,         0,   0, 80, 25, kTextColourSegment,   0,  1,  0}},
-    {kAll,                      {PcVideoMode::Text80Colour,    Layout::Text,         0,   0, 80, 25, kTextColourSegment,   0,  1,  0}},
-    {kAll,                      {PcVideoMode::Cga320,          Layout::TwoBits,    320, 200, 40, 25, kTextColourSegment,  80,  2,  0}},
-    {kAll,                      {PcVideoMode::Cga320Grey,      Layout::TwoBits,    320, 200, 40, 25, kTextColourSegment,  80,  2,  0}},
-    {kAll,                      {PcVideoMode::Cga640,          Layout::OneBit,     640, 200, 80, 25, kTextColourSegment,  80,  2,  0}},
-    {kAll,                      {PcVideoMode::Mono80,          Layout::Text,         0,   0, 80, 25, kMonoSegment,         0,  1,  0}},
-    {kAnyPlanes,                {PcVideoMode::Ega320,          Layout::Planes,     320, 200, 40, 25, kGraphicsSegment,    40,  1,  4}},
-    {kAnyPlanes,                {PcVideoMode::Ega640x200,      Layout::Planes,     640, 200, 80, 25, kGraphicsSegment,    80,  1,  4}},
-    {kFullPlanes,               {PcVideoMode::EgaMono640x350,  Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2}},
-    {On(VideoHardware::Ega64k), {PcVideoMode::EgaMono640x350,  Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2, true}},
-    {kFullPlanes,               {PcVideoMode::Ega640x350,      Layout::Planes,     640, 350, 80, 25, kGraphicsSegment,    80,  1,  4}},
-    {On(VideoHardware::Ega64k), {PcVideoMode::Ega640x350,      Layout::TwoPlanes,  640, 350, 80, 25, kGraphicsSegment,    80,  1,  2, true}},
-    {kFullPlanes,               {PcVideoMode::Vga640x480Mono,  Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  1}},
-    {On(VideoHardware::Mcga),   {PcVideoMode::Vga640x480Mono,  Layout::OneBit,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  0}},
-    {kFullPlanes,               {PcVideoMode::Vga640x480,      Layout::Planes,     640, 480, 80, 30, kGraphicsSegment,    80,  1,  4}},
-    {kAll,                      {PcVideoMode::Mcga320x200x256, Layout::Bios,       320, 200, 40, 25, kGraphicsSegment,   320,  1,  0}},
+  //  hardware, mode, layout, segment, bytes a row, banks, planes (, chained)
+    Row(kAll,                      PcVideoMode::Text40,          Layout::Text,      kTextColourSegment, 0,   1, 0),
+    Row(kAll,                      PcVideoMode::Text40Colour,    Layout::Text,      kTextColourSegment, 0,   1, 0),
+    Row(kAll,                      PcVideoMode::Text80,          Layout::Text,      kTextColourSegment, 0,   1, 0),
+    Row(kAll,                      PcVideoMode::Text80Colour,    Layout::Text,      kTextColourSegment, 0,   1, 0),
+    Row(kAll,                      PcVideoMode::Cga320,          Layout::TwoBits,   kTextColourSegment, 80,  2, 0),
+    Row(kAll,                      PcVideoMode::Cga320Grey,      Layout::TwoBits,   kTextColourSegment, 80,  2, 0),
+    Row(kAll,                      PcVideoMode::Cga640,          Layout::OneBit,    kTextColourSegment, 80,  2, 0),
+    Row(kAll,                      PcVideoMode::Mono80,          Layout::Text,      kMonoSegment,       0,   1, 0),
+    Row(kAnyPlanes,                PcVideoMode::Ega320,          Layout::Planes,    kGraphicsSegment,   40,  1, 4),
+    Row(kAnyPlanes,                PcVideoMode::Ega640x200,      Layout::Planes,    kGraphicsSegment,   80,  1, 4),
+    Row(kFullPlanes,               PcVideoMode::EgaMono640x350,  Layout::TwoPlanes, kGraphicsSegment,   80,  1, 2),
+    Row(On(VideoHardware::Ega64k), PcVideoMode::EgaMono640x350,  Layout::TwoPlanes, kGraphicsSegment,   80,  1, 2, true),
+    Row(kFullPlanes,               PcVideoMode::Ega640x350,      Layout::Planes,    kGraphicsSegment,   80,  1, 4),
+    Row(On(VideoHardware::Ega64k), PcVideoMode::Ega640x350,      Layout::TwoPlanes, kGraphicsSegment,   80,  1, 2, true),
+    Row(kFullPlanes,               PcVideoMode::Vga640x480Mono,  Layout::Planes,    kGraphicsSegment,   80,  1, 1),
+    Row(On(VideoHardware::Mcga),   PcVideoMode::Vga640x480Mono,  Layout::OneBit,    kGraphicsSegment,   80,  1, 0),
+    Row(kFullPlanes,               PcVideoMode::Vga640x480,      Layout::Planes,    kGraphicsSegment,   80,  1, 4),
+    Row(kAll,                      PcVideoMode::Mcga320x200x256, Layout::Bios,      kGraphicsSegment,   320, 1, 0),
 };
 // clang-format on
 
@@ -56,7 +67,7 @@ bool IsVga(DisplayCode code) { return code == DisplayCode::VgaColourAnalog || co
 
 }  // namespace
 
-const VideoLayout kHerculesPage = {PcVideoMode::Mono80, Layout::OneBit, 720, 348, 80, 25, kMonoSegment, 90, 4, 0};
+const VideoLayout kHerculesPage = OnBiosMode(kHerculesGraphicsPage, Layout::OneBit, kMonoSegment, 90, 4, 0);
 
 VideoHardware ClassifyVideoHardware(const EgaInformation& ega, DisplayCode code) {
   // The MCGA answers the display combination but has no graphics controller.

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "platform/BiosModes.h"
 #include "platform/Machine.h"
 
 namespace beeldorama::dos {
@@ -19,6 +20,7 @@ enum class Layout : uint8_t { Text, TwoBits, OneBit, Planes, TwoPlanes, Bios };
 // the MCGA's own, the EGA's and VGA's graphics controller, and an EGA with only 64 KB behind it.
 enum class VideoHardware : uint8_t { Cga, Mcga, EgaVga, Ega64k };
 
+// The grids are the BIOS mode's (platform/BiosModes.h), copied in where the table is built.
 struct VideoLayout {
   PcVideoMode Mode;
   Layout Kind;
