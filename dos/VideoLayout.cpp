@@ -21,8 +21,8 @@ struct LayoutRow {
 // DOS's columns on the BIOS mode's grids.
 constexpr VideoLayout OnBiosMode(const BiosMode& shown, Layout kind, uint16_t segment, uint16_t bytesPerRow,
                                  uint8_t banks, uint8_t planes, bool chained = false) {
-  return {shown.Mode, kind, shown.Width, shown.Height, shown.Columns, shown.Rows, segment, bytesPerRow, banks, planes,
-          chained};
+  return {shown.Mode, kind,        shown.Width, shown.Height, shown.Columns, shown.Rows,
+          segment,    bytesPerRow, banks,       planes,       chained};
 }
 constexpr LayoutRow Row(uint8_t hardware, PcVideoMode mode, Layout kind, uint16_t segment, uint16_t bytesPerRow,
                         uint8_t banks, uint8_t planes, bool chained = false) {
