@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,11 @@ namespace fs = std::filesystem;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr auto kScreenPoll = std::chrono::milliseconds(200);
+// The boot sector's lines before it waits for a key (dos/boot/BootSector.S).
+const char* const kBootSectorFailures[] = {
+    "beeldorama: deze pc heeft geen 386 of nieuwer; een toets start hem opnieuw",
+    "beeldorama: de diskette is niet te lezen; een toets start de pc opnieuw",
+};
 
 std::string Quoted(const fs::path& path) { return std::string("'") + path.string() + "'"; }
 
@@ -43,6 +49,19 @@ bool Shows(const std::vector<std::string>& rows, const std::string& text) {
   for (const std::string& row : rows)
     if (row.find(text) != std::string::npos) return true;
   return false;
+}
+
+// The boot sector's error line, unless the test waits for that very line.
+bool ShowsBootSectorFailure(const std::vector<std::string>& rows, const std::string& awaited) {
+  for (const char* line : kBootSectorFailures)
+    if (awaited.find(line) == std::string::npos && Shows(rows, line)) return true;
+  return false;
+}
+
+std::string Joined(const std::vector<std::string>& rows) {
+  std::string screen;
+  for (const std::string& row : rows) screen += row;
+  return screen;
 }
 
 }  // namespace
@@ -156,21 +175,24 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
       ",server=on,wait=off -drive file=" + result.Image.string() + ",if=floppy,format=raw" +
       (options.ReadOnly ? ",readonly=on" : "") + " > " + Quoted(folder / "qemu.log") + " 2>&1";
   int status = -1;
-  std::thread qemu([&] { Shell(command, &status); });
+  std::atomic<bool> ended = false;
+  std::thread qemu([&] {
+    Shell(command, &status);
+    ended = true;
+  });
   std::signal(SIGPIPE, SIG_IGN);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.TimeoutSeconds);
+  // The monitor also for a run without steps: its screen tells a boot sector that stopped.
   int monitor = -1;
-  if (!options.Steps.empty()) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    while (monitor < 0 && std::chrono::steady_clock::now() < deadline) {
-      monitor = socket(AF_UNIX, SOCK_STREAM, 0);
-      if (connect(monitor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(monitor);
-        monitor = -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  while (monitor < 0 && !ended && std::chrono::steady_clock::now() < deadline) {
+    monitor = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (connect(monitor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(monitor);
+      monitor = -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
   // What the monitor echoes is read and dropped, so that it never waits for room to write.
@@ -183,22 +205,25 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
     const std::string text = line + "\n";
     return monitor >= 0 && write(monitor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   };
+  // The text screen after a poll's pause; false once the monitor is gone.
+  const auto readScreen = [&](std::vector<std::string>& rows) {
+    fs::remove(dump);
+    if (!send(std::string("pmemsave 0xb8000 ") + std::to_string(kTextColumns * kTextRows * 2) + " " +
+              dump.filename().string()))
+      return false;
+    std::this_thread::sleep_for(kScreenPoll);
+    rows = ReadTextScreen(dump);
+    return true;
+  };
   result.StepsSeen = true;
   for (const BootStep& step : options.Steps) {
     std::vector<std::string> rows;
     bool seen = false;
-    while (!seen && std::chrono::steady_clock::now() < deadline) {
-      fs::remove(dump);
-      if (!send(std::string("pmemsave 0xb8000 ") + std::to_string(kTextColumns * kTextRows * 2) + " " +
-                dump.filename().string()))
-        break;
-      std::this_thread::sleep_for(kScreenPoll);
-      rows = ReadTextScreen(dump);
+    while (!seen && !result.BootSectorFailed && std::chrono::steady_clock::now() < deadline && readScreen(rows)) {
       seen = Shows(rows, step.ScreenShows);
+      result.BootSectorFailed = !seen && ShowsBootSectorFailure(rows, step.ScreenShows);
     }
-    std::string screen;
-    for (const std::string& row : rows) screen += row;
-    result.Screens.push_back(screen);
+    result.Screens.push_back(Joined(rows));
     if (!seen) {
       result.StepsSeen = false;
       send("quit");
@@ -209,11 +234,23 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
       std::this_thread::sleep_for(kScreenPoll);
     }
   }
+  // Until the PC restarts, or its boot sector stops at a line that only a person's key would end.
+  std::string awaited;
+  for (const BootStep& step : options.Steps) awaited += step.ScreenShows + "\n";
+  std::vector<std::string> rows;
+  while (result.StepsSeen && !ended && readScreen(rows)) {
+    if (ShowsBootSectorFailure(rows, awaited)) {
+      result.BootSectorFailed = true;
+      result.Screens.push_back(Joined(rows));
+      send("quit");
+      break;
+    }
+  }
   qemu.join();
   drain.join();
   if (monitor >= 0) close(monitor);
   fs::remove(socketPath);
-  result.Restarted = result.StepsSeen && status == 0;
+  result.Restarted = result.StepsSeen && !result.BootSectorFailed && status == 0;
   result.Fsck = Shell(std::string("fsck.fat -n ") + Quoted(result.Image), &result.FsckStatus);
   return result;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -309,19 +310,36 @@ TEST(BootFullFloppy, StopsWithOneLineAndNothingHalfWritten) {
 
 // A floppy the boot sector cannot read the program from: one line, and a key restarts the PC.
 // The parameter block's 36 sectors a track send the BIOS after sectors a 1.44 MB track lacks.
+void BreakTheLoad(const fs::path& image) {
+  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(24);
+  file.put(36).put(0);
+}
+
 TEST(BootLoading, AReadErrorShowsOneLineAndAKeyRestarts) {
   BootRunOptions options;
-  options.PrepareImage = [](const fs::path& image) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(24);
-    file.put(36).put(0);
-  };
+  options.PrepareImage = BreakTheLoad;
   options.Steps = {
       {"beeldorama: de diskette is niet te lezen; een toets start de pc opnieuw", {"ret"}}
   };
   const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error"), options);
   ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_FALSE(run.BootSectorFailed);
   EXPECT_TRUE(run.Restarted);
+}
+
+// A run that waits for no line ends at the boot sector's, not at the time-out: a broken load must
+// not make every boot test wait out its two minutes.
+TEST(BootLoading, ARunStopsAtTheBootSectorsErrorLine) {
+  BootRunOptions options;
+  options.PrepareImage = BreakTheLoad;
+  const auto start = std::chrono::steady_clock::now();
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error-unawaited"), options);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
+  EXPECT_TRUE(run.BootSectorFailed);
+  EXPECT_FALSE(run.Restarted);
+  ASSERT_FALSE(run.Screens.empty());
+  EXPECT_NE(run.Screens.back().find("de diskette is niet te lezen"), std::string::npos) << run.Screens.back();
 }
 
 }  // namespace
