@@ -1,6 +1,8 @@
 // Reads a palette PNG back for tests: its size, bit depth, palette and the index of each pixel.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,5 +25,13 @@ struct PalettePng {
 
 // Null with the reason when the file is missing, damaged or not a palette image.
 std::optional<PalettePng> ReadPalettePng(const std::filesystem::path& path, std::string& error);
+
+// The file read back holds the picture written: its size, palette and every index.
+inline void ExpectSamePicture(const PalettePng& read, const host::Picture& written) {
+  EXPECT_EQ(read.Width, written.Width);
+  EXPECT_EQ(read.Height, written.Height);
+  EXPECT_EQ(read.Palette, written.Palette);
+  EXPECT_EQ(read.Indices, written.Pixels);
+}
 
 }  // namespace beeldorama::testing
