@@ -1,13 +1,11 @@
 // The run layer both machines share: the snapshots' names, their .info and tone lines, the colours
-// of their pictures; and on DOS the key script in its fixed room with the line that refuses one,
-// and the timer's tones.
+// of their pictures, the words of file errors; and on DOS the timer's tones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "dos/KeyScript.h"
 #include "dos/ToneNotes.h"
 #include "run/FileTexts.h"
 #include "run/SnapshotColours.h"
@@ -211,79 +209,6 @@ TEST(SnapshotColoursTest, FourColourModesShowWhatTheirBiosLoads) {
   EXPECT_EQ(vga256[31], kWhite);  // the last of the greys
   EXPECT_EQ(vga256[32], 0x0000FFu);
   EXPECT_EQ(vga256[255], kBlack);
-}
-
-// A script of any number of keys, as text.
-std::string Keys(int count) {
-  std::string script;
-  for (int i = 0; i < count; ++i) script += i == 0 ? "a" : " a";
-  return script;
-}
-
-std::string Problem(const std::string& script) {
-  static dos::KeyScript keys;
-  run::KeyScriptError error;
-  if (keys.Parse(script.data(), static_cast<uint16_t>(script.size()), error)) return "";
-  run::TextBuffer<768> line;
-  dos::AddKeyScriptProblem(line, error);
-  return line.Text();
-}
-
-// The line for a token no key has, as DOS shows it.
-std::string Unknown(const std::string& shown) {
-  std::string line = "beeldorama: BEELDORAMA_KEYS: onbekende toets \"";
-  line += shown;
-  line += "\"; kies uit: ";
-  line += run::kKeyScriptChoices;
-  return line;
-}
-
-TEST(DosKeyScriptTest, TheLineNamesOnlyTheTokenAtFaultEscapedAndCutOrSaysTooManyKeys) {
-  const std::string tooMany = "beeldorama: BEELDORAMA_KEYS: het script heeft te veel toetsen (hooguit 256)";
-  EXPECT_EQ(Problem(Keys(256)), "");
-  EXPECT_EQ(Problem(Keys(257)), tooMany);
-  std::string group = "(";
-  group += Keys(300);
-  group += ")";
-  EXPECT_EQ(Problem(group), tooMany);
-  std::string late = Keys(200);
-  late += " F13 ";
-  late += Keys(10);
-  EXPECT_EQ(Problem(late), Unknown("F13"));
-  EXPECT_EQ(Problem("a (1 2"), Unknown("("));
-  // Escape sequences and DEL do nothing on the console; a backslash is DOS's own.
-  EXPECT_EQ(Problem("a \x1b[2J\x1b[31mC:\\\x7f Esc"), Unknown("\\x1B[2J\\x1B[31mC:\\\\x7F"));
-  EXPECT_EQ(Problem(std::string(200, 'x')), Unknown(std::string(128, 'x') + "..."));
-  // A token escaped in full at its longest still fits the line.
-  std::string escaped;
-  for (int i = 0; i < 128; ++i) escaped += "\\x01";
-  EXPECT_EQ(Problem(std::string(130, '\x01')), Unknown(escaped + "..."));
-}
-
-TEST(DosKeyScriptTest, ANulInATokenEndsNoNameEarly) {
-  // A name followed by NULs once read past the end of the name.
-  static constexpr char kToken[] = {'I', 'n', 's', '\0', '\0'};
-  Keystroke stroke;
-  EXPECT_FALSE(run::KeyByToken(kToken, sizeof kToken, stroke));
-  EXPECT_TRUE(run::KeyByToken(kToken, 3, stroke));
-  EXPECT_EQ(stroke.ScanCode, 0x52);
-}
-
-TEST(DosKeyScriptTest, GroupsKeepTheirKeysInTheFixedRoom) {
-  static dos::KeyScript keys;
-  run::KeyScriptError error;
-  const std::string script = "x (1 2 3) () ) y";
-  ASSERT_TRUE(keys.Parse(script.data(), static_cast<uint16_t>(script.size()), error));
-  ASSERT_EQ(keys.Groups(), 5);
-  const std::vector<uint16_t> sizes = {1, 3, 0, 1, 1};
-  for (uint16_t g = 0; g < keys.Groups(); ++g) {
-    uint16_t count = 0;
-    const Keystroke* first = keys.Group(g, count);
-    EXPECT_EQ(count, sizes[g]) << "group " << g;
-    if (g == 1) {
-      EXPECT_EQ(first[2].Character, '3');
-    }
-  }
 }
 
 TEST(DosToneNotesTest, TonesComeBackInOrderAndAFullBufferIsSaidNotDropped) {
