@@ -28,14 +28,17 @@ set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
 # dos is the real PC under the program: the machine interface, the run layer, and the program it
 # starts; beside it two service layers that see it and never each other: DOS's (int21) and the boot
 # floppy's.
-set(allowed_dos "dos/[A-Za-z0-9]+\\.h|run|app|catalogue|testscreens|platform")
+set(allowed_dos "dos/((machine|session|runtime|encoders)/)?[A-Za-z0-9]+\\.h|run|app|catalogue|testscreens|platform")
+foreach(part machine session runtime encoders)
+  set(allowed_dos/${part} "${allowed_dos}")
+endforeach()
 set(allowed_dos/int21 "${allowed_dos}|dos/int21")
 set(allowed_dos/boot "${allowed_dos}|dos/boot")
 
 set(failures "")
 foreach(layer app catalogue testscreens platform run pc
         host/files host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
-        dos dos/int21 dos/boot)
+        dos dos/machine dos/session dos/runtime dos/encoders dos/int21 dos/boot)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"")
@@ -46,7 +49,7 @@ foreach(layer app catalogue testscreens platform run pc
       endif()
     endforeach()
     # The program's folders, run and dos also build for DOS: no hosted library headers.
-    if(layer MATCHES "^(app|catalogue|testscreens|platform|run|dos|dos/int21|dos/boot)$")
+    if(layer MATCHES "^(app|catalogue|testscreens|platform|run|dos|dos/[a-z0-9]+)$")
       file(STRINGS ${file} system_includes REGEX "^#include <")
       foreach(line ${system_includes})
         if(NOT line MATCHES "^#include <(stddef|stdint)\\.h>")

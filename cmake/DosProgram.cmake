@@ -16,8 +16,8 @@ beeldorama_font_header(${beeldorama_real_mode_generated}/dos/Mda9x14Font.h mda k
 add_custom_target(dos-font DEPENDS ${beeldorama_real_mode_generated}/dos/Mda9x14Font.h)
 
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
-beeldorama_real_mode_objects(dos-objects FOLDERS dos dos/int21
-  SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/Raster.S)
+beeldorama_real_mode_objects(dos-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/int21
+  SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S)
 beeldorama_real_mode_link(BINARY ${dos_com} ELF ${CMAKE_BINARY_DIR}/beeld.elf OBJECTS dos-objects COMMENT "Linking BEELD.COM"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
   DEPENDS ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld)

@@ -3,8 +3,8 @@
    and starts it there with the BIOS's drive number in DL. Everything up to the processor check
    is 8086 code, so an 8086 or 286 shows a line instead of running into a 386 instruction; a
    PC that cannot read the floppy shows one too. Either way a key restarts the PC. */
-#include "../StartUp.inc"
-#include "dos/Hardware.h"
+#include "../runtime/StartUp.inc"
+#include "dos/machine/Hardware.h"
         .code16
         .section .text
         .globl  _start

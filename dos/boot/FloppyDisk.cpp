@@ -1,7 +1,7 @@
 #include "dos/boot/FloppyDisk.h"
 
-#include "dos/Bios.h"
-#include "dos/Hardware.h"
+#include "dos/machine/Bios.h"
+#include "dos/machine/Hardware.h"
 
 namespace beeldorama::boot {
 namespace {
