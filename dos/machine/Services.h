@@ -1,5 +1,5 @@
-// What the PC's machine needs from whatever started the program: DOS (int21/DosServices.cpp) or
-// the boot floppy (boot/BootServices.cpp). The machine itself is only the BIOS and the ports.
+// What the PC's machine needs from whatever started the program: DOS (dos/int21/DosServices.cpp) or
+// the boot floppy (dos/boot/BootServices.cpp). The machine itself is only the BIOS and the ports.
 #pragma once
 
 #include <stdint.h>

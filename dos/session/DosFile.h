@@ -1,5 +1,5 @@
-// The files the snapshots need, each call giving DOS's error code: through DOS (int21/DosFile.cpp)
-// or the floppy's own file system (boot/BootFile.cpp).
+// The files the snapshots need, each call giving DOS's error code: through DOS (dos/int21/DosFile.cpp)
+// or the floppy's own file system (dos/boot/BootFile.cpp).
 #pragma once
 
 #include <stdint.h>
