@@ -22,6 +22,9 @@ file(GLOB dos_sources CONFIGURE_DEPENDS
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S
   ${CMAKE_SOURCE_DIR}/dos/Raster.S)
 add_dependencies(dos-objects dos-font)
+# BEELD /? shows the version.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/int21/Start.S PROPERTIES
+  COMPILE_DEFINITIONS BEELDORAMA_VERSION="${PROJECT_VERSION}")
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 # Arguments in registers (every module, the assembly's calls included): less code and quicker calls.
 set(dos_flags -m16 -march=i386 -mregparm=3 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
