@@ -65,8 +65,6 @@ inline void MarkRun(uint8_t* row, int16_t left, int16_t right) {
     return;
   }
   row[first] = static_cast<uint8_t>(row[first] | firstMask);
-  // Most runs are a few bytes long: a call to memset would cost more than the bytes.
-#pragma GCC unroll 0
   for (int16_t i = static_cast<int16_t>(first + 1); i < last; ++i) row[i] = 0xFF;
   row[last] = static_cast<uint8_t>(row[last] | lastMask);
 }
