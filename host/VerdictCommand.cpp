@@ -112,11 +112,11 @@ JudgedRun JudgeFolder(const fs::path& folder, const std::string& namedAdapter, c
 
 }  // namespace
 
-int RunVerdictCommand(int argc, const char* const* argv) {
+int RunVerdictCommand(int argc, char* argv[]) {
   std::vector<fs::path> folders;
   std::string adapter;
   fs::path report = kDefaultReport;
-  for (int i = 0; i < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--kaart" && i + 1 < argc) {
       adapter = argv[++i];

@@ -1,9 +1,23 @@
 #include "run/RunDescription.h"
 
+#ifndef BEELDORAMA_VERSION
+#error "BEELDORAMA_VERSION comes from the CMake project's version"
+#endif
+
 namespace beeldorama::run {
 namespace {
 
 constexpr const char* kMachineNames[] = {"emulated", "dos", "boot"};  // by RunMachine
+struct GivenSetting {
+  const char* Setting;
+  const char* Line;
+};
+constexpr GivenSetting kGivenSettings[] = {
+    {            "HERC",       "HERC"},
+    {             "VGA",        "VGA"},
+    {      "CGASNOWCHK", "CGASNOWCHK"},
+    { "BEELDORAMA_KEYS",       "keys"},
+};
 // The longest value a line carries: a whole key script, escaped.
 constexpr uint16_t kMostValue = 60000;
 
@@ -36,9 +50,9 @@ void AddEscaped(TextOut& text, const char* value, uint16_t most) {
 }
 
 void WriteRunDescription(RunMachine machine, const char* adapter, const char* display, const ProbeFacts& probe,
-                         const RunSettingsGiven& settings, const RealPcFacts* real, const char* lineEnd,
-                         TextOut& text) {
-  AddLine(text, "version", kProgramVersion, lineEnd);
+                         SettingReader& settings, char* scratch, uint16_t scratchSize, const RealPcFacts* real,
+                         const char* lineEnd, TextOut& text) {
+  AddLine(text, "version", BEELDORAMA_VERSION, lineEnd);
   AddLine(text, "machine", kMachineNames[static_cast<uint8_t>(machine)], lineEnd);
   if (adapter != nullptr) AddLine(text, "adapter", adapter, lineEnd);
   AddLine(text, "display", display, lineEnd);
@@ -62,10 +76,8 @@ void WriteRunDescription(RunMachine machine, const char* adapter, const char* di
     AddHexLine(text, "model_byte", real->ModelByte, lineEnd);
     AddLine(text, "processor", real->Processor, lineEnd);
   }
-  if (settings.Herc != nullptr) AddLine(text, "HERC", settings.Herc, lineEnd);
-  if (settings.Vga != nullptr) AddLine(text, "VGA", settings.Vga, lineEnd);
-  if (settings.CgaSnowCheck != nullptr) AddLine(text, "CGASNOWCHK", settings.CgaSnowCheck, lineEnd);
-  if (settings.Keys != nullptr) AddLine(text, "keys", settings.Keys, lineEnd);
+  for (const GivenSetting& given : kGivenSettings)
+    if (settings.Read(given.Setting, scratch, scratchSize)) AddLine(text, given.Line, scratch, lineEnd);
 }
 
 }  // namespace beeldorama::run

@@ -10,17 +10,17 @@
 
 namespace beeldorama::run {
 
-inline constexpr const char* kProgramVersion = "1.1";
-
 // Where a run took place.
 enum class RunMachine : uint8_t { EmulatedPc, Dos, BootFloppy };
 
-// The settings as the run was given them; null when not given.
-struct RunSettingsGiven {
-  const char* Herc = nullptr;
-  const char* Vga = nullptr;
-  const char* CgaSnowCheck = nullptr;
-  const char* Keys = nullptr;
+// The settings as the run was given them, by the names of DOS's environment.
+class SettingReader {
+public:
+  // False when the setting is not given; else its value, cut to the capacity.
+  virtual bool Read(const char* name, char* value, uint16_t capacity) = 0;
+
+protected:
+  ~SettingReader() = default;
 };
 
 // What a real PC's ROMs say of it.
@@ -33,12 +33,13 @@ struct RealPcFacts {
   const char* Processor = "386";  // "386", "486", or "cpuid" for a later one (or a late 486) that has it
 };
 
-// The lines of the description; real is null on the emulated PC, adapter null on a real one.
-// Values are escaped: printable ASCII as it is, \ as \\, every other byte as \xNN.
-// display is the emulated PC's name for the display found.
+// The lines of the description; real is null on the emulated PC, adapter null on a real one;
+// display is the emulated PC's name for the display found. A setting's value is read into the
+// scratch room given, which must hold the longest key script. Values are escaped: printable
+// ASCII as it is, \ as \\, every other byte as \xNN.
 void WriteRunDescription(RunMachine machine, const char* adapter, const char* display, const ProbeFacts& probe,
-                         const RunSettingsGiven& settings, const RealPcFacts* real, const char* lineEnd,
-                         TextOut& text);
+                         SettingReader& settings, char* scratch, uint16_t scratchSize, const RealPcFacts* real,
+                         const char* lineEnd, TextOut& text);
 
 // A value escaped as the description writes it.
 void AddEscaped(TextOut& text, const char* value, uint16_t most);

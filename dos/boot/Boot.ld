@@ -2,13 +2,14 @@
    into (1000h); read-only data, data, BSS, the interrupt handlers' stack and the program's stack
    in a segment of their own, as in BEELD.COM. BootStart.S copies the data to segment 3000h: a
    64 KB page of its own, so no buffer there crosses a page of the floppy's DMA; the snapshots'
-   scratch segment (dos/Scratch.h) is the 64 KB page after it, 4000h. */
+   scratch segment (dos/runtime/Scratch.h) is the 64 KB page after it, 4000h. */
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 
 /* Smaller than BEELD.COM's, for the floppy's file system: the vga walk in QEMU used 3,883 bytes
-   of the program's stack and 182 of the handlers'. */
-STACK_SIZE = 0x1400;
+   of the program's stack and 182 of the handlers'; the run's description, written once before
+   the program starts, about 2.6 KB. */
+STACK_SIZE = 0x1300;
 INTERRUPT_STACK_SIZE = 0x200;
 
 SECTIONS

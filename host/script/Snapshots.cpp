@@ -9,6 +9,7 @@
 #include "host/screen/Picture.h"
 #include "host/screen/Png.h"
 #include "host/screen/ShownValue.h"
+#include "run/FileTexts.h"
 #include "run/SnapshotFiles.h"
 #include "run/RunDescription.h"
 #include "run/SnapshotInfo.h"
@@ -19,6 +20,19 @@ namespace {
 
 using run::kHostSpelling;
 
+// run/'s texts put together in a string, which has room for any path.
+struct StringText {
+  std::string Text;
+  StringText& Add(std::string_view piece) {
+    Text += piece;
+    return *this;
+  }
+  StringText& AddNumber(uint32_t value) {
+    Text += std::to_string(value);
+    return *this;
+  }
+};
+
 std::string Numbered(int number, run::SnapshotPart part) {
   run::TextBuffer<32> name;
   run::SnapshotName(static_cast<uint32_t>(number), kHostSpelling.Extensions[static_cast<uint8_t>(part)], name);
@@ -28,8 +42,9 @@ std::string Numbered(int number, run::SnapshotPart part) {
 bool IsCursorVisibleInText(const pc::EmulatedPc& pc) { return pc.CursorVisible() && !pc.Geometry().Graphics; }
 
 [[noreturn]] void Fail(const std::string& folder, const FileError& error) {
-  throw pc::MachineStopped{
-      2, "beeldorama: BEELDORAMA_SNAPSHOTS: kan " + ShownPath(folder, error.Name) + " niet schrijven: " + error.Reason};
+  StringText line;
+  run::AddSnapshotNotWritten(line, ShownPath(folder, error.Name).c_str()).Add(error.Reason);
+  throw pc::MachineStopped{2, line.Text};
 }
 
 }  // namespace
@@ -59,11 +74,12 @@ SnapshotWriter::Screen SnapshotWriter::Capture(const pc::EmulatedPc& pc) {
 }
 
 std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, std::string& error) {
-  const std::string shown = "beeldorama: BEELDORAMA_SNAPSHOTS=" + ShownValue(folder) + ": ";
+  const std::string shown = run::kSnapshotFolderSetting + ShownValue(folder) + ": ";
+  const std::string unwritable = shown + run::kFolderUnwritable + " (";
   std::string reason;
   std::optional<SafeFolder> runs = SafeFolder::Open(folder, true, reason);
   if (!runs) {
-    error = shown + "map is niet te beschrijven (" + reason + ")";
+    error = unwritable + reason + ")";
     return nullptr;
   }
   uint32_t highest = 0;
@@ -75,7 +91,8 @@ std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, 
   std::optional<SafeFolder> opened;
   for (uint32_t number = highest + 1; !opened; ++number) {
     if (number > run::kMostRuns) {
-      error = shown + "de map heeft al " + std::to_string(run::kMostRuns) + " runs; kies een nieuwe map";
+      StringText full{shown};
+      error = run::AddTooManyRuns(full, run::kMostRuns).Text;
       return nullptr;
     }
     run::TextBuffer<16> name;
@@ -83,14 +100,14 @@ std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, 
     int made = 0;
     opened = runs->MakeFolder(name.Text(), made);
     if (!opened && made != EEXIST) {
-      error = shown + "map is niet te beschrijven (" + ShownValue(name.Text()) + ": " + ErrorReason(made) + ")";
+      error = unwritable + ShownValue(name.Text()) + ": " + ErrorReason(made) + ")";
       return nullptr;
     }
   }
   FileIdentity log;
   const auto nothing = [](std::FILE*) -> std::optional<std::string> { return std::nullopt; };
   if (const std::optional<FileError> failure = opened->WriteNew(kHostSpelling.Log, nothing, &log)) {
-    error = shown + "map is niet te beschrijven (" + ShownValue(failure->Name) + ": " + failure->Reason + ")";
+    error = unwritable + ShownValue(failure->Name) + ": " + failure->Reason + ")";
     return nullptr;
   }
   auto writer = std::unique_ptr<SnapshotWriter>(new SnapshotWriter(std::move(*opened)));
@@ -165,17 +182,27 @@ void WriteLastSnapshot(SnapshotWriter* snapshots, const pc::EmulatedPc& pc, RunR
 
 std::string HostRunDescription(std::string_view adapter, const std::map<std::string, std::string>& environment,
                                const char* display, const ProbeFacts& probe) {
-  const auto given = [&environment](const char* name) -> const char* {
-    const auto found = environment.find(name);
-    return found == environment.end() ? nullptr : found->second.c_str();
-  };
-  const run::RunSettingsGiven settings{given("HERC"), given("VGA"), given("CGASNOWCHK"), given("BEELDORAMA_KEYS")};
+  class Given final : public run::SettingReader {
+  public:
+    explicit Given(const std::map<std::string, std::string>& environment) : environment_(environment) {}
+    bool Read(const char* name, char* value, uint16_t capacity) override {
+      const auto found = environment_.find(name);
+      if (found == environment_.end()) return false;
+      const size_t length = std::min<size_t>(found->second.size(), capacity - 1u);
+      std::copy_n(found->second.data(), length, value);
+      value[length] = '\0';
+      return true;
+    }
+
+  private:
+    const std::map<std::string, std::string>& environment_;
+  } settings(environment);
   const std::string adapterName(adapter);
   // Room for the longest script the settings take, every byte escaped.
-  std::vector<char> room(65535);
+  std::vector<char> scratch(16384), room(65535);
   run::TextSpan text(room.data(), static_cast<uint16_t>(room.size()));
-  run::WriteRunDescription(run::RunMachine::EmulatedPc, adapterName.c_str(), display, probe, settings, nullptr,
-                           kHostSpelling.LineEnd, text);
+  run::WriteRunDescription(run::RunMachine::EmulatedPc, adapterName.c_str(), display, probe, settings, scratch.data(),
+                           static_cast<uint16_t>(scratch.size()), nullptr, kHostSpelling.LineEnd, text);
   return text.Text();
 }
 
