@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,12 +71,14 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVariableAndTheStatusesInShortLines)
     for (const std::string& line : testing::Lines(run.Output)) EXPECT_LE(line.size(), 79u) << line;
     // Every setting of the user's guide has its option here, and no status goes unexplained.
     const std::string guide = testing::ReadFile(BEELDORAMA_SOURCE_DIR "/docs/using.md");
-    const std::regex settingRow("\n\\| `([A-Z_]+)` \\|");
+    // The table's rows "| `NAME` |", found by hand: GCC 12's <regex> does not build warning-free at -O1.
     int settings = 0;
-    for (auto row = std::sregex_iterator(guide.begin(), guide.end(), settingRow); row != std::sregex_iterator();
-         ++row) {
+    for (size_t row = guide.find("\n| `"); row != std::string::npos; row = guide.find("\n| `", row + 1)) {
+      const size_t start = row + 4;
+      const size_t end = guide.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_", start);
+      if (end == start || end == std::string::npos || guide.compare(end, 3, "` |") != 0) continue;
       ++settings;
-      const std::string variable = (*row)[1];
+      const std::string variable = guide.substr(start, end - start);
       EXPECT_NE(run.Output.find("(" + variable + ")"), std::string::npos) << variable;
       std::string option = "--" + variable.substr(variable.rfind("BEELDORAMA_", 0) == 0 ? 11 : 0) + "=";
       std::transform(option.begin(), option.end(), option.begin(), [](unsigned char c) { return std::tolower(c); });
