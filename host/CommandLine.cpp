@@ -101,8 +101,10 @@ void AddEntry(std::string& help, const std::string& left, const std::string& tex
 
 std::span<const Subcommand> Subcommands() {
   static constexpr Subcommand kSubcommands[] = {
-      {kVerdictCommand, "MAP... [--kaart ADAPTER] [--rapport BESTAND]",
-       "vergelijkt de runs in de mappen met de referentiekaart op de geëmuleerde pc", RunVerdictCommand},
+      {kVerdictCommand, "MAP... [--adapter A] [--toetsen T] [--rapport R]",
+       "vergelijkt de runs in de mappen met de nagebootste pc met adapter A (anders die de run noemt) en de "
+       "toetsen T (anders die van de run); het rapport in R (anders vergelijking.html)",
+       RunVerdictCommand},
   };
   return kSubcommands;
 }

@@ -26,7 +26,7 @@ constexpr int kAllGoodStatus = 0;
 constexpr int kDifferencesStatus = 1;
 constexpr int kNotARunStatus = 2;
 constexpr const char* kUsage =
-    "gebruik: beeldorama vergelijk MAP... [--kaart ADAPTER] [--rapport BESTAND.html]";
+    "gebruik: beeldorama vergelijk MAP... [--adapter ADAPTER] [--toetsen SCRIPT] [--rapport BESTAND.html]";
 constexpr const char* kDefaultReport = "vergelijking.html";
 
 // The settings a run was given that the reference run takes too.
@@ -59,12 +59,12 @@ private:
 };
 
 // The emulated PC's run of the same keys and settings on the adapter, into a fresh folder.
-std::optional<RecordedRun> Replay(const RecordedRun& real, const std::string& adapter, const fs::path& scratch,
-                                  std::string& problem) {
+std::optional<RecordedRun> Replay(const RecordedRun& real, const std::string& adapter, const std::string& keys,
+                                  const fs::path& scratch, std::string& problem) {
   EnvironmentLookup environment = {
-      {"BEELDORAMA_FRONTEND", "headless"},
-      {"BEELDORAMA_ADAPTER", adapter},
-      {"BEELDORAMA_KEYS", real.Described("keys")},
+      { "BEELDORAMA_FRONTEND",       "headless"},
+      {  "BEELDORAMA_ADAPTER",          adapter},
+      {     "BEELDORAMA_KEYS",             keys},
       {"BEELDORAMA_SNAPSHOTS", scratch.string()},
   };
   for (const char* name : kReplayedSettings)
@@ -83,28 +83,37 @@ std::optional<RecordedRun> Replay(const RecordedRun& real, const std::string& ad
   return ReadRecordedRun(runs.back(), problem);
 }
 
-JudgedRun JudgeFolder(const fs::path& folder, const std::string& namedAdapter, const fs::path& scratch) {
+// The card and the keys the user named, where the run's description does not say them (a run by a
+// person, or one from before runs were described).
+struct Named {
+  std::string Adapter;
+  std::string Keys;
+};
+
+JudgedRun JudgeFolder(const fs::path& folder, const Named& named, const fs::path& scratch) {
   JudgedRun judged;
   judged.Folder = folder;
   judged.Real = ReadRecordedRun(folder, judged.Problem);
   if (!judged.Real) return judged;
-  std::string adapter = namedAdapter;
+  std::string adapter = named.Adapter;
   if (adapter.empty()) adapter = judged.Real->Described("display");
   if (adapter.empty()) {
-    judged.Problem = folder.string() + ": de run zegt niet welke kaart er was (geen RUN.INI); noem er een met --kaart";
+    judged.Problem =
+        folder.string() + ": de run zegt niet welke beeldkaart er was (geen RUN.INI); noem de adapter met --adapter";
     return judged;
   }
   if (!pc::FindAdapter(adapter)) {
-    judged.Problem = folder.string() + ": geen kaart die de geëmuleerde pc kent: " + adapter;
+    judged.Problem = folder.string() + ": geen adapter die de nagebootste pc kent: " + adapter;
     return judged;
   }
-  if (!judged.Real->Description.contains("keys")) {
-    judged.Problem = folder.string() +
-                     ": de run heeft geen toetsenscript (BEELDORAMA_KEYS), dus is hij niet na te spelen";
+  const std::string keys = named.Keys.empty() ? judged.Real->Described("keys") : named.Keys;
+  if (keys.empty()) {
+    judged.Problem =
+        folder.string() + ": de run heeft geen toetsenscript (BEELDORAMA_KEYS); noem de getypte toetsen met --toetsen";
     return judged;
   }
   judged.Adapter = adapter;
-  judged.Reference = Replay(*judged.Real, adapter, scratch, judged.Problem);
+  judged.Reference = Replay(*judged.Real, adapter, keys, scratch, judged.Problem);
   if (!judged.Reference) return judged;
   judged.Judgement = CompareRuns(*judged.Real, *judged.Reference);
   return judged;
@@ -114,12 +123,14 @@ JudgedRun JudgeFolder(const fs::path& folder, const std::string& namedAdapter, c
 
 int RunVerdictCommand(int argc, char* argv[]) {
   std::vector<fs::path> folders;
-  std::string adapter;
+  Named named;
   fs::path report = kDefaultReport;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--kaart" && i + 1 < argc) {
-      adapter = argv[++i];
+    if (argument == "--adapter" && i + 1 < argc) {
+      named.Adapter = argv[++i];
+    } else if (argument == "--toetsen" && i + 1 < argc) {
+      named.Keys = argv[++i];
     } else if (argument == "--rapport" && i + 1 < argc) {
       report = argv[++i];
     } else if (argument.starts_with("--")) {
@@ -144,7 +155,7 @@ int RunVerdictCommand(int argc, char* argv[]) {
   int status = kAllGoodStatus;
   for (const fs::path& folder : folders)
     for (const fs::path& run : RunFoldersIn(folder)) {
-      judged.push_back(JudgeFolder(run, adapter, scratch / std::to_string(judged.size())));
+      judged.push_back(JudgeFolder(run, named, scratch / std::to_string(judged.size())));
       const JudgedRun& last = judged.back();
       if (!last.Problem.empty()) {
         status = kNotARunStatus;

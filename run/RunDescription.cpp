@@ -13,10 +13,10 @@ struct GivenSetting {
   const char* Line;
 };
 constexpr GivenSetting kGivenSettings[] = {
-    {            "HERC",       "HERC"},
-    {             "VGA",        "VGA"},
-    {      "CGASNOWCHK", "CGASNOWCHK"},
-    { "BEELDORAMA_KEYS",       "keys"},
+    {           "HERC",       "HERC"},
+    {            "VGA",        "VGA"},
+    {     "CGASNOWCHK", "CGASNOWCHK"},
+    {"BEELDORAMA_KEYS",       "keys"},
 };
 // The longest value a line carries: a whole key script, escaped.
 constexpr uint16_t kMostValue = 60000;
@@ -64,7 +64,8 @@ void WriteRunDescription(RunMachine machine, const char* adapter, const char* di
     AddLine(text, "ega_bios", "none", lineEnd);
   }
   if (probe.CombinationAsked) AddHexLine(text, "display_code", static_cast<uint8_t>(probe.Combination), lineEnd);
-  if (probe.RetraceCounted) AddNumberLine(text, "retrace_changes", static_cast<uint16_t>(probe.RetraceChanges), lineEnd);
+  if (probe.RetraceCounted)
+    AddNumberLine(text, "retrace_changes", static_cast<uint16_t>(probe.RetraceChanges), lineEnd);
   if (real != nullptr) {
     if (real->VideoRom) {
       AddNumberLine(text, "video_rom_bytes", real->VideoRomBytes, lineEnd);

@@ -25,11 +25,11 @@ protected:
 
 // What a real PC's ROMs say of it.
 struct RealPcFacts {
-  bool VideoRom = false;       // an option ROM (55h AAh) at C000:0000
-  uint32_t VideoRomBytes = 0;  // its length byte times 512
-  char VideoRomText[48] = {};  // its first run of printable text, cut at the end of the array
-  char BiosDate[9] = {};       // F000:FFF5, eight characters as the BIOS has them
-  uint8_t ModelByte = 0;       // F000:FFFE
+  bool VideoRom = false;          // an option ROM (55h AAh) at C000:0000
+  uint32_t VideoRomBytes = 0;     // its length byte times 512
+  char VideoRomText[48] = {};     // its first run of printable text, cut at the end of the array
+  char BiosDate[9] = {};          // F000:FFF5, eight characters as the BIOS has them
+  uint8_t ModelByte = 0;          // F000:FFFE
   const char* Processor = "386";  // "386", "486", or "cpuid" for a later one (or a late 486) that has it
 };
 

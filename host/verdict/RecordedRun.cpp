@@ -146,7 +146,8 @@ std::optional<RecordedRun> ReadRecordedRun(const fs::path& folder, std::string& 
       std::string reason;
       screen.Picture = ReadPalettePng(folder / picture, reason);
       if (!screen.Picture) {
-        problem = shown + picture + (fs::exists(folder / picture, error) ? " is beschadigd (" + reason + ")" : " ontbreekt");
+        problem =
+            shown + picture + (fs::exists(folder / picture, error) ? " is beschadigd (" + reason + ")" : " ontbreekt");
         return std::nullopt;
       }
     }

@@ -1,8 +1,8 @@
 #include "host/verdict/RunComparison.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -162,10 +162,11 @@ void CompareText(const RecordedScreen& real, const RecordedScreen& reference, Sc
   if (different > 0 && onlyVerdicts && cursor == referenceCursor) {
     judgement.Outcome = ScreenOutcome::ModeRefused;
     std::string line;
-    for (const std::string& mode : refused) line += (line.empty() ? "" : "; ") + ("de BIOS van de kaart weigert " + mode);
+    for (const std::string& mode : refused)
+      line += (line.empty() ? "" : "; ") + ("de BIOS van de kaart weigert " + mode);
     for (const std::string& mode : accepted)
       line += (line.empty() ? "" : "; ") + ("de BIOS van de kaart neemt " + mode + " aan");
-    judgement.Line = line + " (anders dan de referentiekaart)";
+    judgement.Line = line + " (anders dan de nagebootste pc)";
     return;
   }
   judgement.Outcome = ScreenOutcome::Wrong;
@@ -235,8 +236,8 @@ int CellHeight(int height) { return height == 200 ? 8 : height == 480 ? 16 : 14;
 
 // A cell in which both pictures hold text of two colours, differing in few of its dots: the same
 // character drawn by another font.
-bool PlausibleGlyph(const PalettePng& real, const PalettePng& reference, int cellX, int cellY, int width,
-                    int height, int differing) {
+bool PlausibleGlyph(const PalettePng& real, const PalettePng& reference, int cellX, int cellY, int width, int height,
+                    int differing) {
   std::set<uint8_t> mine, theirs;
   for (int y = cellY; y < cellY + height && y < real.Height; ++y)
     for (int x = cellX; x < cellX + width && x < real.Width; ++x) {
@@ -403,8 +404,10 @@ RunJudgement CompareRuns(const RecordedRun& real, const RecordedRun& reference) 
         const auto matches = [pass](const RecordedScreen& x, const RecordedScreen& y) {
           return pass == 0 ? SameScreen(x, y) : SameKind(x, y);
         };
-        if (j + k < theirs.size() && matches(mine[i], theirs[j + k])) skipTheirs = k;
-        else if (i + k < mine.size() && matches(mine[i + k], theirs[j])) skipMine = k;
+        if (j + k < theirs.size() && matches(mine[i], theirs[j + k]))
+          skipTheirs = k;
+        else if (i + k < mine.size() && matches(mine[i + k], theirs[j]))
+          skipMine = k;
       }
     if (skipTheirs > 0) {
       while (skipTheirs-- > 0) missing(j++);

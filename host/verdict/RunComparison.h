@@ -20,7 +20,7 @@ struct BitFault {
   int Plane = 0;    // the memory plane, or 0 where the mode has one
   int DataBit = 0;  // in the byte, 7 the leftmost pixel's
   int Pixels = 0;
-  int StuckAt = -1;  // the value the real card's bit always had, -1 when it varied
+  int StuckAt = -1;                            // the value the real card's bit always had, -1 when it varied
   uint32_t FirstAddress = 0, LastAddress = 0;  // offsets in the mode's video segment
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kAllGood =
     "Alles gelijk: de BIOS en het geheugen van de kaart doen hun werk. Ziet het beeld er op de monitor toch verkeerd "
     "uit, dan ligt het verder: aan de DAC, de aansluiting, de kabel of de monitor.";
-constexpr const char* kSomeWrong = "Er zijn echte verschillen met de referentiekaart: zie de regels hierboven.";
+constexpr const char* kSomeWrong = "Er zijn echte verschillen met de nagebootste pc: zie de regels hierboven.";
 // The crops of what differs, enlarged this many times.
 constexpr int kZoom = 4;
 constexpr int kCropMargin = 8;
@@ -31,11 +31,20 @@ std::string Escaped(const std::string& text) {
   std::string html;
   for (char c : text) {
     switch (c) {
-      case '<': html += "&lt;"; break;
-      case '>': html += "&gt;"; break;
-      case '&': html += "&amp;"; break;
-      case '"': html += "&quot;"; break;
-      default: html += c;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      case '&':
+        html += "&amp;";
+        break;
+      case '"':
+        html += "&quot;";
+        break;
+      default:
+        html += c;
     }
   }
   return html;
@@ -45,8 +54,8 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string text;
   for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t group = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    const uint32_t group =
+        bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
     text += kDigits[group >> 18 & 63];
     text += kDigits[group >> 12 & 63];
     text += i + 1 < bytes.size() ? kDigits[group >> 6 & 63] : '=';
@@ -77,7 +86,12 @@ Picture Differences(const PalettePng& png, const std::vector<uint8_t>& marks) {
   Picture picture;
   picture.Width = png.Width;
   picture.Height = png.Height;
-  picture.Palette = {{24, 24, 24}, {90, 90, 90}, {255, 40, 40}, {255, 220, 0}};
+  picture.Palette = {
+      { 24,  24, 24},
+      { 90,  90, 90},
+      {255,  40, 40},
+      {255, 220,  0}
+  };
   for (int y = 0; y < png.Height; ++y)
     for (int x = 0; x < png.Width; ++x) {
       const uint8_t mark = marks[static_cast<size_t>(y) * png.Width + x];
@@ -106,11 +120,12 @@ std::string TextScreen(const RecordedScreen& screen, const std::vector<int>& cel
     for (size_t i = 0; i < line.size();) {
       const unsigned char lead = static_cast<unsigned char>(line[i]);
       const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      const bool marked = std::find(cells.begin(), cells.end(), static_cast<int>(row) * columns + column) != cells.end();
+      const bool marked =
+          std::find(cells.begin(), cells.end(), static_cast<int>(row) * columns + column) != cells.end();
       const size_t at = static_cast<size_t>(column) * 2;
       const int attribute = at + 2 <= attributes.size() ? std::stoi(attributes.substr(at, 2), nullptr, 16) : 0x07;
-      html += std::string("<span style=\"color:") + kTextColours[attribute & 15] + ";background:" +
-              kTextColours[attribute >> 4 & 7] + "\"" + (marked ? " class=\"differs\"" : "") + ">" +
+      html += std::string("<span style=\"color:") + kTextColours[attribute & 15] +
+              ";background:" + kTextColours[attribute >> 4 & 7] + "\"" + (marked ? " class=\"differs\"" : "") + ">" +
               Escaped(line.substr(i, length)) + "</span>";
       i += length;
       ++column;
@@ -122,9 +137,12 @@ std::string TextScreen(const RecordedScreen& screen, const std::vector<int>& cel
 
 const char* OutcomeClass(ScreenOutcome outcome) {
   switch (outcome) {
-    case ScreenOutcome::Equal: return "equal";
-    case ScreenOutcome::Harmless: return "harmless";
-    default: return "wrong";
+    case ScreenOutcome::Equal:
+      return "equal";
+    case ScreenOutcome::Harmless:
+      return "harmless";
+    default:
+      return "wrong";
   }
 }
 
@@ -146,14 +164,14 @@ std::string HtmlReport(const std::vector<JudgedRun>& runs) {
       "margin-bottom:1em}figure{display:inline-block;margin:.3em;vertical-align:top}img{image-rendering:pixelated;"
       "border:1px solid #888}pre{font-family:monospace;font-size:11px;line-height:1.1;background:#000;color:#ccc;"
       "padding:.3em}.differs{outline:2px solid #f22}.equal{color:#070}.harmless{color:#860}.wrong{color:#c00}"
-      "h3{margin:.6em 0 .2em}</style></head><body><h1>Beeldorama: vergelijking met de referentiekaart</h1>\n";
+      "h3{margin:.6em 0 .2em}</style></head><body><h1>Beeldorama: vergelijking met de nagebootste pc</h1>\n";
   for (const JudgedRun& run : runs) {
     html += "<section><h2>" + Escaped(run.Folder.string()) + "</h2>";
     if (!run.Problem.empty()) {
       html += "<p class=\"wrong\">" + Escaped(run.Problem) + "</p></section>\n";
       continue;
     }
-    html += "<p>Referentiekaart: " + Escaped(run.Adapter) + "</p><ul>";
+    html += "<p>Referentie-adapter: " + Escaped(run.Adapter) + "</p><ul>";
     for (const std::string& line : SummaryLines(run)) html += "<li>" + Escaped(line) + "</li>";
     html += "</ul>";
     for (const ScreenJudgement& screen : run.Judgement.Screens) {

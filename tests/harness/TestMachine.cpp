@@ -145,10 +145,11 @@ HeadlessRun RunHeadless(std::string_view adapter, std::string_view keys, host::E
   return {host::RunApplication(environment), folder / "run001"};
 }
 
-Verdict Compare(const std::vector<std::filesystem::path>& folders) {
+Verdict Compare(const std::vector<std::filesystem::path>& folders, const std::vector<std::string>& options) {
   const std::filesystem::path place = TemporaryFolder("verdict");
   std::string command = std::string(BEELDORAMA_EXECUTABLE) + " vergelijk";
   for (const std::filesystem::path& folder : folders) command += " '" + folder.string() + "'";
+  for (const std::string& option : options) command += " '" + option + "'";
   command += " --rapport '" + (place / "rapport.html").string() + "' > '" + (place / "out").string() + "' 2>&1";
   const int status = std::system(command.c_str());
   const auto read = [](const std::filesystem::path& path) {

@@ -69,7 +69,7 @@ struct Verdict {
   std::string Output;
   std::string Report;
 };
-Verdict Compare(const std::vector<std::filesystem::path>& folders);
+Verdict Compare(const std::vector<std::filesystem::path>& folders, const std::vector<std::string>& options = {});
 
 struct HeadlessRun {
   int Status;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,32 +63,35 @@ TEST(Verdict, EachFixtureHasItsOwnVerdictAndStatus) {
     std::vector<std::string> Lines;  // in the output
   };
   const Case cases[] = {
-      {"good", [](const fs::path&) {}, 0,
-       {"001 gelijk", "003 gelijk", "Alles gelijk: de BIOS en het geheugen van de kaart doen hun werk"}},
-      {"stuck_bit", StickBit, 1,
+      {          "good",
+       [](const fs::path&) {},
+       0,{"001 gelijk", "003 gelijk", "Alles gelijk: de BIOS en het geheugen van de kaart doen hun werk"}                                                                                                                     },
+      {     "stuck_bit",
+       StickBit, 1,
        {"002 gelijk", "003 ", " punten anders (", "vlak 2 databit 5 steeds 1 (A000:1F40-2EDF)",
-        "één bit van één vlak, zoals een kapotte geheugenchip", "Er zijn echte verschillen"}},
-      {"refused_mode",
+       "één bit van één vlak, zoals een kapotte geheugenchip", "Er zijn echte verschillen"}                                                                                                                       },
+      {  "refused_mode",
        [](const fs::path& folder) {
-         Replace(folder / "002.txt", "640 x 350 punten             JA ", "640 x 350 punten             nee");
-       },
-       1, {"002 de BIOS van de kaart weigert EGA grafisch kleur resolutie 640 x 350 punten", "003 gelijk"}},
+       Replace(folder / "002.txt", "640 x 350 punten             JA ", "640 x 350 punten             nee");
+       }, 1,
+       {"002 de BIOS van de kaart weigert EGA grafisch kleur resolutie 640 x 350 punten", "003 gelijk"}                                                                                                               },
       {"missing_screen",
        [](const fs::path& folder) {
-         for (const char* extension : {"info", "txt", "attr", "png"}) fs::remove(folder / (std::string("005.") + extension));
-       },
-       1, {"004 gelijk", "(ref. 005) ontbreekt: de referentie toont hier mode 03h, tekst"}},
-      {"truncated_png",
-       [](const fs::path& folder) { fs::resize_file(folder / "003.png", fs::file_size(folder / "003.png") / 2); }, 2,
-       {"003.png is beschadigd"}},
-      {"missing_file", [](const fs::path& folder) { fs::remove(folder / "002.attr"); }, 2, {"002.attr ontbreekt"}},
+       for (const char* extension : {"info", "txt", "attr", "png"})
+       fs::remove(folder / (std::string("005.") + extension));
+       }, 1,
+       {"004 gelijk", "(ref. 005) ontbreekt: de referentie toont hier mode 03h, tekst"}                                                                                                                               },
+      { "truncated_png",
+       [](const fs::path& folder) { fs::resize_file(folder / "003.png", fs::file_size(folder / "003.png") / 2); },
+       2,                                                                        {"003.png is beschadigd"}                                                                                                            },
+      {  "missing_file",                          [](const fs::path& folder) { fs::remove(folder / "002.attr"); }, 2,                                                                           {"002.attr ontbreekt"}},
       {"something_else",
        [](const fs::path& folder) {
-         fs::remove_all(folder);
-         fs::create_directory(folder);
-         std::ofstream(folder / "notes.txt") << "no run\n";
-       },
-       2, {"geen run van Beeldorama"}},
+       fs::remove_all(folder);
+       fs::create_directory(folder);
+       std::ofstream(folder / "notes.txt") << "no run\n";
+       }, 2,
+       {"geen run van Beeldorama"}                                                                                                                                                                                    },
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Name);
@@ -96,9 +99,30 @@ TEST(Verdict, EachFixtureHasItsOwnVerdictAndStatus) {
     test.Damage(folder);
     const Verdict verdict = Compare({folder});
     EXPECT_EQ(verdict.Status, test.Status) << verdict.Output;
-    for (const std::string& line : test.Lines) EXPECT_NE(verdict.Output.find(line), std::string::npos) << verdict.Output;
+    for (const std::string& line : test.Lines)
+      EXPECT_NE(verdict.Output.find(line), std::string::npos) << verdict.Output;
     EXPECT_NE(verdict.Report.find("</html>"), std::string::npos);
   }
+}
+
+// A run that does not say its card or its keys (a person's, or one from before runs were
+// described) is judged with the ones the user names, and refused in one line without them.
+TEST(Verdict, TheCardAndTheKeysMayBeNamed) {
+  const fs::path folder = GoodRun("undescribed");
+  fs::remove(folder / "run.ini");
+  const Verdict unnamed = Compare({folder});
+  EXPECT_EQ(unnamed.Status, 2);
+  EXPECT_NE(
+      unnamed.Output.find("de run zegt niet welke beeldkaart er was (geen RUN.INI); noem de adapter met --adapter"),
+      std::string::npos)
+      << unnamed.Output;
+  const Verdict noKeys = Compare({folder}, {"--adapter", "ega"});
+  EXPECT_EQ(noKeys.Status, 2);
+  EXPECT_NE(noKeys.Output.find("noem de getypte toetsen met --toetsen"), std::string::npos) << noKeys.Output;
+  const Verdict named = Compare({folder}, {"--adapter", "ega", "--toetsen", kKeys});
+  EXPECT_EQ(named.Status, 0) << named.Output;
+  // Another card is another verdict.
+  EXPECT_EQ(Compare({folder}, {"--adapter", "vga", "--toetsen", kKeys}).Status, 1);
 }
 
 // The folder the setting named, holding a run after another: each judged, the worst status wins.
