@@ -12,9 +12,12 @@ inline constexpr uint16_t kDosTooManyOpenFiles = 4;
 inline constexpr uint16_t kDosAccessDenied = 5;
 inline constexpr uint16_t kDosWriteProtected = 0x13;  // critical errors, failed by the INT 24h handler
 inline constexpr uint16_t kDosDriveNotReady = 0x15;
+inline constexpr uint16_t kDosGeneralFailure = 0x1F;
 inline constexpr uint16_t kDosFileExists = 0x50;
 // Not DOS's own: a write that DOS cut short, as it does when the disk is full.
 inline constexpr uint16_t kDiskFull = 0xFFFF;
+// Nor this: the boot floppy's root folder has no free entry (DOS says only "access denied").
+inline constexpr uint16_t kFolderFull = 0xFFFE;
 
 class DosFile {
 public:

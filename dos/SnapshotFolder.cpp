@@ -20,6 +20,8 @@ constexpr DosReason kDosReasons[] = {
     {  kDosWriteProtected, "de schijf is beveiligd tegen schrijven"},
     {   kDosDriveNotReady,              "het station is niet klaar"},
     {      kDosFileExists,   "er staat al een bestand met die naam"},
+    {         kFolderFull,                     "de hoofdmap is vol"},
+    {  kDosGeneralFailure,               "de schijf geeft een fout"},
 };
 
 bool ComesBefore(const char* name, const char* other) {

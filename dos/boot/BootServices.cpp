@@ -2,6 +2,7 @@
 #include "dos/DosFile.h"
 #include "dos/RunSettings.h"
 #include "dos/Services.h"
+#include "dos/ShownValue.h"
 #include "dos/SnapshotFolder.h"
 #include "dos/TextLength.h"
 #include "dos/boot/BootFloppy.h"
@@ -45,13 +46,13 @@ constexpr ErrorText kErrorTexts[] = {
     {FileError::PathNotFound,   dos::kDosPathNotFound,      "de map bestaat niet"},
     {FileError::Exists,         dos::kDosFileExists,        "er staat al een bestand met die naam"},
     {FileError::DiskFull,       dos::kDiskFull,             "de schijf is vol"},
-    {FileError::FolderFull,     dos::kDosAccessDenied,      "de hoofdmap is vol"},
+    {FileError::FolderFull,     dos::kFolderFull,           "de hoofdmap is vol"},
     {FileError::BadName,        dos::kDosPathNotFound,      "de naam past niet in 8.3"},
     {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  "te veel open bestanden"},
     {FileError::WriteProtected, dos::kDosWriteProtected,    "de schijf is beveiligd tegen schrijven"},
     {FileError::NotReady,       dos::kDosDriveNotReady,     "het station is niet klaar"},
-    {FileError::DiskFault,      0x1F,                       "de schijf geeft een fout"},
-    {FileError::NotFat12,       0x1F,                       "geen FAT12-diskette"},
+    {FileError::DiskFault,      dos::kDosGeneralFailure,    "de schijf geeft een fout"},
+    {FileError::NotFat12,       dos::kDosGeneralFailure,    "geen FAT12-diskette"},
 };
 // clang-format on
 
@@ -92,7 +93,9 @@ void FolderPath(TextBuffer<N>& path, const char* name) {
 
 [[noreturn]] void FolderFails(dos::DosMachine& machine, const char* problem, FileError error) {
   TextBuffer<200> message;
-  message.Add("beeldorama: BEELDORAMA_SNAPSHOTS=").Add(snapshotFolder).Add(": ").Add(problem);
+  message.Add("beeldorama: BEELDORAMA_SNAPSHOTS=");
+  dos::AddShown(message, snapshotFolder, dos::TextLength(snapshotFolder));
+  message.Add(": ").Add(problem);
   if (error != FileError::None) {
     message.Add(" (");
     AddReason(message, error);
@@ -132,6 +135,13 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   if (!settings.Find("BEELDORAMA_SNAPSHOTS", snapshotFolder, sizeof snapshotFolder)) return;
   uint16_t length = dos::TextLength(snapshotFolder);
   if (length == 0 || length > kMostFolder) return;  // the session's own check names it
+  // The volume is the boot floppy's; a path on another drive would land there too.
+  const char bootLetter = static_cast<char>('A' + bootDrive);
+  if (length >= 2 && snapshotFolder[1] == ':' && (snapshotFolder[0] & ~0x20) != bootLetter) {
+    TextBuffer<48> only;
+    only.Add("kies een map op ").AddCharacter(bootLetter).Add(":, de diskette waarvan de pc startte");
+    FolderFails(machine, only.Text(), FileError::None);
+  }
   // Made without the separators a name may end in.
   char folder[sizeof snapshotFolder];
   for (uint16_t i = 0; i <= length; ++i) folder[i] = snapshotFolder[i];
@@ -142,11 +152,15 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   TextBuffer<96> path;
   FolderPath(path, kStatusFile);
   File status;
-  if (Floppy().OpenExisting(path.Text(), status) == FileError::None) {
+  const FileError opened = Floppy().OpenExisting(path.Text(), status);
+  if (opened == FileError::None) {
     Floppy().Close(status);
     FolderFails(machine, "de map heeft al snapshots (STATUS.TXT); kies een lege of nieuwe map", FileError::None);
   }
+  if (opened != FileError::NotFound) FolderFails(machine, "map is niet te lezen", opened);
   haveSnapshotFolder = true;
+  // The status file is written whole or not at all: the snapshots leave room for it.
+  Floppy().KeepRoom(true);
 }
 
 void WriteStatus(uint8_t status, const char* message) {
@@ -155,11 +169,14 @@ void WriteStatus(uint8_t status, const char* message) {
   TextBuffer<300> text;
   text.AddNumber(status).Add("\r\n");
   if (message != nullptr && *message != '\0') text.Add(message).Add("\r\n");
+  Floppy().KeepRoom(false);
   File file;
   if (Floppy().CreateNew(path.Text(), file) != FileError::None) return;
   uint16_t done;
-  Floppy().Write(file, text.Text(), text.Length(), done);
-  Floppy().Close(file);
+  FileError error = Floppy().Write(file, text.Text(), text.Length(), done);
+  const FileError closed = Floppy().Close(file);
+  if (error == FileError::None) error = closed;
+  if (error != FileError::None || done != text.Length()) Floppy().Delete(path.Text());
 }
 
 // A warm start, without the memory test: the keyboard controller pulses the reset line; should
