@@ -138,7 +138,7 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   // The volume is the boot floppy's; a path on another drive would land there too.
   const char bootLetter = static_cast<char>('A' + bootDrive);
   if (length >= 2 && snapshotFolder[1] == ':' && (snapshotFolder[0] & ~0x20) != bootLetter) {
-    TextBuffer<48> only;
+    TextBuffer<64> only;
     only.Add("kies een map op ").AddCharacter(bootLetter).Add(":, de diskette waarvan de pc startte");
     FolderFails(machine, only.Text(), FileError::None);
   }
