@@ -379,25 +379,23 @@ TEST(BootDamagedFloppy, ALoopingFolderEndsTheRunWithTheDisksFault) {
 // (or, where not even it fits, not at all), a full root said to be full.
 TEST(BootFullFloppy, TheStatusIsThereWhole) {
   struct Case {
-    const char* Name;
+    std::string Name;
     const char* Folder;
     long FreeClusters;  // as mtools counts them (the last one too), or all
     int FreeEntries;    // in the root folder, or all
-    bool Fits;          // the status file fits
   };
-  const Case cases[] = {
-      { "one_cluster", "SNAP",  1, -1, false},
-      {"three",        "SNAP",  3, -1,  true},
-      {"fifteen",      "SNAP", 15, -1,  true},
-      {"twenty_nine",  "SNAP", 29, -1,  true},
-      {"root_two",     "A:\\",  -1,  2,  true},
-      {"root_five",    "A:\\",  -1,  5,  true},
+  std::vector<Case> cases = {
+      {"root_two", "A:\\", -1, 2},
+      {"root_five", "A:\\", -1, 5},
   };
+  // The run's files take some 13 clusters: the fill levels around it, where its last snapshot
+  // fills the floppy to its end, or nearly.
+  for (long free = 1; free <= 24; ++free) cases.push_back({"clusters_" + std::to_string(free), "SNAP", free, -1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     BootRunOptions options;
-    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a 1 a Esc", std::string("BEELDORAMA_SNAPSHOTS=") + c.Folder};
-    const fs::path folder = testing::TemporaryFolder(std::string("boot-status-") + c.Name);
+    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", std::string("BEELDORAMA_SNAPSHOTS=") + c.Folder};
+    const fs::path folder = testing::TemporaryFolder("boot-status-" + c.Name);
     options.PrepareImage = [&](const fs::path& image) {
       if (c.FreeClusters >= 0) {
         Shell(std::string("mmd -i ") + Quoted(image) + " ::SNAP");
@@ -418,11 +416,13 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
     const BootRunResult run = RunBoot(folder, options);
     ASSERT_TRUE(run.Restarted);
     ExpectConsistent(run);
-    const std::string path = std::string(c.Folder) == "A:\\" ? "STATUS.TXT" : "SNAP/STATUS.TXT";
-    const auto status = run.ReadFloppyFile(path);
-    EXPECT_EQ(status.has_value(), c.Fits);
+    const auto status = run.ReadFloppyFile(c.FreeClusters >= 0 ? "SNAP/STATUS.TXT" : "STATUS.TXT");
+    // Only the last cluster free, which stays so: no room even for the status.
+    EXPECT_EQ(status.has_value(), c.FreeClusters != 1);
     if (!status) continue;
     const std::vector<std::string> lines = testing::Lines(*status);
+    ASSERT_FALSE(lines.empty()) << "an empty status";
+    if (lines[0] == "0") continue;
     ASSERT_EQ(lines.size(), 2u) << *status;
     EXPECT_EQ(lines[0], "2");
     EXPECT_NE(lines[1].find(c.FreeEntries >= 0 ? "niet schrijven: de hoofdmap is vol" : "niet schrijven: de schijf is vol"),

@@ -49,8 +49,9 @@ private:
   uint16_t at_[kNames] = {};
   char store_[kStoreBytes] = {};
   uint16_t stored_ = 0;
-  // The longest line: an unknown name cut, with the names to choose from, on line 4097.
-  run::TextBuffer<152> problem_;
+  // The longest line: on line 4097, an unknown name cut, its tabs shown as \t, with the names
+  // to choose from.
+  run::TextBuffer<172> problem_;
 };
 
 }  // namespace beeldorama::boot
