@@ -40,6 +40,9 @@ public:
 private:
   int16_t handle_ = -1;
   uint32_t position_ = 0;
+  // Through DOS: the file's drive (0 the current one, 1 A:) and its clusters' size, 0 unknown.
+  uint8_t drive_ = 0;
+  uint16_t clusterBytes_ = 0;
 };
 
 // The entries of a folder that match a pattern (DOS's wildcards), hidden ones and folders too:

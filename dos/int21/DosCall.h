@@ -9,6 +9,7 @@ namespace beeldorama::dos {
 
 enum class DosFunction : uint8_t {
   SetTransferArea = 0x1A,
+  GetFreeSpace = 0x36,
   CloseFile = 0x3E,
   WriteFile = 0x40,
   DeleteFile = 0x41,
