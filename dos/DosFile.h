@@ -7,6 +7,7 @@
 namespace beeldorama::dos {
 
 // DOS error codes the messages name.
+inline constexpr uint16_t kDosFileNotFound = 2;
 inline constexpr uint16_t kDosPathNotFound = 3;
 inline constexpr uint16_t kDosTooManyOpenFiles = 4;
 inline constexpr uint16_t kDosAccessDenied = 5;
@@ -18,6 +19,9 @@ inline constexpr uint16_t kDosFileExists = 0x50;
 inline constexpr uint16_t kDiskFull = 0xFFFF;
 // Nor this: the boot floppy's root folder has no free entry (DOS says only "access denied").
 inline constexpr uint16_t kFolderFull = 0xFFFE;
+// Nor this: DOSBox's "file not found" to making a file in a folder that is there, on a drive
+// that takes no new files.
+inline constexpr uint16_t kCannotCreate = 0xFFFD;
 
 class DosFile {
 public:

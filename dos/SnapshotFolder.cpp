@@ -21,6 +21,7 @@ constexpr DosReason kDosReasons[] = {
     {   kDosDriveNotReady,              "het station is niet klaar"},
     {      kDosFileExists,   "er staat al een bestand met die naam"},
     {         kFolderFull,                     "de hoofdmap is vol"},
+    {       kCannotCreate, "de map neemt geen nieuwe bestanden aan"},
     {  kDosGeneralFailure,               "de schijf geeft een fout"},
 };
 

@@ -42,7 +42,7 @@ struct ErrorText {
 // clang-format off
 // What the floppy's errors are called in DOS's codes and in words.
 constexpr ErrorText kErrorTexts[] = {
-    {FileError::NotFound,       2,                          "het bestand bestaat niet"},
+    {FileError::NotFound,       dos::kDosFileNotFound,      "het bestand bestaat niet"},
     {FileError::PathNotFound,   dos::kDosPathNotFound,      "de map bestaat niet"},
     {FileError::Exists,         dos::kDosFileExists,        "er staat al een bestand met die naam"},
     {FileError::DiskFull,       dos::kDiskFull,             "de schijf is vol"},

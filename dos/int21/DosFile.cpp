@@ -27,13 +27,29 @@ uint8_t DriveOf(const char* path) {
   return static_cast<uint8_t>((path[0] & ~0x20) - 'A' + 1);
 }
 
+// MSCDEX's check of a drive (0 for A:): BX its signature, AX not 0 for a CD-ROM.
+constexpr uint16_t kMscdexDriveCheck = 0x150B;
+constexpr uint16_t kMscdexSignature = 0xADAD;
+
+// DOSBox answers "file not found" when a drive will not make a file in a folder that is there: a
+// CD-ROM's is write-protected, any other's is the folder's own refusal.
+uint16_t CreateRefused(const char* path) {
+  uint8_t drive = DriveOf(path);
+  drive = drive == 0 ? static_cast<uint8_t>(DosCall(DosFunction::GetCurrentDrive).Ax) : static_cast<uint8_t>(drive - 1);
+  Registers r;
+  r.Ax = kMscdexDriveCheck;
+  r.Cx = drive;
+  Interrupt0x2F(r);
+  return r.Bx == kMscdexSignature && r.Ax != 0 ? kDosWriteProtected : kCannotCreate;
+}
+
 }  // namespace
 
 uint16_t DosFile::CreateNew(const char* path) {
   Close();
   // Normal attributes; fails on a file that is there.
   const Registers r = DosCall(DosFunction::CreateNewFile, {.Dx = NearOffset(path)});
-  if (r.Carry) return r.Ax;
+  if (r.Carry) return r.Ax == kDosFileNotFound ? CreateRefused(path) : r.Ax;
   handle_ = static_cast<int16_t>(r.Ax);
   position_ = 0;
   drive_ = DriveOf(path);
