@@ -25,30 +25,26 @@ constexpr const char* kStatusFile = "STATUS.TXT";
 constexpr uint16_t kMostFolder = dos::SnapshotFolder::kMostFolder;
 constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
 
-// BIOS calls and places of the ending.
-
-using run::FileProblem;
-
 struct ErrorText {
   FileError Error;
   uint16_t DosError;
-  FileProblem Problem;
+  const char* Text;
 };
 
 // clang-format off
 // What the floppy's errors are called in DOS's codes and in words.
 constexpr ErrorText kErrorTexts[] = {
-    {FileError::NotFound,       2,                          FileProblem::FileMissing},
-    {FileError::PathNotFound,   dos::kDosPathNotFound,      FileProblem::FolderMissing},
-    {FileError::Exists,         dos::kDosFileExists,        FileProblem::NameTaken},
-    {FileError::DiskFull,       dos::kDiskFull,             FileProblem::DiskFull},
-    {FileError::FolderFull,     dos::kDosAccessDenied,      FileProblem::RootFolderFull},
-    {FileError::BadName,        dos::kDosPathNotFound,      FileProblem::NameNot83},
-    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  FileProblem::TooManyOpen},
-    {FileError::WriteProtected, dos::kDosWriteProtected,    FileProblem::WriteProtected},
-    {FileError::NotReady,       dos::kDosDriveNotReady,     FileProblem::NotReady},
-    {FileError::DiskFault,      0x1F,                       FileProblem::DiskFault},
-    {FileError::NotFat12,       0x1F,                       FileProblem::NotFat12},
+    {FileError::NotFound,       2,                          run::kReasonFileMissing},
+    {FileError::PathNotFound,   dos::kDosPathNotFound,      run::kReasonFolderMissing},
+    {FileError::Exists,         dos::kDosFileExists,        run::kReasonNameTaken},
+    {FileError::DiskFull,       dos::kDiskFull,             run::kReasonDiskFull},
+    {FileError::FolderFull,     dos::kDosAccessDenied,      run::kReasonRootFolderFull},
+    {FileError::BadName,        dos::kDosPathNotFound,      run::kReasonNameNot83},
+    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  run::kReasonTooManyOpen},
+    {FileError::WriteProtected, dos::kDosWriteProtected,    run::kReasonWriteProtected},
+    {FileError::NotReady,       dos::kDosDriveNotReady,     run::kReasonNotReady},
+    {FileError::DiskFault,      0x1F,                       run::kReasonDiskFault},
+    {FileError::NotFat12,       0x1F,                       run::kReasonNotFat12},
 };
 // clang-format on
 
@@ -66,7 +62,7 @@ bool haveSnapshotFolder = false;
 template <uint16_t N>
 void AddReason(TextBuffer<N>& text, FileError error) {
   for (const ErrorText& entry : kErrorTexts)
-    if (entry.Error == error) text.Add(run::FileProblemText(entry.Problem));
+    if (entry.Error == error) text.Add(entry.Text);
 }
 
 void Print(const char* text) {
