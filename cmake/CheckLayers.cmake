@@ -1,6 +1,7 @@
 # Fails when a folder includes a project header from a layer it must not see.
 # The program sees itself and platform; platform sees only itself; pc sees only the machine
-# interface of platform; run (the run without a person, for both machines) sees only itself and the
+# interface of platform and the line's and the fill's walks, which a machine's own drawing follows
+# step for step; run (the run without a person, for both machines) sees only itself and the
 # machine interface; host's wings see pc, run, the machine interface and the wings below them (the
 # files wing, the lowest, only itself and run's texts of file errors); the front-ends see the
 # shared wings and host's own run, never one another; host's top sees everything.
@@ -8,7 +9,7 @@ set(allowed_app "app|catalogue|testscreens|platform")
 set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
 set(allowed_platform "platform")
-set(allowed_pc "pc|platform/Machine\\.h|platform/Types\\.h|platform/BiosModes\\.h")
+set(allowed_pc "pc|platform/Machine\\.h|platform/Types\\.h|platform/BiosModes\\.h|platform/LineWalk\\.h|platform/FillWalk\\.h")
 set(machine_interface "platform/Machine\\.h|platform/Types\\.h|platform/BiosModes\\.h|platform/PcKeyTable\\.h|platform/PcColours\\.h")
 # The run layer serves both machines: it sees only itself and the machine interface.
 set(allowed_run "run|${machine_interface}")

@@ -21,4 +21,7 @@ beeldorama_real_mode_objects(dos-objects FOLDERS dos/machine dos/session dos/run
 beeldorama_real_mode_link(BINARY ${dos_com} ELF ${CMAKE_BINARY_DIR}/beeld.elf OBJECTS dos-objects COMMENT "Linking BEELD.COM"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
   DEPENDS ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld)
+# BEELD /? shows the version.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/int21/Start.S PROPERTIES
+  COMPILE_DEFINITIONS BEELDORAMA_VERSION="${PROJECT_VERSION}")
 add_custom_target(dos ALL DEPENDS ${dos_com})

@@ -24,6 +24,14 @@ constexpr const char* kSettingsFile = "BEELD.CFG";
 constexpr const char* kStatusFile = "STATUS.TXT";
 constexpr uint16_t kMostFolder = dos::SnapshotFolder::kMostFolder;
 constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
+// A CD cannot be written: nothing the run made is kept, whatever BEELD.CFG asked for.
+constexpr const char* kCdRestartLine = "Er is niets opgeslagen (een cd). Bij de volgende toets start de pc opnieuw.";
+
+// El Torito's query of a CD's floppy emulation (INT 13h AX=4B01h): its packet says the size and the
+// kind of medium emulated; a BIOS without it, or a real floppy, answers with the carry set.
+constexpr uint16_t kEmulationStatus = 0x4B01;
+constexpr uint8_t kEmulationPacketSize = 0x13;
+constexpr uint8_t kEmulatedMediumMask = 0x0F;  // 1 to 3: a 1.2 MB, 1.44 MB or 2.88 MB floppy
 
 struct ErrorText {
   FileError Error;
@@ -168,6 +176,17 @@ void WriteStatus(uint8_t status, const char* message) {
   __builtin_unreachable();
 }
 
+bool BootedFromCd() {
+  static uint8_t packet[kEmulationPacketSize];
+  packet[0] = 0;
+  Registers r;
+  r.Ax = kEmulationStatus;
+  r.Dx = bootDrive;
+  r.Si = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(packet));
+  dos::Interrupt0x13(r);
+  return !r.Carry && packet[0] == kEmulationPacketSize && (packet[1] & kEmulatedMediumMask) != 0;
+}
+
 }  // namespace
 
 Volume& Floppy() {
@@ -228,7 +247,7 @@ void EndRun(uint8_t status, const char* message) {
     boot::Restart();
   }
   boot::Floppy().FlushAll();
-  boot::Print(boot::kRestartLine);
+  boot::Print(boot::BootedFromCd() ? boot::kCdRestartLine : boot::kRestartLine);
   Registers key;
   key.Ax = FunctionAx(KeyboardFunction::Read);
   Interrupt0x16(key);

@@ -64,8 +64,9 @@ TEST(DosBuildTest, HasNoCoprocessorInstruction) {
 }
 
 TEST(DosBuildTest, ChecksTheProcessorWithEightySixInstructionsOnly) {
-  const std::set<std::string> eightySix = {"xor", "push", "popf", "pushf", "pop", "and",
-                                           "cmp", "je",   "jz",   "mov",   "test"};
+  // BEELD /? is answered before the check, in 8086 code too: cld to int.
+  const std::set<std::string> eightySix = {"xor", "push", "popf", "pushf", "pop",  "and", "cmp", "je", "jz",
+                                           "mov", "test", "cld",  "jcxz",  "lods", "dec", "jne", "int"};
   const auto instructions = Disassemble(Address("_start"), Address("processorChecked"));
   ASSERT_GE(instructions.size(), 10u);
   for (const Instruction& instruction : instructions) {

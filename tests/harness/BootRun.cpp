@@ -110,7 +110,7 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   fs::create_directories(drive);
   result.Image = drive / "BEELD.IMG";
   fs::remove(result.Image);
-  fs::copy_file(BEELDORAMA_BOOT_IMAGE, result.Image);
+  fs::copy_file(options.Floppy.empty() ? fs::path(BEELDORAMA_BOOT_IMAGE) : options.Floppy, result.Image);
   if (options.Settings) {
     Shell(std::string("mdel -i ") + Quoted(result.Image) + " ::BEELD.CFG");
     if (!options.Settings->empty()) {
@@ -169,11 +169,16 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
       fs::temp_directory_path() / ("beeldorama-qemu-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
   fs::remove(socketPath);
   // In the folder: the monitor reads "4000 /path" as a division, so the screen's file is named bare.
+  const std::string drives = options.Cd.empty()
+                                 ? "-boot a -global isa-fdc.fdtypeA=" + options.DriveType +
+                                       " -drive file=" + result.Image.string() + ",if=floppy,format=raw" +
+                                       (options.ReadOnly ? ",readonly=on" : "")
+                                 : "-boot d -global isa-fdc.fdtypeA=none -drive file=" + options.Cd.string() +
+                                       ",media=cdrom,format=raw,readonly=on";
   const std::string command =
       std::string("cd ") + Quoted(folder) + " && timeout " + std::to_string(options.TimeoutSeconds) +
-      " qemu-system-i386 -vga std -display none -no-reboot -boot a -monitor unix:" + socketPath.string() +
-      ",server=on,wait=off -drive file=" + result.Image.string() + ",if=floppy,format=raw" +
-      (options.ReadOnly ? ",readonly=on" : "") + " > " + Quoted(folder / "qemu.log") + " 2>&1";
+      " qemu-system-i386 -vga std -display none -no-reboot -monitor unix:" + socketPath.string() +
+      ",server=on,wait=off " + drives + " > " + Quoted(folder / "qemu.log") + " 2>&1";
   int status = -1;
   std::atomic<bool> ended = false;
   std::thread qemu([&] {
@@ -251,7 +256,7 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   if (monitor >= 0) close(monitor);
   fs::remove(socketPath);
   result.Restarted = result.StepsSeen && !result.BootSectorFailed && status == 0;
-  result.Fsck = Shell(std::string("fsck.fat -n ") + Quoted(result.Image), &result.FsckStatus);
+  if (options.Cd.empty()) result.Fsck = Shell(std::string("fsck.fat -n ") + Quoted(result.Image), &result.FsckStatus);
   return result;
 }
 

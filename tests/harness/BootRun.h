@@ -22,6 +22,12 @@ struct BootStep {
 };
 
 struct BootRunOptions {
+  // The floppy booted: BEELD.IMG unless told, in a QEMU drive of the type given (144 or 120, for
+  // 1.44 MB and 1.2 MB drives; a 720 KB disk goes in a 1.44 MB drive as on a real PC).
+  std::filesystem::path Floppy;
+  std::string DriveType = "144";
+  // Booted from this CD image instead (QEMU only), with no floppy drive; nothing is checked with fsck.
+  std::filesystem::path Cd;
   // BEELD.CFG's lines (CR LF added); nullopt: the image's own file; "" removes it.
   std::optional<std::vector<std::string>> Settings;
   bool ReadOnly = false;

@@ -1,6 +1,7 @@
 // The drawing operations and the graphics test pattern, checked on the pixels they leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -151,6 +152,48 @@ TEST(DrawingTest, LinesFollowTheErrorTerm) {
   }
 }
 
+// The rule for a line's pixels, a step at a time as it is written: from the left end, one pixel a
+// step along the major axis, the minor one moving when the error term is 0 or more.
+std::set<std::pair<int, int>> LinePixelsByTheRule(int x0, int y0, int x1, int y1, int width, int height) {
+  if (x0 > x1) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int deltaX = x1 - x0, deltaY = std::abs(y1 - y0), stepY = y1 >= y0 ? 1 : -1;
+  const bool flat = deltaX >= deltaY;
+  const int major = flat ? deltaX : deltaY, minor = flat ? deltaY : deltaX;
+  int error = 2 * minor - major, x = x0, y = y0;
+  std::set<std::pair<int, int>> pixels;
+  for (int step = 0; step <= major; ++step) {
+    if (x >= 0 && x < width && y >= 0 && y < height) pixels.insert({x, y});
+    const bool minorMoves = error >= 0;
+    error += minorMoves ? 2 * minor - 2 * major : 2 * minor;
+    if (flat) {
+      ++x;
+      if (minorMoves) y += stepY;
+    } else {
+      y += stepY;
+      if (minorMoves) ++x;
+    }
+  }
+  return pixels;
+}
+
+TEST(DrawingTest, EveryLineHasThePixelsOfTheErrorTermRule) {
+  DrawRig rig("vga", 12);
+  std::mt19937 random(30);
+  // Short lines for every slope and tie, long ones across and beyond the screen.
+  std::uniform_int_distribution<int> near(300, 340), anywhere(-700, 1300);
+  for (int line = 0; line < 400; ++line) {
+    auto& pick = line % 2 == 0 ? near : anywhere;
+    const int x0 = pick(random), y0 = pick(random) - 100, x1 = pick(random), y1 = pick(random) - 100;
+    rig.Display().DrawLine(P(static_cast<float>(x0), static_cast<float>(y0)),
+                           P(static_cast<float>(x1), static_cast<float>(y1)));
+    ASSERT_EQ(rig.Lit(), LinePixelsByTheRule(x0, y0, x1, y1, 640, 480)) << x0 << "," << y0 << " to " << x1 << "," << y1;
+    rig.Pc.SetVideoMode(PcVideoMode::Vga640x480);
+  }
+}
+
 TEST(DrawingTest, TwoBitPixelsStoreHighColoursAsThree) {
   DrawRig rig("ega-mono", 10);
   rig.Display().DrawLine(P(0, 0), P(3, 0));
@@ -205,6 +248,106 @@ TEST(DrawingTest, AFullStackStopsTheFillWithCode201AndTheNextFillRuns) {
   EXPECT_TRUE(second.recorder.Codes.empty());
   EXPECT_EQ(second.Pc.PixelAt(639, 9), 2);
   EXPECT_EQ(second.Pc.PixelAt(639, 11), 0);
+}
+
+TEST(DrawingTest, TheFullStackOfEveryDayStopsAFillWithCode201) {
+  DrawRig rig("vga", 12);
+  DisplayService& display = rig.Display();
+  // Every second row dashed, with a gap every fourth pixel: each open row between them finds 160
+  // runs above and 160 below, far more than the stack holds however the fill goes.
+  for (int y = 0; y < 480; y += 2)
+    for (int x = 0; x < 640; x += 4) display.DrawLine(P(static_cast<float>(x), static_cast<float>(y)),
+                                                      P(static_cast<float>(x + 2), static_cast<float>(y)));
+  display.FloodFill(P(0, 241), 9, 15);
+  EXPECT_EQ(rig.recorder.Codes, (std::vector<ErrorCode>{kFillStackFull}));
+  EXPECT_EQ(rig.Pc.PixelAt(639, 241), 9);
+}
+
+// A machine that draws nothing itself: the display service's own walk, over an emulated PC.
+class PixelCallsOnly final : public Machine {
+public:
+  explicit PixelCallsOnly(pc::EmulatedPc& pc) : pc_(pc) {}
+  PcVideoMode VideoMode() override { return pc_.VideoMode(); }
+  void SetVideoMode(PcVideoMode mode) override { pc_.SetVideoMode(mode); }
+  EgaInformation QueryEgaInformation() override { return pc_.QueryEgaInformation(); }
+  DisplayCode QueryDisplayCombination() override { return pc_.QueryDisplayCombination(); }
+  uint16_t CursorShape() override { return pc_.CursorShape(); }
+  void SetCursorShape(uint8_t startLine, uint8_t endLine) override { pc_.SetCursorShape(startLine, endLine); }
+  void SetCursorPosition(uint8_t row, uint8_t column) override { pc_.SetCursorPosition(row, column); }
+  void WriteCell(uint8_t row, uint8_t column, CharacterCell cell) override { pc_.WriteCell(row, column, cell); }
+  CharacterCell ReadCell(uint8_t row, uint8_t column) override { return pc_.ReadCell(row, column); }
+  void ScrollUp(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t blank) override {
+    pc_.ScrollUp(top, bottom, lines, blank);
+  }
+  void WritePixel(uint16_t x, uint16_t y, uint8_t colour) override { pc_.WritePixel(x, y, colour); }
+  uint8_t ReadPixel(uint16_t x, uint16_t y) override { return pc_.ReadPixel(x, y); }
+  void FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) override {
+    pc_.FillPixelRun(y, x0, x1, colour);
+  }
+  void MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) override { pc_.MatchPixelRow(y, colour, matches); }
+  bool DrawPixelLine(int16_t, int16_t, int16_t, int16_t, uint8_t) override { return false; }
+  bool RunFill(FillRows&) override { return false; }
+  uint8_t InPort(Port port) override { return pc_.InPort(port); }
+  void OutPort(Port port, uint8_t value) override { pc_.OutPort(port, value); }
+  bool KeystrokeWaiting() override { return pc_.KeystrokeWaiting(); }
+  Keystroke ReadKeystroke() override { return pc_.ReadKeystroke(); }
+  uint32_t TimerTicks() override { return pc_.TimerTicks(); }
+  void DisableInterrupts() override { pc_.DisableInterrupts(); }
+  void EnableInterrupts() override { pc_.EnableInterrupts(); }
+  void InstallTimerHandler(TimerHandler* handler, uint16_t rate) override { pc_.InstallTimerHandler(handler, rate); }
+  void SetSpeakerDivisor(uint16_t divisor) override { pc_.SetSpeakerDivisor(divisor); }
+  void SetSpeakerOn(bool on) override { pc_.SetSpeakerOn(on); }
+  bool Environment(const char* name, char* value, uint16_t capacity) override {
+    return pc_.Environment(name, value, capacity);
+  }
+  [[noreturn]] void Terminate(uint8_t status, const char* message) override { pc_.Terminate(status, message); }
+
+private:
+  pc::EmulatedPc& pc_;
+};
+
+// The emulated PC draws lines and runs fills itself; it must leave every pixel as the display
+// service's walk does, and stop a fill at the same run when the stack is full.
+TEST(DrawingTest, TheEmulatedPcDrawsAndFillsPixelForPixelAsTheDisplayServiceWalks) {
+  struct Screen {
+    const char* Adapter;
+    int16_t Mode;
+  };
+  for (const Screen screen : {Screen{"vga", 12}, Screen{"hercules", 3}, Screen{"ega-mono", 10}, Screen{"vga", 1}}) {
+    SCOPED_TRACE(screen.Mode);
+    DrawRig own(screen.Adapter, screen.Mode);
+    testing::TestPc walked(screen.Adapter);
+    PixelCallsOnly pixelCalls(walked.Pc);
+    Platform walkedServices(pixelCalls);
+    FailureRecorder walkedFailures;
+    walkedServices.Failures.Install(&walkedFailures);
+    walkedServices.Display.SetScreenMode(screen.Mode);
+    const auto& geometry = own.Pc.Geometry();
+    std::mt19937 random(30);
+    std::uniform_int_distribution<int> x(-20, geometry.Width + 20), y(-20, geometry.Height + 20), colour(0, 15);
+    const int16_t capacities[] = {1, 2, 5, 40, DisplayService::kFillStackRuns};
+    for (int round = 0; round < 30; ++round) {
+      for (int line = 0; line < 25; ++line) {
+        const LogicalPoint from = P(static_cast<float>(x(random)), static_cast<float>(y(random)));
+        const LogicalPoint to = P(static_cast<float>(x(random)), static_cast<float>(y(random)));
+        own.Display().DrawLine(from, to);
+        walkedServices.Display.DrawLine(from, to);
+      }
+      const int16_t capacity = capacities[round % 5];
+      own.Display().SetFillStackCapacity(capacity);
+      walkedServices.Display.SetFillStackCapacity(capacity);
+      for (int fill = 0; fill < 4; ++fill) {
+        const LogicalPoint seed = P(static_cast<float>(x(random)), static_cast<float>(y(random)));
+        const int16_t fillColour = static_cast<int16_t>(colour(random));
+        const int16_t border = static_cast<int16_t>(fill % 2 == 0 ? 15 : colour(random));
+        own.Display().FloodFill(seed, fillColour, border);
+        walkedServices.Display.FloodFill(seed, fillColour, border);
+      }
+      ASSERT_EQ(own.Pc.Pixels(), walked.Pc.Pixels()) << "round " << round;
+    }
+    EXPECT_EQ(own.recorder.Codes, walkedFailures.Codes);
+    EXPECT_NE(std::count(own.recorder.Codes.begin(), own.recorder.Codes.end(), kFillStackFull), 0);
+  }
 }
 
 TEST(DrawingTest, TextModeRefusesDrawingAndChangesNothing) {

@@ -410,6 +410,31 @@ TEST(GraphicsPicture, IsThePixelMemoryPixelForPixel) {
   EXPECT_EQ(picture.At(400, 33), 0);
 }
 
+// A saved picture is named after the adapter and what its screen shows.
+TEST(PictureName, NamesTheAdapterAndTheScreen) {
+  struct Case {
+    const char* Adapter;
+    PcVideoMode Mode;
+    bool Hercules;
+    const char* Name;
+  };
+  const Case cases[] = {
+      {     "vga",   PcVideoMode::Text80Colour, false,          "vga-tekst"},
+      {     "mda",         PcVideoMode::Mono80, false,          "mda-tekst"},
+      {     "vga",     PcVideoMode::Vga640x480, false,     "vga-640x480x16"},
+      {    "mcga", PcVideoMode::Vga640x480Mono, false,     "mcga-640x480x2"},
+      {     "cga",         PcVideoMode::Cga320, false,      "cga-320x200x4"},
+      {"ega-mono", PcVideoMode::EgaMono640x350, false, "ega-mono-640x350x4"},
+      {"hercules",         PcVideoMode::Mono80,  true, "hercules-720x348x2"},
+  };
+  for (const Case& test : cases) {
+    TestPc rig(test.Adapter);
+    rig.Pc.SetVideoMode(test.Mode);
+    if (test.Hercules) ShowHerculesPage(rig.Pc);
+    EXPECT_EQ(MakePicture(rig.Pc).Name, test.Name);
+  }
+}
+
 TEST(GraphicsPicture, ShowsTheHerculesPageOverTheTextCells) {
   TestPc rig("hercules");
   rig.Pc.WriteCell(0, 0, {0xDB, 0x0F});

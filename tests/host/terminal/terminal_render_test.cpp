@@ -235,7 +235,7 @@ TEST(TerminalPicture, TheProtocolComesFromTheEnvironmentOrTheDeviceAttributes) {
 
 TEST(TerminalPicture, SymbolsSendOnlyTheRowsThatChanged) {
   host::Picture picture{
-      64, 48, std::vector<uint8_t>(64 * 48, 0), {kBlack, kWhite}
+      64, 48, std::vector<uint8_t>(64 * 48, 0), {kBlack, kWhite}, ""
   };
   host::PictureRenderer renderer(host::PictureProtocol::Symbols, ColourDepth::Direct);
   const TerminalSize size{24, 6};  // the picture: 16 x 6 cells from column 5
@@ -287,7 +287,7 @@ TEST(TerminalPicture, SextantsTakeEachBlocksMostCommonColour) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Blocks);
     host::Picture picture{
-        4, 6, std::vector<uint8_t>(24), {kBlack, kWhite, kRed, kPink}
+        4, 6, std::vector<uint8_t>(24), {kBlack, kWhite, kRed, kPink}, ""
     };
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 4; ++x)
@@ -300,7 +300,7 @@ TEST(TerminalPicture, SextantsTakeEachBlocksMostCommonColour) {
 
 TEST(TerminalPicture, PixelProtocolsSendOnePicture) {
   host::Picture picture{
-      32, 24, std::vector<uint8_t>(32 * 24, 1), {kBlack, kWhite}
+      32, 24, std::vector<uint8_t>(32 * 24, 1), {kBlack, kWhite}, ""
   };
   host::PictureRenderer sixels(host::PictureProtocol::Sixel, ColourDepth::Direct);
   std::string out;

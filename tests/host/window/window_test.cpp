@@ -489,11 +489,11 @@ TEST(WindowRunTest, KeysReachThePcButTheWindowsOwnKeysAndTheDesktopsRepeatsDoNot
   EXPECT_NE(person.Screens[0], person.Screens[1]);
   EXPECT_NE(person.Screens[2].find("INSTRUKTIES"), std::string::npos) << person.Screens[2];
   std::string pngError;
-  const auto saved = testing::ReadPalettePng(folder / "beeldorama-001.png", pngError);
+  const auto saved = testing::ReadPalettePng(folder / "beeldorama-vga-tekst-001.png", pngError);
   ASSERT_TRUE(saved) << pngError;
   EXPECT_EQ(saved->Width, person.ListPicture.Width);
   EXPECT_EQ(saved->Indices, person.ListPicture.Pixels);
-  EXPECT_FALSE(fs::exists(folder / "beeldorama-002.png"));
+  EXPECT_FALSE(fs::exists(folder / "beeldorama-vga-tekst-002.png"));
 }
 
 // A key pressed before the title is complete goes into the keyboard buffer then, and the
@@ -522,9 +522,9 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
     const char* Saved;  // where the picture goes, if anywhere
   };
   const Case cases[] = {
-      {    "beeldorama-001.png",  true, 130, "beeldorama-002.png"},
-      {"beeldorama-001.png.tmp", false,   2,              nullptr},
-      {"beeldorama-001.png.tmp",  true,   2,              nullptr},
+      {    "beeldorama-vga-tekst-001.png",  true, 130, "beeldorama-vga-tekst-002.png"},
+      {"beeldorama-vga-tekst-001.png.tmp", false,   2,              nullptr},
+      {"beeldorama-vga-tekst-001.png.tmp",  true,   2,              nullptr},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.Planted) + (test.Dangling ? " to nothing" : " to a file"));
