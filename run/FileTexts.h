@@ -35,10 +35,13 @@ Out& AddFolderInUse(Out& out, const char* file) {
   return out;
 }
 
+// The start of a line that ends a run whose snapshots failed.
+inline constexpr const char* kSnapshotsFailed = "beeldorama: BEELDORAMA_SNAPSHOTS: ";
+
 // The line that ends a run whose snapshot could not be written, up to the reason.
 template <typename Out>
 Out& AddSnapshotNotWritten(Out& out, const char* path) {
-  out.Add("beeldorama: BEELDORAMA_SNAPSHOTS: kan ").Add(path).Add(" niet schrijven: ");
+  out.Add(kSnapshotsFailed).Add("kan ").Add(path).Add(" niet schrijven: ");
   return out;
 }
 
