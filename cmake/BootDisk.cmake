@@ -29,41 +29,21 @@ if(NOT BEELDORAMA_MFORMAT OR NOT BEELDORAMA_MCOPY)
 endif()
 
 set(boot_dir ${CMAKE_SOURCE_DIR}/dos/boot)
-# The program's folders, run/ and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
-# of dos/int21/. Arguments in registers: the 16-bit code is then small enough for one
-# segment with the floppy's file system.
-file(GLOB boot_sources CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
-  ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${boot_dir}/*.cpp)
-add_library(boot-objects OBJECT ${boot_sources} ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/Raster.S
-  ${boot_dir}/BootStart.S)
-add_dependencies(boot-objects dos-font)
-target_include_directories(boot-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
-target_compile_options(boot-objects PRIVATE ${dos_flags}
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
-  ${BEELDORAMA_WARNINGS}>)
-add_library(boot-sector-objects OBJECT ${boot_dir}/BootSector.S)
-target_compile_options(boot-sector-objects PRIVATE -m16)
-
-set(boot_elf ${CMAKE_BINARY_DIR}/beeldboot.elf)
 set(boot_program ${CMAKE_BINARY_DIR}/beeldboot.bin)
-set(boot_sector_elf ${CMAKE_BINARY_DIR}/bootsector.elf)
 set(boot_sector ${CMAKE_BINARY_DIR}/bootsector.bin)
 set(boot_image ${CMAKE_BINARY_DIR}/BEELD.IMG)
-add_custom_command(OUTPUT ${boot_program}
-  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld
-    -o ${boot_elf} $<TARGET_OBJECTS:boot-objects>
-  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${boot_elf} ${boot_program}
-  DEPENDS boot-objects $<TARGET_OBJECTS:boot-objects> ${boot_dir}/Boot.ld
-  COMMAND_EXPAND_LISTS
-  COMMENT "Linking the boot floppy's program")
-add_custom_command(OUTPUT ${boot_sector}
-  COMMAND ${BEELDORAMA_LD} -m elf_i386 -Ttext=0x7C00 -e _start -o ${boot_sector_elf} $<TARGET_OBJECTS:boot-sector-objects>
-  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${boot_sector_elf} ${boot_sector}
-  DEPENDS boot-sector-objects $<TARGET_OBJECTS:boot-sector-objects>
-  COMMAND_EXPAND_LISTS
-  COMMENT "Linking the boot sector")
+# The program's folders, run/ and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
+# of dos/int21/.
+beeldorama_real_mode_objects(boot-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/boot
+  SOURCES ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S ${boot_dir}/BootStart.S)
+beeldorama_real_mode_link(BINARY ${boot_program} ELF ${CMAKE_BINARY_DIR}/beeldboot.elf OBJECTS boot-objects
+  COMMENT "Linking the boot floppy's program"
+  LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)
+add_library(boot-sector-objects OBJECT ${boot_dir}/BootSector.S)
+target_include_directories(boot-sector-objects PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(boot-sector-objects PRIVATE -m16)
+beeldorama_real_mode_link(BINARY ${boot_sector} ELF ${CMAKE_BINARY_DIR}/bootsector.elf OBJECTS boot-sector-objects
+  COMMENT "Linking the boot sector" LD_OPTIONS -Ttext=0x7C00 -e _start)
 # The floppy's LEESMIJ.TXT with the version in its title.
 set(boot_readme ${CMAKE_BINARY_DIR}/generated/LEESMIJ-BOOT.TXT)
 configure_file(${boot_dir}/LEESMIJ.TXT ${boot_readme} @ONLY)

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "host/screen/ShownValue.h"
-#include "run/KeyScript.h"
+#include "run/KeyScriptParser.h"
 
 namespace beeldorama::host {
 namespace {

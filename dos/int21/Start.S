@@ -3,7 +3,7 @@
    the stack follow in a segment of their own (DS = SS = ES), which the code compiled for it
    expects. Everything up to the processor check is 8086 code, so an 8086 or 286 gets a message
    instead of an invalid instruction. */
-#include "../StartUp.inc"
+#include "../runtime/StartUp.inc"
         .code16
         .section .start, "ax"
         .globl  _start
