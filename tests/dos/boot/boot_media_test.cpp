@@ -1,7 +1,7 @@
 // The boot floppy on every disk it is made for and on a CD: the 720 KB and 1.2 MB floppies boot in
 // QEMU drives of their own type and walk as the 1.44 MB one does, whole under fsck.fat after a
-// recording run, and DOS (DOSBox) runs BEELD.COM from them and writes onto them; the CD boots in the BIOS's floppy
-// emulation and its ending says nothing was kept.
+// recording run, and DOS (DOSBox) runs BEELD.COM from them and writes onto them; the CD boots in
+// the BIOS's floppy emulation and its ending says nothing was kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
