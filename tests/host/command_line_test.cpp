@@ -80,7 +80,9 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVariableAndTheStatusesInShortLines)
       const std::string variable = (*row)[1];
       EXPECT_NE(run.Output.find("(" + variable + ")"), std::string::npos) << variable;
       std::string option = "--" + variable.substr(variable.rfind("BEELDORAMA_", 0) == 0 ? 11 : 0) + "=";
-      std::transform(option.begin(), option.end(), option.begin(), [](unsigned char c) { return std::tolower(c); });
+      // BEELDORAMA_VIDEO_FAULTS is --video-faults.
+      std::transform(option.begin(), option.end(), option.begin(),
+                     [](unsigned char c) { return c == '_' ? '-' : static_cast<char>(std::tolower(c)); });
       EXPECT_NE(run.Output.find("  " + option), std::string::npos) << option;
     }
     EXPECT_GE(settings, 11);
