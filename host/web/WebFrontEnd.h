@@ -62,7 +62,7 @@ private:
 
   uint64_t shownVersion_ = ~uint64_t{0};
   Picture shown_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;
 
   std::deque<KeyPress> pending_;
   HeldKeys held_;
