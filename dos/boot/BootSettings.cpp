@@ -1,7 +1,7 @@
 #include "dos/boot/BootSettings.h"
 
-#include "dos/ShownValue.h"
-#include "dos/TextLength.h"
+#include "dos/runtime/TextLength.h"
+#include "dos/session/DosShownValue.h"
 #include "platform/DisplayClass.h"
 
 namespace beeldorama::boot {

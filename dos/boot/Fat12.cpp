@@ -160,11 +160,8 @@ FileError Volume::Mount(SectorDevice& device) {
     device_ = nullptr;
     return FileError::NotFat12;
   }
-  freeClusters_ = 0;
-  for (uint16_t cluster = 2; cluster <= clusters_ && error_ == FileError::None; ++cluster)
-    if (Fat(cluster) == kFreeCluster) ++freeClusters_;
-  if (error_ != FileError::None) device_ = nullptr;
-  return error_;
+  freeCounted_ = false;
+  return FileError::None;
 }
 
 // The data cache with the sector in it; wholeRewrite: the caller writes all of it, so it is not read.
@@ -245,6 +242,14 @@ void Volume::SetFat(uint16_t cluster, uint16_t next) {
 uint16_t Volume::Allocate() {
   const uint16_t usable = static_cast<uint16_t>(clusters_ - 1);
   const uint16_t kept = keepRoom_ ? kKeptClusters : 0;
+  // Counted at the first need, not at the mount: the caller may still have to set the disk's
+  // geometry from the parameter block before any other sector can be read.
+  if (!freeCounted_) {
+    freeClusters_ = 0;
+    for (uint16_t cluster = 2; cluster <= clusters_ && error_ == FileError::None; ++cluster)
+      if (Fat(cluster) == kFreeCluster) ++freeClusters_;
+    freeCounted_ = error_ == FileError::None;
+  }
   for (uint16_t tried = 0; freeClusters_ > kept && tried < usable && error_ == FileError::None; ++tried) {
     const uint16_t cluster = static_cast<uint16_t>(2 + (freeHint_ + tried) % usable);
     if (Fat(cluster) != kFreeCluster) continue;
@@ -263,7 +268,7 @@ void Volume::FreeChain(uint16_t cluster) {
     const uint16_t next = Fat(cluster);
     if (next == kFreeCluster) return;
     SetFat(cluster, kFreeCluster);
-    if (cluster <= clusters_) ++freeClusters_;
+    if (freeCounted_ && cluster <= clusters_) ++freeClusters_;
     cluster = next;
   }
 }

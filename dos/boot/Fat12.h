@@ -138,7 +138,8 @@ private:
   uint32_t dataStart_ = 0;
   uint16_t clusters_ = 0;  // data clusters: 2 to clusters_ + 1
   uint16_t freeHint_ = 0;
-  uint16_t freeClusters_ = 0;  // of the ones Allocate hands out
+  uint16_t freeClusters_ = 0;  // of the ones Allocate hands out, once counted
+  bool freeCounted_ = false;
   bool keepRoom_ = false;
   // Where the last walk along a folder's chain stopped, so a scan walks it once.
   uint16_t walkFolder_ = 0;

@@ -1,0 +1,205 @@
+// BEELD.COM's snapshot folder in DOSBox: a folder with another run's snapshots is refused before
+// anything is drawn, and no file that was there is ever replaced.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/BootRun.h"
+#include "tests/harness/DosBoxRun.h"
+#include "tests/harness/TestMachine.h"
+
+namespace beeldorama {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DosRun;
+using testing::RunDosSession;
+
+using Contents = std::map<std::string, std::string>;
+
+Contents FolderContents(const fs::path& folder) {
+  Contents contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream stream(entry.path(), std::ios::binary);
+    std::ostringstream content;
+    content << stream.rdbuf();
+    contents[entry.path().filename().string()] = content.str();
+  }
+  return contents;
+}
+
+// The same names, each with the same bytes; a difference named, not printed whole.
+void ExpectSameFiles(const Contents& actual, const Contents& expected) {
+  std::vector<std::string> actualNames, expectedNames;
+  for (const auto& [name, content] : actual) actualNames.push_back(name);
+  for (const auto& [name, content] : expected) expectedNames.push_back(name);
+  EXPECT_EQ(actualNames, expectedNames);
+  for (const auto& [name, content] : expected)
+    EXPECT_TRUE(!actual.contains(name) || actual.at(name) == content) << name << " is not as it was";
+}
+
+DosRun Into(const std::string& folder) {
+  // "z" on the list beeps, so the log has a line.
+  DosRun run;
+  run.Environment = {
+      {     "BEELDORAMA_KEYS", "a z 9 a Esc"},
+      {"BEELDORAMA_SNAPSHOTS",        folder}
+  };
+  return run;
+}
+
+std::string Refusal(const std::string& folder, const std::string& used) {
+  return "beeldorama: BEELDORAMA_SNAPSHOTS=" + folder + ": de map heeft al snapshots (" + used +
+         "); kies een lege of nieuwe map\r\n";
+}
+
+TEST(DosFilesTest, ASecondRunIntoTheSameFolderIsRefusedAndTheFirstStaysAsItWas) {
+  DosRun first = Into("SNAP");
+  first.Before = {"mkdir SNAP"};
+  // What the first run left, kept aside by DOS before the second run starts.
+  DosRun second = Into("SNAP");
+  second.Before = {"mkdir FIRST", "copy SNAP\\*.* FIRST"};
+  const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), {first, second});
+  ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
+  const auto kept = FolderContents(session.Drive / "FIRST");
+  ASSERT_TRUE(kept.contains("003.PNG") && !kept.at("SPEAKER.LOG").empty());
+
+  EXPECT_EQ(session.Runs[1].Status, 2);
+  EXPECT_EQ(session.Runs[1].Output, Refusal("SNAP", "001.ATR"));
+  ExpectSameFiles(FolderContents(session.Drive / "SNAP"), kept);
+}
+
+TEST(DosFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingInItIsReplaced) {
+  struct Case {
+    const char* Folder;
+    std::vector<const char*> Holds;
+    int Status;
+    std::string Output;
+    std::vector<const char*> Made;  // by a run that fails
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"OTHERS", {"NOTES.TXT", "12.PNG", "ABC.INF", "SPEAKER", "001"}, 0, "", {}},
+      {"LOG", {"SPEAKER.LOG"}, 2, Refusal("LOG", "SPEAKER.LOG"), {}},
+      {"ONE", {"NOTES.TXT", "009.PNG", "007.ATR"}, 2, Refusal("ONE", "007.ATR"), {}},
+      {"MANY", {"1000.INF"}, 2, Refusal("MANY", "1000.INF"), {}},
+      // An earlier run's temporary file, or any other NNN.*, is a run's too.
+      {"TEMP", {"001.TMP"}, 2, Refusal("TEMP", "001.TMP"), {}},
+      {"BAK", {"NOTES.TXT", "001.BAK"}, 2, Refusal("BAK", "001.BAK"), {}},
+  };
+  // clang-format on
+  std::vector<DosRun> runs;
+  for (const Case& test : cases) runs.push_back(Into(test.Folder));
+  testing::DosSessionOptions options;
+  options.PrepareDrive = [&cases](const fs::path& drive) {
+    for (const Case& test : cases) {
+      fs::create_directory(drive / test.Folder);
+      for (const char* name : test.Holds) std::ofstream(drive / test.Folder / name) << "someone's " << name;
+    }
+  };
+  const auto session = RunDosSession(testing::TemporaryFolder("dosbox"), runs, options);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& test = cases[i];
+    SCOPED_TRACE(test.Folder);
+    EXPECT_EQ(session.Runs[i].Status, test.Status);
+    EXPECT_EQ(session.Runs[i].Output, test.Output);
+    const Contents contents = FolderContents(session.Drive / test.Folder);
+    Contents expected;
+    for (const char* name : test.Holds) expected[name] = std::string("someone's ") + name;
+    for (const char* name : test.Made) expected[name] = "";
+    if (test.Status == 0) {
+      EXPECT_TRUE(contents.contains("003.INF"));
+      for (const auto& [name, content] : expected) EXPECT_EQ(contents.at(name), content);
+    } else {
+      ExpectSameFiles(contents, expected);
+    }
+  }
+}
+
+// A 720 KB floppy image, imgmount'ed, that fills up during the walk: one line and status 2, the
+// snapshots that fitted whole, and the floppy consistent with its root as it was (DOSBox's own
+// FAT driver writes a file's bytes past a full disk into the root folder).
+TEST(DosFilesTest, AFullFloppyImageStopsTheRunAndStaysWhole) {
+  std::vector<long> freeKilobytes;
+  for (long free = 0; free <= 60; free += 4) freeKilobytes.push_back(free);
+  const fs::path folder = testing::TemporaryFolder("dosbox-full");
+  std::vector<DosRun> runs;
+  for (size_t i = 0; i < freeKilobytes.size(); ++i) {
+    const char drive = static_cast<char>('D' + i);
+    DosRun run;
+    run.Environment = {
+        {     "BEELDORAMA_KEYS", "a 1 a 2 a 4 a 9 a Esc"},
+        {"BEELDORAMA_SNAPSHOTS", std::string(1, drive) + ":\\SNAP"}
+    };
+    run.Before = {"imgmount " + std::string(1, drive) + " F" + std::to_string(i) + ".IMG -t floppy"};
+    runs.push_back(run);
+  }
+  testing::DosSessionOptions options;
+  options.PrepareDrive = [&](const fs::path& drive) {
+    for (size_t i = 0; i < freeKilobytes.size(); ++i) {
+      const fs::path image = drive / ("F" + std::to_string(i) + ".IMG");
+      testing::Shell("mformat -C -f 720 -i '" + image.string() + "' :: && mmd -i '" + image.string() + "' ::SNAP");
+      // Root entries that a write past the disk's end would land on.
+      for (int n = 0; n < 60; ++n) testing::Shell("echo note > '" + (drive / "NOTE").string() + "' && mcopy -i '" +
+                                                   image.string() + "' '" + (drive / "NOTE").string() + "' ::N" + std::to_string(n));
+      const std::string listing = testing::Shell("mdir -i '" + image.string() + "' ::");
+      const size_t end = listing.find(" bytes free");
+      std::string digits;
+      for (size_t at = listing.rfind('\n', end) + 1; at < end; ++at)
+        if (std::isdigit(static_cast<unsigned char>(listing[at]))) digits += listing[at];
+      const fs::path filler = drive / "FILLER";
+      std::ofstream(filler).close();
+      fs::resize_file(filler, static_cast<uintmax_t>(std::stol(digits) - freeKilobytes[i] * 1024));
+      testing::Shell("mcopy -i '" + image.string() + "' '" + filler.string() + "' ::FILLER");
+    }
+    fs::remove(drive / "FILLER");
+    fs::remove(drive / "NOTE");
+  };
+  const auto session = RunDosSession(folder, runs, options);
+  for (size_t i = 0; i < freeKilobytes.size(); ++i) {
+    SCOPED_TRACE(std::to_string(freeKilobytes[i]) + " KB free");
+    const fs::path image = session.Drive / ("F" + std::to_string(i) + ".IMG");
+    EXPECT_EQ(session.Runs[i].Status, 2) << session.Runs[i].Output;
+    EXPECT_NE(session.Runs[i].Output.find("niet schrijven: de schijf is vol"), std::string::npos) << session.Runs[i].Output;
+    int status = -1;
+    const std::string fsck = testing::Shell("fsck.fat -n '" + image.string() + "'", &status);
+    EXPECT_EQ(status, 0) << fsck;
+    const std::string root = testing::Shell("mdir -b -i '" + image.string() + "' ::", &status);
+    EXPECT_EQ(status, 0) << root;
+    for (int n = 0; n < 60; ++n) EXPECT_NE(root.find("::/N" + std::to_string(n) + "\n"), std::string::npos) << n << "\n" << root;
+    const fs::path out = folder / ("read-" + std::to_string(i));
+    fs::create_directories(out);
+    testing::Shell("mcopy -s -n -i '" + image.string() + "' '::SNAP/*' '" + out.string() + "'", &status);
+    for (const auto& entry : fs::directory_iterator(out)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+      if (entry.path().extension() == ".TXT") {
+        EXPECT_EQ(fs::file_size(entry.path()), 2050u) << name;
+      }
+    }
+  }
+}
+
+// A drive that takes no new files (DOSBox says "file not found" there): the reason in words, not
+// DOS's number, and a CD-ROM's as write-protected.
+TEST(DosFilesTest, ADriveThatTakesNoFilesIsSaidInWords) {
+  const fs::path folder = testing::TemporaryFolder("dosbox-read-only");
+  const fs::path disc = folder / "disc";
+  fs::create_directories(disc / "SNAP");
+  DosRun run = Into("D:\\SNAP");
+  run.Before = {"mount d \"" + disc.string() + "\" -t cdrom"};
+  const auto session = RunDosSession(folder, {run});
+  EXPECT_EQ(session.Runs[0].Status, 2);
+  EXPECT_EQ(session.Runs[0].Output,
+            "beeldorama: BEELDORAMA_SNAPSHOTS=D:\\SNAP: map is niet te beschrijven (de schijf is beveiligd tegen "
+            "schrijven)\r\n");
+  EXPECT_TRUE(fs::is_empty(disc / "SNAP"));
+}
+
+}  // namespace
+}  // namespace beeldorama
