@@ -186,19 +186,26 @@ TEST(DosFilesTest, AFullFloppyImageStopsTheRunAndStaysWhole) {
 }
 
 // A drive that takes no new files (DOSBox says "file not found" there): the reason in words, not
-// DOS's number, and a CD-ROM's as write-protected.
+// DOS's number; a CD-ROM's as write-protected, any other's as the folder's refusal (sysfs takes no
+// file from anyone, root included).
 TEST(DosFilesTest, ADriveThatTakesNoFilesIsSaidInWords) {
   const fs::path folder = testing::TemporaryFolder("dosbox-read-only");
   const fs::path disc = folder / "disc";
   fs::create_directories(disc / "SNAP");
-  DosRun run = Into("D:\\SNAP");
-  run.Before = {"mount d \"" + disc.string() + "\" -t cdrom"};
-  const auto session = RunDosSession(folder, {run});
+  DosRun cd = Into("D:\\SNAP");
+  cd.Before = {"mount d \"" + disc.string() + "\" -t cdrom"};
+  DosRun system = Into("E:\\");
+  system.Before = {"mount e /sys/fs"};
+  const auto session = RunDosSession(folder, {cd, system});
   EXPECT_EQ(session.Runs[0].Status, 2);
   EXPECT_EQ(session.Runs[0].Output,
             "beeldorama: BEELDORAMA_SNAPSHOTS=D:\\SNAP: map is niet te beschrijven (de schijf is beveiligd tegen "
             "schrijven)\r\n");
   EXPECT_TRUE(fs::is_empty(disc / "SNAP"));
+  EXPECT_EQ(session.Runs[1].Status, 2);
+  EXPECT_EQ(session.Runs[1].Output,
+            "beeldorama: BEELDORAMA_SNAPSHOTS=E:\\: map is niet te beschrijven (de map neemt geen nieuwe bestanden "
+            "aan)\r\n");
 }
 
 }  // namespace
