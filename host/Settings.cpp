@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/screen/ShownValue.h"
+#include "memtest/TestLayouts.h"
 #include "run/KeyScript.h"
 
 namespace beeldorama::host {
@@ -22,6 +23,8 @@ constexpr const char* kHostVariables[] = {
     "DISPLAY",
     "WAYLAND_DISPLAY",
     "BEELDORAMA_FONTS",
+    "BEELDORAMA_MEMTEST",
+    "BEELDORAMA_VIDEO_FAULTS",
 };
 
 std::string AdapterChoices() {
@@ -134,6 +137,20 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
       !ReadChoice(environment, "BEELDORAMA_ASPECT", kAspects, "onbekende beeldverhouding", settings.Shape, error) ||
       !ReadChoice(environment, "BEELDORAMA_SOUND", kSwitches, "onbekende waarde", settings.Sound, error))
     return std::nullopt;
+
+  if (!ReadChoice(environment, "BEELDORAMA_MEMTEST", kSwitches, "onbekende waarde", settings.MemoryTest, error))
+    return std::nullopt;
+  if (const std::string* faults = Find(environment, "BEELDORAMA_VIDEO_FAULTS")) {
+    const memtest::TestLayout layout =
+        memtest::LayoutFor(pc::ClassOf(settings.Adapter), settings.Adapter.EgaMemoryCode);
+    std::string problem;
+    const auto parsed = pc::ParseVideoFaults(*faults, layout.Shape, problem);
+    if (!parsed) {
+      error = {"BEELDORAMA_VIDEO_FAULTS", *faults, problem, pc::kVideoFaultChoices};
+      return std::nullopt;
+    }
+    settings.VideoFaults = *parsed;
+  }
 
   for (const char* name : kPcVariables)
     if (const std::string* value = Find(environment, name)) settings.PcEnvironment[name] = *value;

@@ -40,6 +40,7 @@ inline constexpr uint8_t kColourStatusHorizontalRetraceBit = 0x01;
 inline constexpr uint8_t kHerculesModeGraphics = 0x02;
 inline constexpr uint8_t kHerculesModeVideoOn = 0x08;
 inline constexpr uint8_t kHerculesConfigAllowGraphics = 0x01;
+inline constexpr uint8_t kHerculesConfigPageOne = 0x02;
 
 // Bit 5 of the cursor start line switches the cursor off (CGA, EGA, VGA; ignored by the MDA,
 // where a start line below the cell hides it too).
