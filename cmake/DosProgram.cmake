@@ -19,6 +19,8 @@ file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
+# GEHEUGEN.COM's start and its own parts (below) stay out of BEELD.COM.
+list(FILTER dos_sources EXCLUDE REGEX "/(int21/MemoryTestMain|DosVideoRam|MemoryTestRun)\\.cpp$")
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S
   ${CMAKE_SOURCE_DIR}/dos/Raster.S)
 add_dependencies(dos-objects dos-font)
@@ -40,3 +42,27 @@ add_custom_command(OUTPUT ${dos_com}
   COMMAND_EXPAND_LISTS
   COMMENT "Linking BEELD.COM")
 add_custom_target(dos ALL DEPENDS ${dos_com})
+
+# GEHEUGEN.COM, the video memory test beside BEELD.COM: its start-up and layout are BEELD.COM's,
+# its main the memory test's; the linker keeps only what that reaches.
+file(GLOB memtest_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/memtest/*.cpp)
+add_library(memtest-objects OBJECT ${memtest_sources} ${CMAKE_SOURCE_DIR}/dos/DosVideoRam.cpp
+  ${CMAKE_SOURCE_DIR}/dos/MemoryTestRun.cpp ${CMAKE_SOURCE_DIR}/dos/int21/MemoryTestMain.cpp
+  ${CMAKE_SOURCE_DIR}/dos/VideoPass.S)
+target_include_directories(memtest-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
+target_compile_options(memtest-objects PRIVATE ${dos_flags}
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
+  ${BEELDORAMA_WARNINGS}>)
+set(memtest_elf ${CMAKE_BINARY_DIR}/geheugen.elf)
+set(memtest_com ${CMAKE_BINARY_DIR}/GEHEUGEN.COM)
+# DosMain comes from the memory test's main: BEELD.COM's is left out of the objects given.
+add_custom_command(OUTPUT ${memtest_com}
+  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+    -o ${memtest_elf} $<TARGET_OBJECTS:memtest-objects> $<FILTER:$<TARGET_OBJECTS:dos-objects>,EXCLUDE,/int21/Main\.cpp\.o$>
+  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${memtest_elf} ${memtest_com}
+  DEPENDS dos-objects memtest-objects $<TARGET_OBJECTS:dos-objects> $<TARGET_OBJECTS:memtest-objects>
+    ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+  COMMAND_EXPAND_LISTS
+  COMMENT "Linking GEHEUGEN.COM")
+add_custom_target(memtest-dos ALL DEPENDS ${memtest_com})
+

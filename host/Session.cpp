@@ -22,7 +22,8 @@ RunResult RunMemoryTestOn(pc::EmulatedPc& pc, bool waitForKey, std::string& resu
   auto record = std::make_unique<memtest::TestRecord>();
   auto text = std::make_unique<run::TextBuffer<4096>>();
   try {
-    const uint8_t status = memtest::RunMemoryTest(pc, pc, *record, *text, waitForKey);
+    const uint8_t status = memtest::RunMemoryTest(
+        pc, pc, *record, *text, waitForKey ? memtest::ResultScreen::ShownUntilKey : memtest::ResultScreen::Shown);
     resultText = text->Text();
     return {status, ""};
   } catch (const pc::MachineStopped& stopped) {

@@ -45,12 +45,14 @@ uint8_t StatusFor(Verdict verdict) {
   return kFaultyStatus;
 }
 
-uint8_t RunMemoryTest(Machine& machine, VideoRam& ram, TestRecord& record, run::TextOut& result, bool waitForKey) {
+uint8_t RunMemoryTest(Machine& machine, VideoRam& ram, TestRecord& record, run::TextOut& result, ResultScreen screen) {
   RunMarchTest(ram, record);
   WriteResult(record, result);
+  const uint8_t status = StatusFor(JudgeRecord(record));
+  if (screen == ResultScreen::Printed) return status;
   // Close set the text mode, which the BIOS clears.
   uint8_t row = ShowLines(machine, result.Text(), kScreenRows - 3);
-  if (waitForKey) {
+  if (screen == ResultScreen::ShownUntilKey) {
     ++row;
     WriteText(machine, row, kKeyPrompt, sizeof kKeyPrompt - 1);
     machine.SetCursorPosition(row, sizeof kKeyPrompt - 1);
@@ -58,7 +60,7 @@ uint8_t RunMemoryTest(Machine& machine, VideoRam& ram, TestRecord& record, run::
   } else {
     machine.SetCursorPosition(row, 0);
   }
-  return StatusFor(JudgeRecord(record));
+  return status;
 }
 
 }  // namespace beeldorama::memtest

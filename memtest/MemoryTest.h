@@ -17,8 +17,11 @@ inline constexpr uint8_t kStoppedStatus = 5;
 
 uint8_t StatusFor(Verdict verdict);
 
-// Runs the test, writes its result into result and onto the text screen the test left, and
-// returns the exit status. With waitForKey the screen then waits for a key.
-uint8_t RunMemoryTest(Machine& machine, VideoRam& ram, TestRecord& record, run::TextOut& result, bool waitForKey);
+// Where the result goes besides the text: onto the text screen the test left, then a key waited
+// for; onto it only; or nowhere, for a machine that prints it as the program ends.
+enum class ResultScreen : uint8_t { ShownUntilKey, Shown, Printed };
+
+// Runs the test, writes its result into result and returns the exit status.
+uint8_t RunMemoryTest(Machine& machine, VideoRam& ram, TestRecord& record, run::TextOut& result, ResultScreen screen);
 
 }  // namespace beeldorama::memtest

@@ -480,7 +480,7 @@ void EmulatedPc::Close() {
   }
   testMemory_.clear();
   testMemory_.shrink_to_fit();
-  SetVideoMode(adapter_.Mono ? PcVideoMode::Mono80 : PcVideoMode::Text80Colour);
+  SetVideoMode(testLayout_.TextMode);
 }
 
 }  // namespace beeldorama::pc

@@ -204,7 +204,7 @@ TEST(MemoryTest, EscStopsItOnACleanTextScreen) {
     pc.SetHost(&host);
     memtest::TestRecord record;
     run::TextBuffer<4096> text;
-    const uint8_t status = memtest::RunMemoryTest(pc, pc, record, text, false);
+    const uint8_t status = memtest::RunMemoryTest(pc, pc, record, text, memtest::ResultScreen::Shown);
     EXPECT_EQ(status, memtest::kStoppedStatus) << adapter;
     EXPECT_TRUE(record.Stopped);
     EXPECT_FALSE(pc.Geometry().Graphics) << adapter;
