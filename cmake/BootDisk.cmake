@@ -13,6 +13,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
   # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
   return()
@@ -36,6 +37,8 @@ file(GLOB boot_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${boot_dir}/*.cpp)
+# GEHEUGEN.COM's own parts: on the floppy as a DOS program of its own.
+list(FILTER boot_sources EXCLUDE REGEX "/(DosVideoRam|MemoryTestRun)\\.cpp$")
 add_library(boot-objects OBJECT ${boot_sources} ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/Raster.S
   ${boot_dir}/BootStart.S)
 add_dependencies(boot-objects dos-font)
@@ -66,11 +69,11 @@ add_custom_command(OUTPUT ${boot_sector}
   COMMENT "Linking the boot sector")
 add_custom_command(OUTPUT ${boot_image}
   COMMAND ${CMAKE_COMMAND} -DMFORMAT=${BEELDORAMA_MFORMAT} -DMCOPY=${BEELDORAMA_MCOPY} -DIMAGE=${boot_image}
-    -DPROGRAM=${boot_program} -DBOOT_SECTOR=${boot_sector} -DDOS_PROGRAM=${dos_com}
+    -DPROGRAM=${boot_program} -DBOOT_SECTOR=${boot_sector} -DDOS_PROGRAM=${dos_com} -DMEMTEST_PROGRAM=${memtest_com}
     -DSETTINGS=${boot_dir}/BEELD.CFG -DREADME=${boot_dir}/LEESMIJ.TXT -P ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
-  DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${boot_dir}/BEELD.CFG ${boot_dir}/LEESMIJ.TXT
+  DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_dir}/LEESMIJ.TXT
     ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
   COMMENT "Writing BEELD.IMG")
 add_custom_target(bootdisk ALL DEPENDS ${boot_image})
 # BEELD.COM first, by its own target: otherwise make would run its link here too, at the same time.
-add_dependencies(bootdisk dos)
+add_dependencies(bootdisk dos memtest-dos)
