@@ -13,6 +13,7 @@
 #include "memtest/MemoryTest.h"
 #include "memtest/ResultText.h"
 #include "pc/EmulatedPc.h"
+#include "tests/TestMachine.h"
 
 namespace beeldorama {
 namespace {
@@ -111,7 +112,7 @@ struct AdapterFault {
   const FaultCase* Fault;
 };
 
-class FaultFound : public testing::TestWithParam<AdapterFault> {};
+class FaultFound : public ::testing::TestWithParam<AdapterFault> {};
 
 // Each fault is named, with what it means, and every other unit is sound.
 TEST_P(FaultFound, AndDescribed) {
@@ -144,14 +145,14 @@ std::vector<AdapterFault> AllAdapterFaults() {
   return cases;
 }
 
-std::string AdapterFaultName(const testing::TestParamInfo<AdapterFault>& info) {
+std::string AdapterFaultName(const ::testing::TestParamInfo<AdapterFault>& info) {
   std::string name = std::string(info.param.Adapter) + "_" + info.param.Fault->Name;
   for (char& c : name)
     if (c == '-') c = '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryAdapter, FaultFound, testing::ValuesIn(AllAdapterFaults()), AdapterFaultName);
+INSTANTIATE_TEST_SUITE_P(EveryAdapter, FaultFound, ::testing::ValuesIn(AllAdapterFaults()), AdapterFaultName);
 
 TEST(MemoryTest, FindsNothingInSoundMemoryOfAnyAdapter) {
   for (const pc::AdapterModel& adapter : pc::Adapters()) {
@@ -255,6 +256,18 @@ TEST(FaultyMemory, ShowsOnTheScreens) {
   cga.WriteCell(0, 0, {'C', 0x1F});
   EXPECT_EQ(cga.ReadCell(0, 0).Character, 'B');
   EXPECT_EQ(cga.ReadCell(0, 0).Attribute, 0x1E);
+}
+
+// A recorded run: the result's screen as its snapshot, and the result as a file beside it.
+TEST(MemoryTestRun, RecordsItsResultInTheRunsFolder) {
+  const testing::HeadlessRun run =
+      testing::RunHeadless("vga", "", {{"BEELDORAMA_MEMTEST", "on"}, {"BEELDORAMA_VIDEO_FAULTS", "chip:1.3"}});
+  EXPECT_EQ(run.Status, memtest::kFaultyStatus);
+  const std::string result = run.Read("geheugen.txt");
+  EXPECT_EQ(result.rfind("Geheugentest van de beeldkaart (VGA): 256 KB, 4 vlakken van 64 KB\n", 0), 0u) << result;
+  EXPECT_NE(result.find("Vlak 1: databit 3 staat vast op 1 in 0000-FFFF (alles)\n"), std::string::npos) << result;
+  ASSERT_EQ(run.SnapshotCount(), 1);
+  EXPECT_EQ(run.Read("001.txt").substr(0, 65), result.substr(0, 65));
 }
 
 TEST(FaultSetting, BadValueIsOneDutchLine) {
