@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "tests/DosBoxRun.h"
+#include "tests/harness/DosBoxRun.h"
 
 namespace beeldorama {
 namespace {

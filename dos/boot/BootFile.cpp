@@ -1,5 +1,5 @@
-// dos/DosFile.h on the boot floppy: the snapshots' file calls go straight to its file system.
-#include "dos/DosFile.h"
+// dos/session/DosFile.h on the boot floppy: the snapshots' file calls go straight to its file system.
+#include "dos/session/DosFile.h"
 #include "dos/boot/BootFloppy.h"
 
 namespace beeldorama::dos {

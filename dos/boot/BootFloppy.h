@@ -3,7 +3,7 @@
 // there is no DOS to return to.
 #pragma once
 
-#include "dos/DosMachine.h"
+#include "dos/machine/DosMachine.h"
 #include "dos/boot/Fat12.h"
 
 namespace beeldorama::boot {

@@ -1,6 +1,6 @@
 // The program booted from its floppy: the same program and PC machine as BEELD.COM, with the
 // floppy's services instead of DOS's. BootStart.S calls BootMain once the segments are set up.
-#include "dos/ProgramRun.h"
+#include "dos/session/ProgramRun.h"
 #include "dos/boot/BootFloppy.h"
 
 extern "C" [[noreturn]] void BootMain() {

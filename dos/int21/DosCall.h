@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "dos/Bios.h"
+#include "dos/machine/Bios.h"
 
 namespace beeldorama::dos {
 

@@ -1,6 +1,6 @@
-#include "dos/DosFile.h"
+#include "dos/session/DosFile.h"
 
-#include "dos/TextLength.h"
+#include "dos/runtime/TextLength.h"
 #include "dos/int21/DosCall.h"
 
 namespace beeldorama::dos {

@@ -3,25 +3,29 @@
 #include <cerrno>
 #include <cstring>
 
+#include "run/FileTexts.h"
+
 namespace beeldorama::host {
 namespace {
 
+using run::FileProblem;
+
 struct Reason {
   int Error;
-  const char* Text;
+  FileProblem Problem;
 };
 
 // clang-format off
 // errno value        what the error line says
 constexpr Reason kReasons[] = {
-    {ENOSPC,          "de schijf is vol"},
-    {EDQUOT,          "de schijf is vol"},
-    {EROFS,           "de schijf is beveiligd tegen schrijven"},
-    {EACCES,          "geen toegang"},
-    {EPERM,           "geen toegang"},
-    {ENOENT,          "de map bestaat niet"},
-    {EMFILE,          "te veel open bestanden"},
-    {ENFILE,          "te veel open bestanden"},
+    {ENOSPC,          FileProblem::DiskFull},
+    {EDQUOT,          FileProblem::DiskFull},
+    {EROFS,           FileProblem::WriteProtected},
+    {EACCES,          FileProblem::NoAccess},
+    {EPERM,           FileProblem::NoAccess},
+    {ENOENT,          FileProblem::FolderMissing},
+    {EMFILE,          FileProblem::TooManyOpen},
+    {ENFILE,          FileProblem::TooManyOpen},
 };
 // clang-format on
 
@@ -29,7 +33,7 @@ constexpr Reason kReasons[] = {
 
 std::string ErrorReason(int error) {
   for (const Reason& reason : kReasons)
-    if (reason.Error == error) return reason.Text;
+    if (reason.Error == error) return run::FileProblemText(reason.Problem);
   return std::strerror(error);
 }
 

@@ -38,6 +38,8 @@ public:
   void SetSound(bool on);
   void AudioStarted(int sampleRate);
   void Restart() { restart_ = true; }
+  // What the picture on the page shows, for the name of a saved one.
+  const std::string& ShownName() const { return shown_.Name; }
 
 private:
   struct KeyPress {

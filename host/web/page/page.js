@@ -255,7 +255,8 @@
       canvas.toBlob((blob) => {
         const link = document.createElement('a');
         link.href = URL.createObjectURL(blob);
-        link.download = 'beeldorama.png';
+        // Named as the window names its pictures: the adapter and the screen.
+        link.download = 'beeldorama-' + Module.UTF8ToString(Module._WebPictureName()) + '.png';
         link.click();
         URL.revokeObjectURL(link.href);
       }, 'image/png');
@@ -300,6 +301,7 @@
     onRuntimeInitialized() {
       loaded = true;
       buildBar(Module.UTF8ToString(Module._WebAdapterNames()).split(','));
+      $('version').textContent = 'Beeldorama ' + Module.UTF8ToString(Module._WebVersion());
       layOut();
       canvas.focus();
       run();
