@@ -11,11 +11,21 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND ${MFORMAT} -i ${IMAGE} -C -f ${SIZE} -v BEELDORAMA -N 19900101 -R ${reserved} -B ${BOOT_SECTOR} ::
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
-  # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
+  # DOS's text files end their lines in CR LF. Not through mcopy -t, which also ends them in the
+  # 1Ah byte of old DOS editors: DOS reads a file to its length, and a line another computer's
+  # editor adds after that byte would be lost to the floppy's reading of BEELD.CFG.
+  foreach(pair "${SETTINGS}=BEELD.CFG" "${README}=LEESMIJ.TXT")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${IMAGE}.${name} "${text}")
+    execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${IMAGE}.${name} ::${name} COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE ${IMAGE}.${name})
+  endforeach()
   return()
 endif()
 
