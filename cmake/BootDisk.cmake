@@ -69,7 +69,7 @@ endforeach()
 add_custom_target(bootdisk ALL DEPENDS ${boot_images})
 
 # BEELD.ISO: a CD that boots the 1.44 MB floppy in the BIOS's floppy emulation (El Torito), for PCs
-# with a CD drive and no floppy drive; the CD also holds BEELD.COM and LEESMIJ.TXT for DOS.
+# with a CD drive and no floppy drive; the CD also holds BEELD.COM, GEHEUGEN.COM and LEESMIJ.TXT for DOS.
 find_program(BEELDORAMA_XORRISO NAMES xorriso)
 if(BEELDORAMA_XORRISO)
   set(cd_image ${CMAKE_BINARY_DIR}/BEELD.ISO)
@@ -77,12 +77,12 @@ if(BEELDORAMA_XORRISO)
   add_custom_command(OUTPUT ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${cd_tree} ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${cd_tree}
-    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${cd_tree}
+    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${memtest_com} ${cd_tree}
     COMMAND ${CMAKE_COMMAND} -E copy ${boot_readme} ${cd_tree}/LEESMIJ.TXT
     # A fixed date, so that the same sources give the same CD.
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=631152000 ${BEELDORAMA_XORRISO} -as mkisofs -quiet
       -o ${cd_image} -V BEELDORAMA -r -J -b BEELD.IMG -c BOOT.CAT ${cd_tree}
-    DEPENDS ${boot_image} ${dos_com} ${boot_readme}
+    DEPENDS ${boot_image} ${dos_com} ${memtest_com} ${boot_readme}
     COMMENT "Writing BEELD.ISO")
   add_custom_target(cdimage ALL DEPENDS ${cd_image})
   add_dependencies(cdimage bootdisk)
