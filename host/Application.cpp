@@ -76,7 +76,7 @@ int RunApplication(const EnvironmentLookup& environment, const std::map<std::str
 int RunCommandLine(int argc, char* argv[], const EnvironmentLookup& environment) {
   if (argc > 1)
     for (const Subcommand& subcommand : Subcommands())
-      if (std::string_view(argv[1]) == subcommand.Name) return subcommand.Run(argc - 1, argv + 1);
+      if (std::string_view(argv[1]) == subcommand.Name) return subcommand.Run(argc - 2, argv + 2);
   std::string error;
   const std::optional<CommandLine> commandLine = ParseCommandLine(argc, argv, error);
   if (!commandLine) {

@@ -35,7 +35,7 @@ constexpr SettingOption kSettingOptions[] = {
     {"sound",      "BEELDORAMA_SOUND",     "WAARDE",  "de pc-speaker via de geluidskaart (standaard on)"},
     {"fonts",      "BEELDORAMA_FONTS",     "MAP",     "waar de lettertypen van fonts-pc staan (standaard /usr/share/fonts/pc)"},
     {"memtest",    "BEELDORAMA_MEMTEST",   "WAARDE",  "on: de geheugentest van de beeldkaart in plaats van het programma (standaard off)"},
-    {"video_faults", "BEELDORAMA_VIDEO_FAULTS", "FOUTEN", "fouten in het videogeheugen van de nagebootste pc, zoals chip:1.3 of "
+    {"video-faults", "BEELDORAMA_VIDEO_FAULTS", "FOUTEN", "fouten in het videogeheugen van de nagebootste pc, zoals chip:1.3 of "
                                                       "stuck:2.5=0@4000-7FFF, gescheiden door komma's"},
     {"herc",       "HERC",                 "WAARDE",  "Y: een monochroom scherm is een Hercules-kaart, zonder testen; N: nooit een"},
     {"vga",        "VGA",                  "WAARDE",  "Y: een EGA krijgt ook de VGA-modi; N: de kaart wordt niet gevraagd of ze VGA is"},

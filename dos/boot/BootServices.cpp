@@ -1,13 +1,13 @@
-#include "dos/machine/Bios.h"
-#include "dos/session/DosFile.h"
-#include "dos/machine/Hardware.h"
-#include "dos/session/RunSettings.h"
-#include "dos/machine/Services.h"
-#include "dos/session/SnapshotFolder.h"
-#include "dos/runtime/TextLength.h"
 #include "dos/boot/BootFloppy.h"
 #include "dos/boot/BootSettings.h"
 #include "dos/boot/FloppyDisk.h"
+#include "dos/machine/Bios.h"
+#include "dos/machine/Hardware.h"
+#include "dos/machine/Services.h"
+#include "dos/runtime/TextLength.h"
+#include "dos/session/DosFile.h"
+#include "dos/session/RunSettings.h"
+#include "dos/session/SnapshotFolder.h"
 #include "run/FileTexts.h"
 #include "run/TextBuffer.h"
 
@@ -27,10 +27,6 @@ constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toe
 // A CD cannot be written: nothing the run made is kept, whatever BEELD.CFG asked for.
 constexpr const char* kCdRestartLine = "Er is niets opgeslagen (een cd). Bij de volgende toets start de pc opnieuw.";
 
-// BIOS calls and places of the ending.
-
-using run::FileProblem;
-
 // El Torito's query of a CD's floppy emulation (INT 13h AX=4B01h): its packet says the size and the
 // kind of medium emulated; a BIOS without it, or a real floppy, answers with the carry set.
 constexpr uint16_t kEmulationStatus = 0x4B01;
@@ -40,23 +36,23 @@ constexpr uint8_t kEmulatedMediumMask = 0x0F;  // 1 to 3: a 1.2 MB, 1.44 MB or 2
 struct ErrorText {
   FileError Error;
   uint16_t DosError;
-  FileProblem Problem;
+  const char* Text;
 };
 
 // clang-format off
 // What the floppy's errors are called in DOS's codes and in words.
 constexpr ErrorText kErrorTexts[] = {
-    {FileError::NotFound,       2,                          FileProblem::FileMissing},
-    {FileError::PathNotFound,   dos::kDosPathNotFound,      FileProblem::FolderMissing},
-    {FileError::Exists,         dos::kDosFileExists,        FileProblem::NameTaken},
-    {FileError::DiskFull,       dos::kDiskFull,             FileProblem::DiskFull},
-    {FileError::FolderFull,     dos::kDosAccessDenied,      FileProblem::RootFolderFull},
-    {FileError::BadName,        dos::kDosPathNotFound,      FileProblem::NameNot83},
-    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  FileProblem::TooManyOpen},
-    {FileError::WriteProtected, dos::kDosWriteProtected,    FileProblem::WriteProtected},
-    {FileError::NotReady,       dos::kDosDriveNotReady,     FileProblem::NotReady},
-    {FileError::DiskFault,      0x1F,                       FileProblem::DiskFault},
-    {FileError::NotFat12,       0x1F,                       FileProblem::NotFat12},
+    {FileError::NotFound,       2,                          run::kReasonFileMissing},
+    {FileError::PathNotFound,   dos::kDosPathNotFound,      run::kReasonFolderMissing},
+    {FileError::Exists,         dos::kDosFileExists,        run::kReasonNameTaken},
+    {FileError::DiskFull,       dos::kDiskFull,             run::kReasonDiskFull},
+    {FileError::FolderFull,     dos::kDosAccessDenied,      run::kReasonRootFolderFull},
+    {FileError::BadName,        dos::kDosPathNotFound,      run::kReasonNameNot83},
+    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  run::kReasonTooManyOpen},
+    {FileError::WriteProtected, dos::kDosWriteProtected,    run::kReasonWriteProtected},
+    {FileError::NotReady,       dos::kDosDriveNotReady,     run::kReasonNotReady},
+    {FileError::DiskFault,      0x1F,                       run::kReasonDiskFault},
+    {FileError::NotFat12,       0x1F,                       run::kReasonNotFat12},
 };
 // clang-format on
 
@@ -74,7 +70,7 @@ bool haveSnapshotFolder = false;
 template <uint16_t N>
 void AddReason(TextBuffer<N>& text, FileError error) {
   for (const ErrorText& entry : kErrorTexts)
-    if (entry.Error == error) text.Add(run::FileProblemText(entry.Problem));
+    if (entry.Error == error) text.Add(entry.Text);
 }
 
 void Print(const char* text) {

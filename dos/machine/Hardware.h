@@ -2,11 +2,9 @@
 // named once for the C++ and for the assembly (.S files read it through the preprocessor).
 #pragma once
 
-#ifdef __ASSEMBLER__
-#define BEELDORAMA_NAMED(type, name, value) .set name, value
-#else
-#include <stdint.h>
-#define BEELDORAMA_NAMED(type, name, value) inline constexpr type name = value;
+#include "dos/runtime/NamedConstants.h"
+
+#ifndef __ASSEMBLER__
 namespace beeldorama::dos {
 #endif
 
@@ -62,4 +60,3 @@ BEELDORAMA_NAMED(uint8_t, kKeyboardRead, 0x00)
 #ifndef __ASSEMBLER__
 }  // namespace beeldorama::dos
 #endif
-#undef BEELDORAMA_NAMED

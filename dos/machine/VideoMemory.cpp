@@ -1,11 +1,11 @@
 #include "dos/machine/VideoMemory.h"
 
+#include "dos/Mda9x14Font.h"
 #include "dos/machine/Bios.h"
 #include "dos/machine/Hardware.h"
-#include "dos/Mda9x14Font.h"
 #include "dos/machine/Raster.h"
-#include "dos/runtime/Scratch.h"
 #include "dos/machine/VideoRows.h"
+#include "dos/runtime/Scratch.h"
 
 namespace beeldorama::dos {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "dos/encoders/PngWriter.h"
 #include "dos/session/RunSettings.h"
+#include "run/FileTexts.h"
 #include "run/SnapshotColours.h"
 #include "run/SnapshotFiles.h"
 #include "run/SnapshotInfo.h"
@@ -109,7 +110,7 @@ void Session::LogTones() {
   if (notes_.Lost() && snapshots_ && !failed_) {
     failed_ = true;
     failure_.Clear();
-    failure_.Add("beeldorama: BEELDORAMA_SNAPSHOTS: ").Add(kDosSpelling.Log).Add(" mist tonen: te veel tegelijk");
+    failure_.Add(run::kSnapshotsFailed).Add(kDosSpelling.Log).Add(" mist tonen: te veel tegelijk");
   }
 }
 

@@ -7,22 +7,21 @@
 namespace beeldorama::dos {
 namespace {
 
-using run::FileProblem;
 using run::kDosSpelling;
 
 struct DosReason {
   uint16_t Error;
-  FileProblem Problem;
+  const char* Text;
 };
 // clang-format off
 constexpr DosReason kDosReasons[] = {
-    {kDiskFull,            FileProblem::DiskFull},
-    {kDosPathNotFound,     FileProblem::FolderMissing},
-    {kDosTooManyOpenFiles, FileProblem::TooManyOpen},
-    {kDosAccessDenied,     FileProblem::NoAccess},
-    {kDosWriteProtected,   FileProblem::WriteProtected},
-    {kDosDriveNotReady,    FileProblem::NotReady},
-    {kDosFileExists,       FileProblem::NameTaken},
+    {kDiskFull,            run::kReasonDiskFull},
+    {kDosPathNotFound,     run::kReasonFolderMissing},
+    {kDosTooManyOpenFiles, run::kReasonTooManyOpen},
+    {kDosAccessDenied,     run::kReasonNoAccess},
+    {kDosWriteProtected,   run::kReasonWriteProtected},
+    {kDosDriveNotReady,    run::kReasonNotReady},
+    {kDosFileExists,       run::kReasonNameTaken},
 };
 // clang-format on
 
@@ -39,7 +38,7 @@ bool ComesBefore(const char* name, const char* other) {
 void AddDosReason(run::TextOut& text, uint16_t error) {
   for (const DosReason& reason : kDosReasons) {
     if (reason.Error == error) {
-      text.Add(run::FileProblemText(reason.Problem));
+      text.Add(reason.Text);
       return;
     }
   }

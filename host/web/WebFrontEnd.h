@@ -63,7 +63,7 @@ private:
 
   uint64_t shownVersion_ = ~uint64_t{0};
   Picture shown_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;
   std::optional<pc::Nanoseconds> lastWorkingFrame_;
 
   std::deque<KeyPress> pending_;

@@ -145,7 +145,7 @@ void WindowFrontEnd::SavePicture() {
     return;
   }
   for (int number = 1; number <= kMostPictures; ++number) {
-    char numbered[16];
+    char numbered[24];  // room for any int, as the compiler counts it
     std::snprintf(numbered, sizeof numbered, "-%03d.png", number);
     const std::string name = "beeldorama-" + shown_.Name + numbered;
     if (folder->Holds(name)) continue;
