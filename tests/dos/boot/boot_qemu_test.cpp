@@ -409,11 +409,11 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
         Shell(std::string("mcopy -i ") + Quoted(image) + " " + Quoted(filler) + " ::FILLER.BIN");
       }
       if (c.FreeEntries >= 0) {
-        // The volume label and the three files hold four of the 224 entries.
+        // The volume label and the four files hold five of the 224 entries.
         const fs::path empty = folder / "EMPTY";
         std::ofstream(empty).close();
         std::string names;
-        for (int i = 0; i < 224 - 4 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
+        for (int i = 0; i < 224 - 5 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
         Shell("for n in" + names + "; do mcopy -i " + Quoted(image) + " " + Quoted(empty) + " $n; done");
       }
     };
