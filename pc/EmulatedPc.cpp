@@ -510,6 +510,20 @@ uint8_t EmulatedPc::ShownByte(const MemoryMap& map, uint8_t unit, uint32_t offse
 }
 
 void EmulatedPc::ShowByte(const MemoryMap& map, uint8_t unit, uint32_t offset, uint8_t value) {
+  // Where a byte is eight dots in a row of one colour bit (planes, one bit a dot), in one go.
+  if (geometry_.Graphics) {
+    const std::optional<ScreenBit> first = map.OfMemory({unit, offset, 7});
+    const std::optional<ScreenBit> last = map.OfMemory({unit, offset, 0});
+    // A byte beyond what the mode shows: its dots are all off the screen, as its ends are.
+    if (!first && !last) return;
+    if (first && last && last->Y == first->Y && last->X == first->X + 7 && last->Bit == first->Bit) {
+      uint8_t* dots = &PixelMemory()[first->Y * geometry_.Width + first->X];
+      const uint8_t mask = static_cast<uint8_t>(1u << first->Bit);
+      for (int dot = 0; dot < 8; ++dot)
+        dots[dot] = static_cast<uint8_t>((value >> (7 - dot) & 1u) != 0 ? dots[dot] | mask : dots[dot] & ~mask);
+      return;
+    }
+  }
   for (uint8_t bit = 0; bit < 8; ++bit) {
     const std::optional<ScreenBit> at = map.OfMemory({unit, offset, bit});
     if (!at) continue;
