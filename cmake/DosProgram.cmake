@@ -20,7 +20,7 @@ file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S
-  ${CMAKE_SOURCE_DIR}/dos/Raster.S)
+  ${CMAKE_SOURCE_DIR}/dos/Raster.S ${CMAKE_SOURCE_DIR}/dos/RasterFill.S)
 add_dependencies(dos-objects dos-font)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 # Arguments in registers (every module, the assembly's calls included): less code and quicker calls.
@@ -29,6 +29,23 @@ set(dos_flags -m16 -march=i386 -mregparm=3 -msoft-float -Os -ffreestanding -fno-
 target_compile_options(dos-objects PRIVATE ${dos_flags}
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
   ${BEELDORAMA_WARNINGS}>)
+
+# The places in the C++ structures that the assembly reads, from the structures themselves.
+set(raster_offsets ${dos_generated}/dos/RasterOffsets.inc)
+add_custom_command(OUTPUT ${raster_offsets}
+  COMMAND ${CMAKE_CXX_COMPILER} ${dos_flags} -std=c++20 -fno-exceptions -fno-rtti -nostdinc++ -DBEELDORAMA_ASM_PLACES
+    -I${CMAKE_SOURCE_DIR} -I${dos_generated} -MD -MF ${raster_offsets}.d -MT ${raster_offsets}
+    -S -o ${raster_offsets}.s ${CMAKE_SOURCE_DIR}/dos/RasterOffsets.cpp
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${raster_offsets}.s -DOUTPUT=${raster_offsets} -DSOURCE=dos/RasterOffsets.cpp
+    -P ${CMAKE_SOURCE_DIR}/cmake/AsmPlaces.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/dos/RasterOffsets.cpp ${CMAKE_SOURCE_DIR}/cmake/AsmPlaces.cmake
+  DEPFILE ${raster_offsets}.d
+  COMMAND_EXPAND_LISTS
+  COMMENT "Generating the assembly's places in the raster target")
+add_custom_target(dos-raster-offsets DEPENDS ${raster_offsets})
+add_dependencies(dos-objects dos-raster-offsets)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/Raster.S ${CMAKE_SOURCE_DIR}/dos/RasterFill.S PROPERTIES
+  OBJECT_DEPENDS ${raster_offsets})
 
 set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
