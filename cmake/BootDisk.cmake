@@ -37,7 +37,7 @@ file(GLOB boot_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${boot_dir}/*.cpp)
 add_library(boot-objects OBJECT ${boot_sources} ${CMAKE_SOURCE_DIR}/dos/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/Raster.S
-  ${CMAKE_SOURCE_DIR}/dos/RasterFill.S ${boot_dir}/BootStart.S)
+  ${CMAKE_SOURCE_DIR}/dos/RasterFill.S ${CMAKE_SOURCE_DIR}/dos/PngDeflate.S ${boot_dir}/BootStart.S)
 add_dependencies(boot-objects dos-font dos-raster-offsets)
 target_include_directories(boot-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 target_compile_options(boot-objects PRIVATE ${dos_flags}

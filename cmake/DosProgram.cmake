@@ -20,7 +20,7 @@ file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S
-  ${CMAKE_SOURCE_DIR}/dos/Raster.S ${CMAKE_SOURCE_DIR}/dos/RasterFill.S)
+  ${CMAKE_SOURCE_DIR}/dos/Raster.S ${CMAKE_SOURCE_DIR}/dos/RasterFill.S ${CMAKE_SOURCE_DIR}/dos/PngDeflate.S)
 add_dependencies(dos-objects dos-font)
 target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
 # Arguments in registers (every module, the assembly's calls included): less code and quicker calls.
