@@ -334,6 +334,11 @@ CharacterCell VideoMemory::ReadCell(uint8_t row, uint8_t column) {
   return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
 }
 
+void VideoMemory::ReadTextRow(uint8_t row, uint8_t* cells) {
+  const uint16_t bytes = static_cast<uint16_t>(layout_->Columns * 2);
+  CopyFromFar(layout_->Segment, static_cast<uint16_t>(TextPage() + row * bytes), cells, bytes);
+}
+
 void VideoMemory::DrawHerculesGlyph(uint8_t row, uint8_t column, uint8_t character, uint8_t ink) {
   const uint16_t x = static_cast<uint16_t>(column * kHerculesCellWidth);
   for (uint8_t line = 0; line < kHerculesCellHeight; ++line) {
