@@ -157,8 +157,8 @@ markBytes\@:
 markEnd\@:
 .endm
 
-/* Row AX as the bitmap has it, into Target.FillRow: a set bit where the pixel has the border colour.
-   The display memory is FS, ES is DS. Changes AX, BX, CX, DX, SI, DI. */
+/* Row AX as the bitmap has it, into Target.FillRow: a set bit where the pixel has the border
+   colour. The display memory is FS, ES is DS. Changes AX, BX, CX, DX, SI, DI, BP. */
 matchRow:
         movw    %ax, %bx
         addw    %bx, %bx
@@ -198,18 +198,28 @@ matchRow:
         shlb    $4, %dl
         orb     %al, %dl                /* the border colour in all four pixels */
         movb    %dl, %dh
-        movw    $rasterPairsMatch, %bx
-6:      movw    %fs:(%si), %ax          /* two bytes, eight pixels */
-        xorw    %dx, %ax
-        xlatb
-        xchgb   %al, %ah
-        xlatb
-        shlb    $4, %ah
-        orb     %ah, %al
-        movb    %al, (%di)
-        incw    %di
-        addw    $2, %si
-        loop    6b
+        movw    %dx, %ax
+        shll    $16, %edx
+        movw    %ax, %dx
+        movw    %cx, %bp
+        shrw    $1, %bp                 /* 320 pixels: two bytes of the bitmap a step */
+        xorw    %bx, %bx
+6:      movl    %fs:(%si), %eax         /* four bytes, sixteen pixels */
+        xorl    %edx, %eax
+        movb    %al, %bl
+        movb    rasterPairsMatchHigh(%bx), %cl
+        movb    %ah, %bl
+        orb     rasterPairsMatch(%bx), %cl
+        shrl    $16, %eax
+        movb    %al, %bl
+        movb    rasterPairsMatchHigh(%bx), %ch
+        movb    %ah, %bl
+        orb     rasterPairsMatch(%bx), %ch
+        movw    %cx, (%di)
+        addw    $4, %si
+        addw    $2, %di
+        decw    %bp
+        jnz     6b
         ret
         /* Chained planes: read map 0 holds each pixel's bit 0 (plane 0 at even bytes, plane 1
            at odd ones), read map 2 bit 1. The colour compare cannot serve there: its latches
