@@ -19,6 +19,8 @@ file(GLOB dos_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
   ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
   ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
+# DosMain apart, so that the tests' DOS programs can have their own.
+list(FILTER dos_sources EXCLUDE REGEX "/dos/int21/Main\\.cpp$")
 add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S
   ${CMAKE_SOURCE_DIR}/dos/Raster.S ${CMAKE_SOURCE_DIR}/dos/RasterFill.S ${CMAKE_SOURCE_DIR}/dos/PngDeflate.S)
 add_dependencies(dos-objects dos-font)
@@ -47,13 +49,27 @@ add_dependencies(dos-objects dos-raster-offsets)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/Raster.S ${CMAKE_SOURCE_DIR}/dos/RasterFill.S PROPERTIES
   OBJECT_DEPENDS ${raster_offsets})
 
-set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
+# A DOS program of DOS's services and the PC machine with the main of the source given (a file
+# of its own, as dos/int21/Main.cpp), linked as BEELD.COM is.
+function(beeldorama_dos_program target com main)
+  add_library(${target}-main OBJECT ${main})
+  add_dependencies(${target}-main dos-font)
+  target_include_directories(${target}-main PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
+  target_compile_options(${target}-main PRIVATE ${dos_flags} -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -nostdinc++ --param=min-pagesize=0 ${BEELDORAMA_WARNINGS})
+  get_filename_component(name ${com} NAME_WE)
+  set(elf ${CMAKE_BINARY_DIR}/${name}.elf)
+  string(TOLOWER ${elf} elf)
+  add_custom_command(OUTPUT ${com}
+    COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+      -o ${elf} $<TARGET_OBJECTS:dos-objects> $<TARGET_OBJECTS:${target}-main>
+    COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${elf} ${com}
+    DEPENDS dos-objects ${target}-main $<TARGET_OBJECTS:dos-objects> $<TARGET_OBJECTS:${target}-main>
+      ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+    COMMAND_EXPAND_LISTS
+    COMMENT "Linking ${name}.COM")
+  add_custom_target(${target} ALL DEPENDS ${com})
+endfunction()
+
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
-add_custom_command(OUTPUT ${dos_com}
-  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-    -o ${dos_elf} $<TARGET_OBJECTS:dos-objects>
-  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${dos_elf} ${dos_com}
-  DEPENDS dos-objects $<TARGET_OBJECTS:dos-objects> ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-  COMMAND_EXPAND_LISTS
-  COMMENT "Linking BEELD.COM")
-add_custom_target(dos ALL DEPENDS ${dos_com})
+beeldorama_dos_program(dos ${dos_com} ${CMAKE_SOURCE_DIR}/dos/int21/Main.cpp)
