@@ -134,6 +134,18 @@ freeRightEnd\@:
         shrw    $3, %cx
 .endm
 
+/* CX bytes of AL from ES:DI on, four at a time and then the rest. Changes EAX, CX, DX. */
+.macro STORE_BYTES
+        movzbl  %al, %eax
+        imull   $0x01010101, %eax, %eax
+        movw    %cx, %dx
+        shrw    $2, %cx
+        rep stosl
+        movw    %dx, %cx
+        andw    $3, %cx
+        rep stosb
+.endm
+
 /* Sets pixels DX..CX in the bitmap. Changes AX, BX, CX, DX, DI. */
 .macro MARK
         EDGE_BYTES
@@ -153,7 +165,7 @@ markBytes\@:
         movw    %bx, %di
         subw    %cx, %di
         movb    $0xFF, %al
-        rep stosb
+        STORE_BYTES
 markEnd\@:
 .endm
 
@@ -329,13 +341,13 @@ paintBytes\@:
         movw    %di, %si
         movw    %bx, %di
         movb    $0xFF, %al
-        rep stosb                       /* the bitmap's */
+        STORE_BYTES                     /* the bitmap's */
         movw    %bp, %cx
         movw    %si, %di
         \middle
         movw    %fs, %si
         movw    %si, %es
-        rep stosb                       /* the display memory's */
+        STORE_BYTES                     /* the display memory's */
         pushw   %ds
         popw    %es
 paintEnd\@:
