@@ -141,7 +141,8 @@ PngPutRuns:
         cld
         GO_ON_AT afterRun
         jmp     runStart
-        /* A value beyond the palette, made 0, with the byte before it as the last; or the row's end. */
+        /* A value beyond the palette, made 0, with the byte before it as the last; or the row's
+           end. */
 beyondPalette:
         cmp     RUN(END), PSI
         jae     rowDone
@@ -188,7 +189,8 @@ literal:
         FLUSH_WORD
         decl    %edx
         jz      runStart
-        /* Copies of 3 to 162 (a code of at most 17 bits, which fits beside the 15 that may wait). */
+        /* Copies of 3 to 162 (a code of at most 17 bits, which fits beside the 15 that may
+           wait). */
 copies:
         lea     -3(PDX), PDI
         cmpl    $159, %edi

@@ -97,8 +97,8 @@ RasterSpan:
         outw    %ax, %dx
         orb     %al, %es:(%bx,%si)
 .endm
-/* A flatter line's pixels from the one in CH of byte SI, row BP at BX; error DI, Target.LineCount pixels
-   after it; a pixel's bits \bits wide. */
+/* A flatter line's pixels from the one in CH of byte SI, row BP at BX; error DI, Target.LineCount
+   pixels after it; a pixel's bits \bits wide. */
 .macro FLAT paint, bits
 flatPixel\@:
         orb     %ch, %cl

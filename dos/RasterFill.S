@@ -10,8 +10,8 @@
 /* The fill's bitmap: pixel x in bit 7 - x % 8 of byte x / 8, set where the fill may not go. In
    the fill ES is DS, so that string steps pass its whole bytes; the direction flag is clear. */
 
-/* The first free pixel from SI on, in SI; to \none when there is none up to Target.FillRight. Changes
-   AX, BX, CX, DI. */
+/* The first free pixel from SI on, in SI; to \none when there is none up to Target.FillRight.
+   Changes AX, BX, CX, DI. */
 .macro NEXT_FREE none
         movw    Target.FillRight, %cx
         cmpw    %cx, %si
@@ -286,9 +286,9 @@ matchRow:
         .endr
         ret
 
-/* Eight pixels a byte: the bitmap's bytes are the display memory's, so pixels DX..CX of row Target.FillY
-   are painted and set in the bitmap with the same edges. FS holds the video memory. Changes AX,
-   BX, CX, DX, SI, DI, BP. */
+/* Eight pixels a byte: the bitmap's bytes are the display memory's, so pixels DX..CX of row
+   Target.FillY are painted and set in the bitmap with the same edges. FS holds the video memory.
+   Changes AX, BX, CX, DX, SI, DI, BP. */
 .macro PAINT_BYTE_MEMORY                /* the bits AH of byte DI */
         movb    %fs:(%di), %al
         xorb    Target.Pattern, %al
@@ -379,9 +379,9 @@ fillRow:
         btsw    %ax, (%bx)              /* bit y % 8 of byte y / 8 */
         jc      fillRuns
         call    matchRow
-/* Every free run of row Target.FillY that has a pixel in Target.FillLeft..Target.FillRight: grown to its ends, painted,
-   set in the bitmap and appended at Target.FillRuns below Target.FillEnd; Fill.Full when one more was painted
-   with no room left. Changes AX, BX, CX, DX, SI, DI and BP. */
+/* Every free run of row Target.FillY that has a pixel in Target.FillLeft..Target.FillRight: grown
+   to its ends, painted, set in the bitmap and appended at Target.FillRuns below Target.FillEnd;
+   Fill.Full when one more was painted with no room left. Changes AX, BX, CX, DX, SI, DI and BP. */
 fillRuns:
         movw    Target.FillLeft, %si
         NEXT_FREE fillNone
@@ -432,8 +432,8 @@ fillNone:
         ret
 
 /* Machine::RunFill: runs taken from the top of the pending ones, the rows above and below each,
-   until none is left or one had no room. Target.FillRuns is the top, Target.FillEnd the end of the room; the count
-   left is worked out at the end. */
+   until none is left or one had no room. Target.FillRuns is the top, Target.FillEnd the end of the
+   room; the count left is worked out at the end. */
         .globl  RasterFill
 RasterFill:
         pushw   %bp

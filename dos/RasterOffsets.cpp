@@ -1,7 +1,8 @@
 // Compiled to assembly for the 16-bit target at build time (with BEELDORAMA_ASM_PLACES), where
 // each line below becomes a symbol definition that Raster.S and RasterFill.S include
 // (RasterOffsets.inc): the assembly's places in rasterTarget follow the C++ structures, and a field
-// renamed, resized or gone fails the build here. Compiled as one of the program's sources it is empty.
+// renamed, resized or gone fails the build here. Compiled as one of the program's sources it is
+// empty.
 #if defined(BEELDORAMA_ASM_PLACES)
 #include <stddef.h>
 
