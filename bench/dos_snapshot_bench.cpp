@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/DosBoxRun.h"
+#include "tests/harness/DosBoxRun.h"
 
 namespace beeldorama {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "host/screen/ShownValue.h"
-#include "run/KeyScript.h"
+#include "run/KeyScriptParser.h"
 
 namespace beeldorama::host {
 namespace {
@@ -63,22 +63,29 @@ constexpr Choice<bool> kSwitches[] = {
     {"off", false}
 };
 
+template <typename T, size_t N>
+std::string ChoiceNames(const Choice<T> (&choices)[N]) {
+  std::string names;
+  for (const Choice<T>& choice : choices) {
+    if (!names.empty()) names += ", ";
+    names += choice.Name;
+  }
+  return names;
+}
+
 // Sets value from the variable when it names one of the choices; false with error when it names none.
 template <typename T, size_t N>
 bool ReadChoice(const EnvironmentLookup& environment, const char* variable, const Choice<T> (&choices)[N],
                 const char* problem, T& value, SettingError& error) {
   const std::string* given = Find(environment, variable);
   if (given == nullptr) return true;
-  std::string names;
   for (const Choice<T>& choice : choices) {
     if (*given == choice.Name) {
       value = choice.Value;
       return true;
     }
-    if (!names.empty()) names += ", ";
-    names += choice.Name;
   }
-  error = {variable, *given, problem, names};
+  error = {variable, *given, problem, ChoiceNames(choices)};
   return false;
 }
 
@@ -93,6 +100,17 @@ std::string SettingError::Message() const {
   message += ": " + Problem;
   if (!Choices.empty()) message += "; kies uit: " + Choices;
   return message;
+}
+
+std::string SettingChoices(std::string_view variable) {
+  if (variable == "BEELDORAMA_ADAPTER") return AdapterChoices();
+  if (variable == "BEELDORAMA_FRONTEND") return ChoiceNames(kFrontEnds);
+  if (variable == "BEELDORAMA_MONITOR") return ChoiceNames(kMonitors);
+  if (variable == "BEELDORAMA_ASPECT") return ChoiceNames(kAspects);
+  if (variable == "BEELDORAMA_SOUND") return ChoiceNames(kSwitches);
+  for (const char* name : kPcVariables)
+    if (variable == name) return kPcSwitchChoices;
+  return "";
 }
 
 std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, SettingError& error) {

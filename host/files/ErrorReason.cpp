@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "run/FileTexts.h"
+
 namespace beeldorama::host {
 namespace {
 
@@ -14,14 +16,14 @@ struct Reason {
 // clang-format off
 // errno value        what the error line says
 constexpr Reason kReasons[] = {
-    {ENOSPC,          "de schijf is vol"},
-    {EDQUOT,          "de schijf is vol"},
-    {EROFS,           "de schijf is beveiligd tegen schrijven"},
-    {EACCES,          "geen toegang"},
-    {EPERM,           "geen toegang"},
-    {ENOENT,          "de map bestaat niet"},
-    {EMFILE,          "te veel open bestanden"},
-    {ENFILE,          "te veel open bestanden"},
+    {ENOSPC,          run::kReasonDiskFull},
+    {EDQUOT,          run::kReasonDiskFull},
+    {EROFS,           run::kReasonWriteProtected},
+    {EACCES,          run::kReasonNoAccess},
+    {EPERM,           run::kReasonNoAccess},
+    {ENOENT,          run::kReasonFolderMissing},
+    {EMFILE,          run::kReasonTooManyOpen},
+    {ENFILE,          run::kReasonTooManyOpen},
 };
 // clang-format on
 

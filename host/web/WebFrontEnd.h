@@ -37,6 +37,8 @@ public:
   void SetSound(bool on);
   void AudioStarted(int sampleRate);
   void Restart() { restart_ = true; }
+  // What the picture on the page shows, for the name of a saved one.
+  const std::string& ShownName() const { return shown_.Name; }
 
 private:
   struct KeyPress {
@@ -60,7 +62,7 @@ private:
 
   uint64_t shownVersion_ = ~uint64_t{0};
   Picture shown_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;
 
   std::deque<KeyPress> pending_;
   HeldKeys held_;

@@ -76,6 +76,14 @@ EMSCRIPTEN_KEEPALIVE const char* WebAdapterNames() {
   return names.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* WebVersion() { return BEELDORAMA_VERSION; }
+
+// The adapter and the screen of the picture on the page, as in the window's file names.
+EMSCRIPTEN_KEEPALIVE const char* WebPictureName() {
+  return host::running != nullptr && !host::running->ShownName().empty() ? host::running->ShownName().c_str()
+                                                                         : "scherm";
+}
+
 // Runs the program to its end (or until the page restarts it) and returns its exit status. The
 // environment values are HERC, VGA and CGASNOWCHK, empty where unset.
 EMSCRIPTEN_KEEPALIVE int WebRun(const char* adapterName, const char* herc, const char* vga, const char* snowCheck,

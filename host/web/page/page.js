@@ -74,10 +74,18 @@
   // The picture in a monitor's 4:3 shape, centred; a whole-number scale of its height wherever
   // that still fills most of the space, so every line of dots is equally tall.
   let pictureHeight = 400;
-  function layOut() {
+  // The stage's size as the browser last laid it out, told whenever it changes: reading it while
+  // a frame is drawn would have the browser lay the page out there and then.
+  let spaceWidth = 0;
+  let spaceHeight = 0;
+  function measure() {
     const stage = $('stage');
-    const spaceWidth = stage.clientWidth;
-    const spaceHeight = stage.clientHeight;
+    spaceWidth = stage.clientWidth;
+    spaceHeight = stage.clientHeight;
+    layOut();
+  }
+  new ResizeObserver(measure).observe($('stage'));
+  function layOut() {
     let height = Math.min(spaceHeight, (spaceWidth * 3) / 4);
     const whole = Math.floor(height / pictureHeight) * pictureHeight;
     if (whole > 0 && whole >= 0.8 * height) height = whole;
@@ -112,6 +120,24 @@
     Module._WebAudioStarted(audio.sampleRate);
   }
 
+  // The program's picture as ImageData straight over its memory, made once for each place and size
+  // it draws at (the text screen's and a graphics screen's) and kept from frame to frame. Memory
+  // that grows is a new buffer, and the pictures over the old one are made anew.
+  let frames = new Map();
+  let framesBuffer = null;
+  function frameOver(pixels, width, height) {
+    if (framesBuffer !== Module.HEAPU8.buffer || frames.size > 4) {
+      frames = new Map();
+      framesBuffer = Module.HEAPU8.buffer;
+    }
+    const key = `${pixels} ${width} ${height}`;
+    let frame = frames.get(key);
+    if (!frame) {
+      frame = new ImageData(new Uint8ClampedArray(framesBuffer, pixels, width * height * 4), width, height);
+      frames.set(key, frame);
+    }
+    return frame;
+  }
   const page = {
     show(pixels, width, height) {
       if (canvas.width !== width || canvas.height !== height) {
@@ -122,8 +148,7 @@
         pictureHeight = height;
         layOut();
       }
-      const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
-      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      context.putImageData(frameOver(pixels, width, height), 0, 0);
       document.dispatchEvent(new CustomEvent('beeldorama:screen', { detail: { width, height } }));
     },
     wait(milliseconds) {
@@ -254,7 +279,8 @@
       canvas.toBlob((blob) => {
         const link = document.createElement('a');
         link.href = URL.createObjectURL(blob);
-        link.download = 'beeldorama.png';
+        // Named as the window names its pictures: the adapter and the screen.
+        link.download = 'beeldorama-' + Module.UTF8ToString(Module._WebPictureName()) + '.png';
         link.click();
         URL.revokeObjectURL(link.href);
       }, 'image/png');
@@ -275,8 +301,6 @@
   });
   canvas.addEventListener('blur', () => Module._WebFocusLost());
   document.addEventListener('pointerdown', startAudio);
-  window.addEventListener('resize', layOut);
-  document.addEventListener('fullscreenchange', layOut);
 
   // The program's files missing, cut short or not fetched: one line instead of a black page.
   let loaded = false;
@@ -299,7 +323,8 @@
     onRuntimeInitialized() {
       loaded = true;
       buildBar(Module.UTF8ToString(Module._WebAdapterNames()).split(','));
-      layOut();
+      $('version').textContent = 'Beeldorama ' + Module.UTF8ToString(Module._WebVersion());
+      measure();
       canvas.focus();
       run();
     },
