@@ -21,7 +21,9 @@ set(dos_machine_assembly ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SO
 
 # The places in the C++ structures that the assembly reads, from the structures themselves.
 set(raster_offsets ${beeldorama_real_mode_generated}/dos/machine/RasterOffsets.inc)
+get_filename_component(raster_offsets_dir ${raster_offsets} DIRECTORY)
 add_custom_command(OUTPUT ${raster_offsets}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${raster_offsets_dir}
   COMMAND ${CMAKE_CXX_COMPILER} ${beeldorama_real_mode_flags} -std=c++20 -fno-exceptions -fno-rtti -nostdinc++
     -DBEELDORAMA_ASM_PLACES -I${CMAKE_SOURCE_DIR} -I${beeldorama_real_mode_generated}
     -MD -MF ${raster_offsets}.d -MT ${raster_offsets}
