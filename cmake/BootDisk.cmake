@@ -1,5 +1,5 @@
 # The `bootdisk` target: BEELD.IMG in the build folder, a 1.44 MB FAT12 floppy that boots into the program with
-# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, BEELD.CFG and LEESMIJ.TXT. The boot
+# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, GEHEUGEN.COM, BEELD.CFG and LEESMIJ.TXT. The boot
 # sector and the program booted from it (the program's objects and dos/'s, with the floppy's
 # services in dos/boot/ in place of DOS's) are ours; mtools formats the disk and copies the files.
 # The program lies in the reserved sectors after the boot sector, where no file can move it.
@@ -13,6 +13,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
   # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
   return()
@@ -59,8 +60,9 @@ foreach(size 1440 720 1200)
   add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_COMMAND} -DMFORMAT=${BEELDORAMA_MFORMAT} -DMCOPY=${BEELDORAMA_MCOPY} -DIMAGE=${image}
       -DSIZE=${size} -DPROGRAM=${boot_program} -DBOOT_SECTOR=${boot_sector} -DDOS_PROGRAM=${dos_com}
+      -DMEMTEST_PROGRAM=${memtest_com}
       -DSETTINGS=${boot_dir}/BEELD.CFG -DREADME=${boot_readme} -P ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
-    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${boot_dir}/BEELD.CFG ${boot_readme}
+    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_readme}
       ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
     COMMENT "Writing ${image_name}")
   list(APPEND boot_images ${image})
@@ -86,5 +88,5 @@ if(BEELDORAMA_XORRISO)
   add_custom_target(cdimage ALL DEPENDS ${cd_image})
   add_dependencies(cdimage bootdisk)
 endif()
-# BEELD.COM first, by its own target: otherwise make would run its link here too, at the same time.
-add_dependencies(bootdisk dos)
+# BEELD.COM and GEHEUGEN.COM first, by their own targets: otherwise make would run their links here too, at the same time.
+add_dependencies(bootdisk dos memtest-dos)

@@ -39,19 +39,19 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/machine/Raster.S ${CMAKE_SOU
   PROPERTIES OBJECT_DEPENDS ${raster_offsets})
 
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
-# DosMain apart, so that the tests' DOS programs can have their own (beeldorama_dos_program).
+# The mains apart (beeldorama_dos_program): BEELD.COM's, and those of the programs beside it.
 beeldorama_real_mode_objects(dos-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/int21
-  EXCLUDE ${CMAKE_SOURCE_DIR}/dos/int21/Main.cpp
-  SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${dos_machine_assembly})
+  EXCLUDE "/int21/(Main|MemoryTestMain)\\.cpp$" SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${dos_machine_assembly})
 add_dependencies(dos-objects dos-raster-offsets)
 # BEELD /? shows the version.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/int21/Start.S PROPERTIES
   COMPILE_DEFINITIONS BEELDORAMA_VERSION="${PROJECT_VERSION}")
 
-# beeldorama_dos_program(TARGET COM MAIN): a DOS program of BEELD.COM's objects with the DosMain of
-# the source MAIN, linked as BEELD.COM is, into COM (its ELF beside it, in lower case).
-function(beeldorama_dos_program target com main)
-  beeldorama_real_mode_objects(${target}-main ONLY SOURCES ${main})
+# beeldorama_dos_program(TARGET COM SOURCE...): a DOS program of BEELD.COM's objects, start-up and
+# layout with the DosMain of the sources given, linked as BEELD.COM is into COM (its ELF beside it,
+# in lower case); the linker keeps only what that main reaches.
+function(beeldorama_dos_program target com)
+  beeldorama_real_mode_objects(${target}-main ONLY SOURCES ${ARGN})
   get_filename_component(name ${com} NAME_WE)
   string(TOLOWER ${name} elf)
   beeldorama_real_mode_link(BINARY ${com} ELF ${CMAKE_BINARY_DIR}/${elf}.elf OBJECTS dos-objects ${target}-main
@@ -62,3 +62,7 @@ function(beeldorama_dos_program target com main)
 endfunction()
 
 beeldorama_dos_program(dos ${dos_com} ${CMAKE_SOURCE_DIR}/dos/int21/Main.cpp)
+# GEHEUGEN.COM, the video memory test beside BEELD.COM.
+set(memtest_com ${CMAKE_BINARY_DIR}/GEHEUGEN.COM)
+beeldorama_dos_program(memtest-dos ${memtest_com} ${CMAKE_SOURCE_DIR}/dos/int21/MemoryTestMain.cpp
+  ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)

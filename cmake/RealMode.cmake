@@ -6,12 +6,12 @@ set(beeldorama_real_mode_flags -m16 -march=i386 -mregparm=3 -msoft-float -Os -ff
   -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections)
 set(beeldorama_real_mode_generated ${CMAKE_BINARY_DIR}/generated)
 
-# beeldorama_real_mode_objects(NAME [ONLY] FOLDERS folder... SOURCES file... EXCLUDE file...): every
+# beeldorama_real_mode_objects(NAME [ONLY] FOLDERS folder... [EXCLUDE regex] SOURCES file...): every
 # .cpp of the program's folders (BEELDORAMA_PROGRAM_FOLDERS, left out with ONLY) and of the folders
-# given but those excluded, and the sources given, compiled for 16-bit real mode (386 instructions,
-# no x87) into an object library.
+# given but those matching EXCLUDE, and the sources given, compiled for 16-bit real mode (386
+# instructions, no x87) into an object library.
 function(beeldorama_real_mode_objects name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "ONLY" "" "FOLDERS;SOURCES;EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ONLY" "EXCLUDE" "FOLDERS;SOURCES")
   set(globs)
   if(NOT arg_ONLY)
     list(TRANSFORM BEELDORAMA_PROGRAM_FOLDERS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/\\1/*.cpp" OUTPUT_VARIABLE globs)
@@ -22,7 +22,7 @@ function(beeldorama_real_mode_objects name)
     file(GLOB sources CONFIGURE_DEPENDS ${globs} ${folder_globs})
   endif()
   if(arg_EXCLUDE)
-    list(REMOVE_ITEM sources ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
   endif()
   add_library(${name} OBJECT ${sources} ${arg_SOURCES})
   add_dependencies(${name} dos-font)

@@ -3,8 +3,6 @@
 // folder's messages around them.
 #pragma once
 
-#include <stdint.h>
-
 namespace beeldorama::run {
 
 // Why a file operation failed, in Dutch for a user to put right. Constants rather than a table, so

@@ -179,6 +179,12 @@ void TerminalFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   Type(pc, arrived_);
 }
 
+void TerminalFrontEnd::Working(pc::EmulatedPc& pc) {
+  // A program that runs without waiting (the memory test) is shown as it goes.
+  const pc::Nanoseconds now = pc.Time().Now();
+  if (ScreenOutdated(pc) && (!lastPresent_ || now - *lastPresent_ >= kFrameInterval)) Present(pc);
+}
+
 void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   // The key script comes first; the terminal's keys after it.
   const bool scripted = run_.OnKeyboardEmpty(pc);

@@ -31,6 +31,7 @@ public:
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
+  void Working(pc::EmulatedPc& pc) override;
   void Finish(pc::EmulatedPc& pc, RunResult& result) override;
 
 private:

@@ -57,6 +57,15 @@ void WindowFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   TypeRepeats(pc);
 }
 
+void WindowFrontEnd::Working(pc::EmulatedPc& pc) {
+  // A program that runs without waiting (the memory test) is shown as it goes, 30 times a second.
+  constexpr pc::Nanoseconds kWorkingFrame = std::chrono::nanoseconds(1000000000 / 30);
+  const pc::Nanoseconds now = pc.Time().Now();
+  if (lastWorkingFrame_ && now - *lastWorkingFrame_ < kWorkingFrame) return;
+  lastWorkingFrame_ = now;
+  Present(pc);
+}
+
 void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   // The key script comes first, each of its screens shown; the person's keys after it.
   const bool scripted = run_.OnKeyboardEmpty(pc);
@@ -136,7 +145,7 @@ void WindowFrontEnd::SavePicture() {
     return;
   }
   for (int number = 1; number <= kMostPictures; ++number) {
-    char numbered[16];
+    char numbered[24];  // room for any int, as the compiler counts it
     std::snprintf(numbered, sizeof numbered, "-%03d.png", number);
     const std::string name = "beeldorama-" + shown_.Name + numbered;
     if (folder->Holds(name)) continue;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,12 +71,17 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVariableAndTheStatusesInShortLines)
     for (const std::string& line : testing::Lines(run.Output)) EXPECT_LE(line.size(), 79u) << line;
     // Every setting of the user's guide has its option here, and no status goes unexplained.
     const std::string guide = testing::ReadFile(BEELDORAMA_SOURCE_DIR "/docs/using.md");
-    const std::regex settingRow("\n\\| `([A-Z_]+)` \\|");
+    // Its table rows that start with a variable's name: "| `NAME` |". Found without <regex>, whose
+    // library code the sanitizer build's -O1 warns about.
+    const std::string rowStart = "\n| `";
     int settings = 0;
-    for (auto row = std::sregex_iterator(guide.begin(), guide.end(), settingRow); row != std::sregex_iterator();
-         ++row) {
+    for (size_t at = guide.find(rowStart); at != std::string::npos; at = guide.find(rowStart, at + 1)) {
+      const size_t nameAt = at + rowStart.size();
+      const size_t nameEnd = guide.find("` |", nameAt);
+      if (nameEnd == std::string::npos) continue;
+      const std::string variable = guide.substr(nameAt, nameEnd - nameAt);
+      if (variable.empty() || variable.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") != std::string::npos) continue;
       ++settings;
-      const std::string variable = (*row)[1];
       EXPECT_NE(run.Output.find("(" + variable + ")"), std::string::npos) << variable;
       std::string option = "--" + variable.substr(variable.rfind("BEELDORAMA_", 0) == 0 ? 11 : 0) + "=";
       // BEELDORAMA_VIDEO_FAULTS is --video-faults.
@@ -152,7 +156,7 @@ TEST(CommandLineTest, WhatItCannotUseIsOneDutchLineNamingItAndTheChoices) {
   const Case cases[] = {
       {                                               {"--zz"},
        "beeldorama: onbekende optie --zz; kies uit: --adapter, --frontend, --keys, --snapshots, --monitor, "
-       "--aspect, --sound, --fonts, --herc, --vga, --cgasnowchk, --help, --version"                                                                     },
+       "--aspect, --sound, --fonts, --memtest, --video-faults, --herc, --vga, --cgasnowchk, --help, --version"                                                                     },
       {                                           {"-x", "-h"},                                    "beeldorama: onbekende optie -x; kies uit: --adapter"},
       {                                                 {"/?"},                          "beeldorama: onverwacht argument /?; de opties beginnen met --"},
       {                                   {"--adapter=ega128"},
