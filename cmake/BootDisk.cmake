@@ -11,11 +11,21 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND ${MFORMAT} -i ${IMAGE} -C -f ${SIZE} -v BEELDORAMA -N 19900101 -R ${reserved} -B ${BOOT_SECTOR} ::
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
-  # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
+  # DOS's text files end their lines in CR LF. Not through mcopy -t, which also ends them in the
+  # 1Ah byte of old DOS editors: DOS reads a file to its length, and a line another computer's
+  # editor adds after that byte would be lost to the floppy's reading of BEELD.CFG.
+  foreach(pair "${SETTINGS}=BEELD.CFG" "${README}=LEESMIJ.TXT")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${IMAGE}.${name} "${text}")
+    execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${IMAGE}.${name} ::${name} COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE ${IMAGE}.${name})
+  endforeach()
   return()
 endif()
 
@@ -70,7 +80,7 @@ endforeach()
 add_custom_target(bootdisk ALL DEPENDS ${boot_images})
 
 # BEELD.ISO: a CD that boots the 1.44 MB floppy in the BIOS's floppy emulation (El Torito), for PCs
-# with a CD drive and no floppy drive; the CD also holds BEELD.COM and LEESMIJ.TXT for DOS.
+# with a CD drive and no floppy drive; the CD also holds BEELD.COM, GEHEUGEN.COM and LEESMIJ.TXT for DOS.
 find_program(BEELDORAMA_XORRISO NAMES xorriso)
 if(BEELDORAMA_XORRISO)
   set(cd_image ${CMAKE_BINARY_DIR}/BEELD.ISO)
@@ -78,12 +88,12 @@ if(BEELDORAMA_XORRISO)
   add_custom_command(OUTPUT ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${cd_tree} ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${cd_tree}
-    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${cd_tree}
+    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${memtest_com} ${cd_tree}
     COMMAND ${CMAKE_COMMAND} -E copy ${boot_readme} ${cd_tree}/LEESMIJ.TXT
     # A fixed date, so that the same sources give the same CD.
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=631152000 ${BEELDORAMA_XORRISO} -as mkisofs -quiet
       -o ${cd_image} -V BEELDORAMA -r -J -b BEELD.IMG -c BOOT.CAT ${cd_tree}
-    DEPENDS ${boot_image} ${dos_com} ${boot_readme}
+    DEPENDS ${boot_image} ${dos_com} ${memtest_com} ${boot_readme}
     COMMENT "Writing BEELD.ISO")
   add_custom_target(cdimage ALL DEPENDS ${cd_image})
   add_dependencies(cdimage bootdisk)

@@ -32,7 +32,16 @@ void SetBytes(uint8_t* at, uint8_t value, int count) {
     std::memcpy(at + count - 8, &pattern, 8);
     return;
   }
-  for (int i = 0; i < count; ++i) at[i] = value;
+  // Two stores that overlap cover any count between one and twice their size.
+  if (count >= 4) {
+    std::memcpy(at, &pattern, 4);
+    std::memcpy(at + count - 4, &pattern, 4);
+  } else if (count >= 2) {
+    std::memcpy(at, &pattern, 2);
+    std::memcpy(at + count - 2, &pattern, 2);
+  } else if (count == 1) {
+    at[0] = value;
+  }
 }
 
 Nanoseconds CountsToTime(double counts) { return Nanoseconds(static_cast<int64_t>(counts * 1e9 / kTimerClockHz)); }
@@ -501,6 +510,20 @@ uint8_t EmulatedPc::ShownByte(const MemoryMap& map, uint8_t unit, uint32_t offse
 }
 
 void EmulatedPc::ShowByte(const MemoryMap& map, uint8_t unit, uint32_t offset, uint8_t value) {
+  // Where a byte is eight dots in a row of one colour bit (planes, one bit a dot), in one go.
+  if (geometry_.Graphics) {
+    const std::optional<ScreenBit> first = map.OfMemory({unit, offset, 7});
+    const std::optional<ScreenBit> last = map.OfMemory({unit, offset, 0});
+    // A byte beyond what the mode shows: its dots are all off the screen, as its ends are.
+    if (!first && !last) return;
+    if (first && last && last->Y == first->Y && last->X == first->X + 7 && last->Bit == first->Bit) {
+      uint8_t* dots = &PixelMemory()[first->Y * geometry_.Width + first->X];
+      const uint8_t mask = static_cast<uint8_t>(1u << first->Bit);
+      for (int dot = 0; dot < 8; ++dot)
+        dots[dot] = static_cast<uint8_t>((value >> (7 - dot) & 1u) != 0 ? dots[dot] | mask : dots[dot] & ~mask);
+      return;
+    }
+  }
   for (uint8_t bit = 0; bit < 8; ++bit) {
     const std::optional<ScreenBit> at = map.OfMemory({unit, offset, bit});
     if (!at) continue;
