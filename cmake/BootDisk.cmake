@@ -1,5 +1,5 @@
 # The `bootdisk` target: BEELD.IMG in the build folder, a 1.44 MB FAT12 floppy that boots into the program with
-# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, BEELD.CFG and LEESMIJ.TXT. The boot
+# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, GEHEUGEN.COM, BEELD.CFG and LEESMIJ.TXT. The boot
 # sector and the program booted from it (the program's objects and dos/'s, with the floppy's
 # services in dos/boot/ in place of DOS's) are ours; mtools formats the disk and copies the files.
 # The program lies in the reserved sectors after the boot sector, where no file can move it.
@@ -11,10 +11,21 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND ${MFORMAT} -i ${IMAGE} -C -f ${SIZE} -v BEELDORAMA -N 19900101 -R ${reserved} -B ${BOOT_SECTOR} ::
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
-  # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
+  # DOS's text files end their lines in CR LF. Not through mcopy -t, which also ends them in the
+  # 1Ah byte of old DOS editors: DOS reads a file to its length, and a line another computer's
+  # editor adds after that byte would be lost to the floppy's reading of BEELD.CFG.
+  foreach(pair "${SETTINGS}=BEELD.CFG" "${README}=LEESMIJ.TXT")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${IMAGE}.${name} "${text}")
+    execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${IMAGE}.${name} ::${name} COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE ${IMAGE}.${name})
+  endforeach()
   return()
 endif()
 
@@ -35,18 +46,12 @@ set(boot_image ${CMAKE_BINARY_DIR}/BEELD.IMG)
 # The program's folders, run/ and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
 # of dos/int21/.
 beeldorama_real_mode_objects(boot-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/boot
-  SOURCES ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S ${boot_dir}/BootStart.S)
-# The floppy's program holds its file system in the same 64 KB of code: the parts that run once a
-# screen or less (the screens' text, the run's files and settings, the file system over a floppy
-# that is slower than any of its code) are made as small as the compiler can, the drawing as quick.
-file(GLOB boot_smallest CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
-  ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/session/*.cpp ${boot_dir}/*.cpp
-  ${CMAKE_SOURCE_DIR}/dos/machine/RealPcFacts.cpp ${CMAKE_SOURCE_DIR}/testscreens/TestScreen.cpp
-  ${CMAKE_SOURCE_DIR}/platform/StringHelpers.cpp ${CMAKE_SOURCE_DIR}/platform/FailureReporter.cpp
-  ${CMAKE_SOURCE_DIR}/platform/Platform.cpp ${CMAKE_SOURCE_DIR}/platform/DisplayClass.cpp
-  ${CMAKE_SOURCE_DIR}/platform/KeyboardService.cpp ${CMAKE_SOURCE_DIR}/dos/encoders/PngWriter.cpp)
-set_property(SOURCE ${boot_smallest} APPEND PROPERTY COMPILE_OPTIONS
-  $<$<STREQUAL:$<TARGET_PROPERTY:NAME>,boot-objects>:-Oz>)
+  SOURCES ${dos_machine_assembly} ${boot_dir}/BootStart.S)
+add_dependencies(boot-objects dos-raster-offsets)
+# The floppy's program holds its file system in the same 64 KB of code as the program: it is made
+# as small as the compiler can (and its stack kept to the 4-byte alignment real mode needs), where
+# BEELD.COM is made quick.
+target_compile_options(boot-objects PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Oz -mpreferred-stack-boundary=2>)
 beeldorama_real_mode_link(BINARY ${boot_program} ELF ${CMAKE_BINARY_DIR}/beeldboot.elf OBJECTS boot-objects
   COMMENT "Linking the boot floppy's program"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)
@@ -69,8 +74,9 @@ foreach(size 1440 720 1200)
   add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_COMMAND} -DMFORMAT=${BEELDORAMA_MFORMAT} -DMCOPY=${BEELDORAMA_MCOPY} -DIMAGE=${image}
       -DSIZE=${size} -DPROGRAM=${boot_program} -DBOOT_SECTOR=${boot_sector} -DDOS_PROGRAM=${dos_com}
+      -DMEMTEST_PROGRAM=${memtest_com}
       -DSETTINGS=${boot_dir}/BEELD.CFG -DREADME=${boot_readme} -P ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
-    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${boot_dir}/BEELD.CFG ${boot_readme}
+    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_readme}
       ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
     COMMENT "Writing ${image_name}")
   list(APPEND boot_images ${image})
@@ -78,7 +84,7 @@ endforeach()
 add_custom_target(bootdisk ALL DEPENDS ${boot_images})
 
 # BEELD.ISO: a CD that boots the 1.44 MB floppy in the BIOS's floppy emulation (El Torito), for PCs
-# with a CD drive and no floppy drive; the CD also holds BEELD.COM and LEESMIJ.TXT for DOS.
+# with a CD drive and no floppy drive; the CD also holds BEELD.COM, GEHEUGEN.COM and LEESMIJ.TXT for DOS.
 find_program(BEELDORAMA_XORRISO NAMES xorriso)
 if(BEELDORAMA_XORRISO)
   set(cd_image ${CMAKE_BINARY_DIR}/BEELD.ISO)
@@ -86,15 +92,15 @@ if(BEELDORAMA_XORRISO)
   add_custom_command(OUTPUT ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${cd_tree} ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${cd_tree}
-    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${cd_tree}
+    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${memtest_com} ${cd_tree}
     COMMAND ${CMAKE_COMMAND} -E copy ${boot_readme} ${cd_tree}/LEESMIJ.TXT
     # A fixed date, so that the same sources give the same CD.
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=631152000 ${BEELDORAMA_XORRISO} -as mkisofs -quiet
       -o ${cd_image} -V BEELDORAMA -r -J -b BEELD.IMG -c BOOT.CAT ${cd_tree}
-    DEPENDS ${boot_image} ${dos_com} ${boot_readme}
+    DEPENDS ${boot_image} ${dos_com} ${memtest_com} ${boot_readme}
     COMMENT "Writing BEELD.ISO")
   add_custom_target(cdimage ALL DEPENDS ${cd_image})
   add_dependencies(cdimage bootdisk)
 endif()
-# BEELD.COM first, by its own target: otherwise make would run its link here too, at the same time.
-add_dependencies(bootdisk dos)
+# BEELD.COM and GEHEUGEN.COM first, by their own targets: otherwise make would run their links here too, at the same time.
+add_dependencies(bootdisk dos memtest-dos)

@@ -48,12 +48,30 @@ int RunApplication(const EnvironmentLookup& environment, const std::map<std::str
 
   pc::SteadyClock clock;
   pc::EmulatedPc pc(settings->Adapter, settings->PcEnvironment, clock, &*fonts);
+  pc.SetVideoFaults(settings->VideoFaults);
   pc.SetHost(frontEnd.get());
   frontEnd->Start(pc);
-  const auto describe = [&](const Display& display) {
-    if (snapshots) snapshots->Describe(HostRunDescription(settings->Adapter.Name, environment, AdapterName(display), display.Probe));
-  };
-  RunResult result = RunProgramOn(pc, describe);
+  RunResult result{0, ""};
+  if (settings->MemoryTest) {
+    // A headless run has nobody to read the screen: the result goes to standard output instead.
+    const bool headless = settings->FrontEnd == FrontEndKind::Headless;
+    std::string text;
+    result = RunMemoryTestOn(pc, !headless, text);
+    if (snapshots && !text.empty()) {
+      try {
+        snapshots->WriteRunFile(kMemoryTestResultFile, text);
+      } catch (const pc::MachineStopped& stopped) {
+        result = {stopped.Status, stopped.Message};
+      }
+    }
+    if (headless) std::fputs(text.c_str(), stdout);
+  } else {
+    const auto describe = [&](const Display& display) {
+      if (snapshots)
+        snapshots->Describe(HostRunDescription(settings->Adapter.Name, environment, AdapterName(display), display.Probe));
+    };
+    result = RunProgramOn(pc, describe);
+  }
   frontEnd->Finish(pc, result);
   if (!result.Message.empty()) report(result.Message);
   return result.Status;
@@ -62,7 +80,7 @@ int RunApplication(const EnvironmentLookup& environment, const std::map<std::str
 int RunCommandLine(int argc, char* argv[], const EnvironmentLookup& environment) {
   if (argc > 1)
     for (const Subcommand& subcommand : Subcommands())
-      if (std::string_view(argv[1]) == subcommand.Name) return subcommand.Run(argc - 1, argv + 1);
+      if (std::string_view(argv[1]) == subcommand.Name) return subcommand.Run(argc - 2, argv + 2);
   std::string error;
   const std::optional<CommandLine> commandLine = ParseCommandLine(argc, argv, error);
   if (!commandLine) {

@@ -29,12 +29,15 @@ constexpr SettingOption kSettingOptions[] = {
                                                       "terminal in deze terminal, headless zonder scherm, met de toetsen van --keys"},
     {"keys",       "BEELDORAMA_KEYS",      "TOETSEN", "toetsen die het programma eerst typt, een groep elke keer dat het op een toets "
                                                       "wacht, zoals \"a 3 a Esc\"; headless eindigt als ze op zijn"},
-    {"snapshots",  "BEELDORAMA_SNAPSHOTS", "MAP",     "elk nieuw scherm als bestanden in MAP, een nieuwe of lege map"},
+    {"snapshots",  "BEELDORAMA_SNAPSHOTS", "MAP",     "elk nieuw scherm als bestanden in een eigen nieuwe map van elke run in MAP (run001, run002, ...)"},
     {"monitor",    "BEELDORAMA_MONITOR",   "KLEUR",   "de fosfor van een monochroom scherm (standaard white)"},
     {"aspect",     "BEELDORAMA_ASPECT",    "VORM",    "het beeld in het venster in de vorm van een monitor (4:3, standaard) of met "
                                                       "vierkante pixels"},
     {"sound",      "BEELDORAMA_SOUND",     "WAARDE",  "de pc-speaker via de geluidskaart (standaard on)"},
     {"fonts",      "BEELDORAMA_FONTS",     "MAP",     "waar de lettertypen van fonts-pc staan (standaard /usr/share/fonts/pc)"},
+    {"memtest",    "BEELDORAMA_MEMTEST",   "WAARDE",  "on: de geheugentest van de beeldkaart in plaats van het programma (standaard off)"},
+    {"video-faults", "BEELDORAMA_VIDEO_FAULTS", "FOUTEN", "fouten in het videogeheugen van de nagebootste pc, zoals chip:1.3 of "
+                                                      "stuck:2.5=0@4000-7FFF, gescheiden door komma's"},
     {"herc",       "HERC",                 "WAARDE",  "Y: een monochroom scherm is een Hercules-kaart, zonder testen; N: nooit een"},
     {"vga",        "VGA",                  "WAARDE",  "Y: een EGA krijgt ook de VGA-modi; N: de kaart wordt niet gevraagd of ze VGA is"},
     {"cgasnowchk", "CGASNOWCHK",           "WAARDE",  "Y: tekst op een CGA wacht op de terugslag van de straal, tegen sneeuw"},
@@ -227,12 +230,14 @@ std::string HelpText() {
             0);
   help += "\nAfsluitstatus:\n";
   constexpr const char* kStatuses[][2] = {
-      {       "0",                "Esc in de lijst"                  },
+      {       "0",                "Esc in de lijst; de geheugentest vond het geheugen in orde"},
       {       "1",    "een fout voordat de foutafhandeling klaar was"},
       {       "2",
        "een onbekende optie of onbruikbare instelling, een ontbrekend of beschadigd lettertype, een map die niet te "
        "beschrijven is, geen terminal of geen venster"               },
       {       "3",         "de toetsen van --keys zijn op (headless)"},
+      {       "4",                  "de geheugentest vond een fout"},
+      {       "5",  "Esc stopte de geheugentest voor het eind, zonder fout"},
       {     "129", "de terminal of het beeldscherm is weg, of SIGHUP"},
       {     "130",           "Ctrl+C, SIGINT of het venster gesloten"},
       {"131, 143",                                 "SIGQUIT, SIGTERM"},

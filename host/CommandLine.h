@@ -27,7 +27,7 @@ struct Subcommand {
   const char* Name;
   const char* Arguments;  // as the help shows them
   const char* Summary;
-  int (*Run)(int argc, char* argv[]);  // argv[0] is the subcommand's name
+  int (*Run)(int argc, char* argv[]);  // the arguments after its name
 };
 
 std::span<const Subcommand> Subcommands();

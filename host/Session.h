@@ -19,4 +19,11 @@ using DisplayFound = std::function<void(const Display& display)>;
 
 RunResult RunProgramOn(pc::EmulatedPc& pc, const DisplayFound& displayFound = {});
 
+// One run of the video memory test instead of the program, with its result as text; with
+// waitForKey its result screen waits for a key.
+RunResult RunMemoryTestOn(pc::EmulatedPc& pc, bool waitForKey, std::string& resultText);
+
+// The name of the memory test's result file in a recording run's folder.
+inline constexpr const char* kMemoryTestResultFile = "geheugen.txt";
+
 }  // namespace beeldorama::host

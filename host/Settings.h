@@ -11,6 +11,7 @@
 #include "host/screen/Picture.h"
 #include "host/script/KeyScript.h"
 #include "pc/Adapters.h"
+#include "pc/VideoFaults.h"
 
 namespace beeldorama::host {
 
@@ -27,6 +28,8 @@ struct Settings {
   MonitorTint Monitor = MonitorTint::White;  // the phosphor of a mono display
   Aspect Shape = Aspect::Monitor;
   bool Sound = true;  // the speaker through this computer's audio
+  bool MemoryTest = false;  // the video memory test runs instead of the program
+  std::vector<pc::VideoFault> VideoFaults;
 };
 
 // A setting with a value the program cannot use; Problem says why, Choices what would do.

@@ -125,7 +125,7 @@ int RunVerdictCommand(int argc, char* argv[]) {
   std::vector<fs::path> folders;
   Named named;
   fs::path report = kDefaultReport;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 0; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--adapter" && i + 1 < argc) {
       named.Adapter = argv[++i];

@@ -5,7 +5,7 @@ namespace beeldorama::host {
 
 inline constexpr const char* kVerdictCommand = "vergelijk";
 
-// argv[0] is the command's name. Exit status 0 when every screen is equal or differs harmlessly,
+// The arguments after the command's name. Exit status 0 when every screen is equal or differs harmlessly,
 // 1 where there are real differences, 2 where a folder is not a run.
 int RunVerdictCommand(int argc, char* argv[]);
 

@@ -49,13 +49,14 @@ void AddEscaped(TextOut& text, const char* value, uint16_t most) {
   }
 }
 
-void WriteRunDescription(RunMachine machine, const char* adapter, const char* display, const ProbeFacts& probe,
-                         SettingReader& settings, char* scratch, uint16_t scratchSize, const RealPcFacts* real,
-                         const char* lineEnd, TextOut& text) {
+void WriteRunHead(RunMachine machine, const char* adapter, const char* display, const char* lineEnd, TextOut& text) {
   AddLine(text, "version", BEELDORAMA_VERSION, lineEnd);
   AddLine(text, "machine", kMachineNames[static_cast<uint8_t>(machine)], lineEnd);
   if (adapter != nullptr) AddLine(text, "adapter", adapter, lineEnd);
   AddLine(text, "display", display, lineEnd);
+}
+
+void WriteProbeFacts(const ProbeFacts& probe, const RealPcFacts* real, const char* lineEnd, TextOut& text) {
   AddHexLine(text, "start_mode", static_cast<uint8_t>(probe.StartMode), lineEnd);
   if (probe.Ega.Present) {
     AddNumberLine(text, "ega_memory_code", probe.Ega.MemoryCode, lineEnd);
@@ -66,19 +67,30 @@ void WriteRunDescription(RunMachine machine, const char* adapter, const char* di
   if (probe.CombinationAsked) AddHexLine(text, "display_code", static_cast<uint8_t>(probe.Combination), lineEnd);
   if (probe.RetraceCounted)
     AddNumberLine(text, "retrace_changes", static_cast<uint16_t>(probe.RetraceChanges), lineEnd);
-  if (real != nullptr) {
-    if (real->VideoRom) {
-      AddNumberLine(text, "video_rom_bytes", real->VideoRomBytes, lineEnd);
-      AddLine(text, "video_rom_text", real->VideoRomText, lineEnd);
-    } else {
-      AddLine(text, "video_rom", "none", lineEnd);
-    }
-    AddLine(text, "bios_date", real->BiosDate, lineEnd);
-    AddHexLine(text, "model_byte", real->ModelByte, lineEnd);
-    AddLine(text, "processor", real->Processor, lineEnd);
+  if (real == nullptr) return;
+  if (real->VideoRom) {
+    AddNumberLine(text, "video_rom_bytes", real->VideoRomBytes, lineEnd);
+    AddLine(text, "video_rom_text", real->VideoRomText, lineEnd);
+  } else {
+    AddLine(text, "video_rom", "none", lineEnd);
   }
+  AddLine(text, "bios_date", real->BiosDate, lineEnd);
+  AddHexLine(text, "model_byte", real->ModelByte, lineEnd);
+  AddLine(text, "processor", real->Processor, lineEnd);
+}
+
+void WriteGivenSettings(SettingReader& settings, char* scratch, uint16_t scratchSize, const char* lineEnd,
+                        TextOut& text) {
   for (const GivenSetting& given : kGivenSettings)
     if (settings.Read(given.Setting, scratch, scratchSize)) AddLine(text, given.Line, scratch, lineEnd);
+}
+
+void WriteRunDescription(RunMachine machine, const char* adapter, const char* display, const ProbeFacts& probe,
+                         SettingReader& settings, char* scratch, uint16_t scratchSize, const RealPcFacts* real,
+                         const char* lineEnd, TextOut& text) {
+  WriteRunHead(machine, adapter, display, lineEnd, text);
+  WriteProbeFacts(probe, real, lineEnd, text);
+  WriteGivenSettings(settings, scratch, scratchSize, lineEnd, text);
 }
 
 }  // namespace beeldorama::run

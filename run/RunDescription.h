@@ -41,6 +41,14 @@ void WriteRunDescription(RunMachine machine, const char* adapter, const char* di
                          SettingReader& settings, char* scratch, uint16_t scratchSize, const RealPcFacts* real,
                          const char* lineEnd, TextOut& text);
 
+// Its parts, in this order: the program, the machine, its adapter (the emulated PC's) and the
+// display found; what the probe and the ROMs say; the settings and keys given. A machine short of
+// room writes the first and the last, which a comparison needs.
+void WriteRunHead(RunMachine machine, const char* adapter, const char* display, const char* lineEnd, TextOut& text);
+void WriteProbeFacts(const ProbeFacts& probe, const RealPcFacts* real, const char* lineEnd, TextOut& text);
+void WriteGivenSettings(SettingReader& settings, char* scratch, uint16_t scratchSize, const char* lineEnd,
+                        TextOut& text);
+
 // A value escaped as the description writes it.
 void AddEscaped(TextOut& text, const char* value, uint16_t most);
 

@@ -9,7 +9,7 @@ ENTRY(_start)
 /* Smaller than BEELD.COM's, for the floppy's file system: the vga walk in QEMU used 3,883 bytes
    of the program's stack and 182 of the handlers'; the run's description, written once before
    the program starts, about 2.6 KB. */
-STACK_SIZE = 0x1300;
+STACK_SIZE = 0x1200;
 INTERRUPT_STACK_SIZE = 0x200;
 
 SECTIONS

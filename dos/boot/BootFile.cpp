@@ -1,6 +1,6 @@
 // dos/session/DosFile.h on the boot floppy: the snapshots' file calls go straight to its file system.
-#include "dos/session/DosFile.h"
 #include "dos/boot/BootFloppy.h"
+#include "dos/session/DosFile.h"
 
 namespace beeldorama::dos {
 namespace {

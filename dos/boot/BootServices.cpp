@@ -1,14 +1,15 @@
-#include "dos/machine/Bios.h"
-#include "dos/session/DosFile.h"
-#include "dos/machine/Hardware.h"
-#include "dos/session/RunSettings.h"
-#include "dos/machine/Services.h"
-#include "dos/session/SnapshotFolder.h"
-#include "dos/runtime/TextLength.h"
 #include "dos/boot/BootFloppy.h"
 #include "dos/boot/BootSettings.h"
 #include "dos/boot/FloppyDisk.h"
+#include "dos/machine/Bios.h"
+#include "dos/machine/Hardware.h"
+#include "dos/machine/Services.h"
+#include "dos/runtime/TextLength.h"
+#include "dos/session/DosFile.h"
+#include "dos/session/RunSettings.h"
+#include "dos/session/SnapshotFolder.h"
 #include "run/FileTexts.h"
+#include "run/SnapshotFiles.h"
 #include "run/TextBuffer.h"
 
 extern "C" uint8_t bootDrive;  // BootStart.S: the BIOS's number of the floppy it booted from
@@ -28,10 +29,6 @@ constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toe
 // A CD cannot be written: nothing the run made is kept, whatever BEELD.CFG asked for.
 constexpr const char* kCdRestartLine = "Er is niets opgeslagen (een cd). Bij de volgende toets start de pc opnieuw.";
 
-// BIOS calls and places of the ending.
-
-using run::FileProblem;
-
 // El Torito's query of a CD's floppy emulation (INT 13h AX=4B01h): its packet says the size and the
 // kind of medium emulated; a BIOS without it, or a real floppy, answers with the carry set.
 constexpr uint16_t kEmulationStatus = 0x4B01;
@@ -41,23 +38,23 @@ constexpr uint8_t kEmulatedMediumMask = 0x0F;  // 1 to 3: a 1.2 MB, 1.44 MB or 2
 struct ErrorText {
   FileError Error;
   uint16_t DosError;
-  FileProblem Problem;
+  const char* Text;
 };
 
 // clang-format off
 // What the floppy's errors are called in DOS's codes and in words.
 constexpr ErrorText kErrorTexts[] = {
-    {FileError::NotFound,       2,                          FileProblem::FileMissing},
-    {FileError::PathNotFound,   dos::kDosPathNotFound,      FileProblem::FolderMissing},
-    {FileError::Exists,         dos::kDosFileExists,        FileProblem::NameTaken},
-    {FileError::DiskFull,       dos::kDiskFull,             FileProblem::DiskFull},
-    {FileError::FolderFull,     dos::kDosAccessDenied,      FileProblem::RootFolderFull},
-    {FileError::BadName,        dos::kDosPathNotFound,      FileProblem::NameNot83},
-    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  FileProblem::TooManyOpen},
-    {FileError::WriteProtected, dos::kDosWriteProtected,    FileProblem::WriteProtected},
-    {FileError::NotReady,       dos::kDosDriveNotReady,     FileProblem::NotReady},
-    {FileError::DiskFault,      0x1F,                       FileProblem::DiskFault},
-    {FileError::NotFat12,       0x1F,                       FileProblem::NotFat12},
+    {FileError::NotFound,       dos::kDosFileNotFound,      run::kReasonFileMissing},
+    {FileError::PathNotFound,   dos::kDosPathNotFound,      run::kReasonFolderMissing},
+    {FileError::Exists,         dos::kDosFileExists,        run::kReasonNameTaken},
+    {FileError::DiskFull,       dos::kDiskFull,             run::kReasonDiskFull},
+    {FileError::FolderFull,     dos::kFolderFull,           run::kReasonRootFolderFull},
+    {FileError::BadName,        dos::kDosPathNotFound,      run::kReasonNameNot83},
+    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  run::kReasonTooManyOpen},
+    {FileError::WriteProtected, dos::kDosWriteProtected,    run::kReasonWriteProtected},
+    {FileError::NotReady,       dos::kDosDriveNotReady,     run::kReasonNotReady},
+    {FileError::DiskFault,      dos::kDosGeneralFailure,    run::kReasonDiskFault},
+    {FileError::NotFat12,       dos::kDosGeneralFailure,    run::kReasonNotFat12},
 };
 // clang-format on
 
@@ -76,7 +73,7 @@ bool recordsByDefault = false;
 template <uint16_t N>
 void AddReason(TextBuffer<N>& text, FileError error) {
   for (const ErrorText& entry : kErrorTexts)
-    if (entry.Error == error) text.Add(run::FileProblemText(entry.Problem));
+    if (entry.Error == error) text.Add(entry.Text);
 }
 
 void Print(const char* text) {
@@ -90,7 +87,9 @@ void Print(const char* text) {
 
 [[noreturn]] void FolderFails(dos::DosMachine& machine, const char* problem, FileError error) {
   TextBuffer<200> message;
-  message.Add(run::kSnapshotFolderSetting).Add(snapshotFolder).Add(": ").Add(problem);
+  message.Add(run::kSnapshotFolderSetting);
+  dos::AddShown(message, snapshotFolder, dos::TextLength(snapshotFolder));
+  message.Add(": ").Add(problem);
   if (error != FileError::None) {
     message.Add(" (");
     AddReason(message, error);
@@ -127,6 +126,8 @@ void ReadSettingsFile(dos::DosMachine& machine) {
 // A run from the floppy records unless BEELD.CFG says otherwise (an empty value): into a folder of
 // its own at the top of the floppy, or in the folder BEELD.CFG names, made when it is missing.
 void PrepareSnapshotFolder(dos::DosMachine& machine) {
+  // The status file is written whole or not at all: the snapshots leave room for it.
+  Floppy().KeepRoom(true);
   if (!settings.Find("BEELDORAMA_SNAPSHOTS", snapshotFolder, sizeof snapshotFolder)) {
     dos::CopyText(snapshotFolder, kDefaultFolder);
     recordsByDefault = true;
@@ -137,6 +138,13 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   if (length == 0) return;
   haveSnapshotFolder = true;
   if (length > kMostFolder) return;  // the session's own check names it
+  // The volume is the boot floppy's; a path on another drive would land there too.
+  const char bootLetter = static_cast<char>('A' + bootDrive);
+  if (length >= 2 && snapshotFolder[1] == ':' && (snapshotFolder[0] & ~0x20) != bootLetter) {
+    TextBuffer<64> only;
+    only.Add("kies een map op ").AddCharacter(bootLetter).Add(":, de diskette waarvan de pc startte");
+    FolderFails(machine, only.Text(), FileError::None);
+  }
   // Made without the separators a name may end in.
   char folder[sizeof snapshotFolder];
   for (uint16_t i = 0; i <= length; ++i) folder[i] = snapshotFolder[i];
@@ -155,11 +163,14 @@ void WriteStatus(uint8_t status, const char* message) {
   TextBuffer<300> text;
   text.AddNumber(status).Add("\r\n");
   if (message != nullptr && *message != '\0') text.Add(message).Add("\r\n");
+  Floppy().KeepRoom(false);
   File file;
   if (Floppy().CreateNew(path.Text(), file) != FileError::None) return;
   uint16_t done;
-  Floppy().Write(file, text.Text(), text.Length(), done);
-  Floppy().Close(file);
+  FileError error = Floppy().Write(file, text.Text(), text.Length(), done);
+  const FileError closed = Floppy().Close(file);
+  if (error == FileError::None) error = closed;
+  if (error != FileError::None || done != text.Length()) Floppy().Delete(path.Text());
 }
 
 // A warm start, without the memory test: the keyboard controller pulses the reset line; should
@@ -231,6 +242,17 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
 }
 
 run::RunMachine ThisMachine() { return run::RunMachine::BootFloppy; }
+
+// Written here rather than by run/'s writer, which does not fit beside the floppy's file system:
+// the values are BEELD.CFG's, one line each, as the file holds them.
+void DescribeRun(const Display& display, run::SettingReader& settings, char* scratch, uint16_t scratchSize,
+                 run::TextOut& text) {
+  const char* lineEnd = run::kDosSpelling.LineEnd;
+  text.Add("machine=boot").Add(lineEnd).Add("display=").Add(AdapterName(display)).Add(lineEnd);
+  static constexpr const char* kGiven[] = {"HERC", "VGA", "CGASNOWCHK", "BEELDORAMA_KEYS"};
+  for (const char* name : kGiven)
+    if (settings.Read(name, scratch, scratchSize)) text.Add(name).AddCharacter('=').Add(scratch).Add(lineEnd);
+}
 
 bool RecordsByDefault() { return boot::recordsByDefault; }
 

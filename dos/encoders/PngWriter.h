@@ -3,9 +3,9 @@
 
 #include <stdint.h>
 
-#include "dos/session/DosFile.h"
 #include "dos/encoders/PngEncoder.h"
 #include "dos/machine/VideoMemory.h"
+#include "dos/session/DosFile.h"
 #include "run/SnapshotColours.h"
 
 namespace beeldorama::dos {

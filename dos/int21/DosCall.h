@@ -3,19 +3,22 @@
 
 #include <stdint.h>
 
+#include "dos/int21/DosFunctions.h"
 #include "dos/machine/Bios.h"
 
 namespace beeldorama::dos {
 
 enum class DosFunction : uint8_t {
+  GetCurrentDrive = 0x19,
   SetTransferArea = 0x1A,
+  GetFreeSpace = 0x36,
   MakeFolder = 0x39,
   CloseFile = 0x3E,
   WriteFile = 0x40,
   DeleteFile = 0x41,
   MoveFilePointer = 0x42,
   DuplicateHandle = 0x45,
-  Exit = 0x4C,
+  Exit = kDosExit,
   FindFirst = 0x4E,
   FindNext = 0x4F,
   RenameFile = 0x56,

@@ -1,8 +1,10 @@
 // The machine's services under DOS: the environment in the program's PSP, and INT 21h's end.
-#include "dos/machine/Bios.h"
-#include "dos/session/DosFile.h"
-#include "dos/machine/Services.h"
 #include "dos/int21/DosCall.h"
+#include "dos/machine/Bios.h"
+#include "dos/machine/RealPcFacts.h"
+#include "dos/machine/Services.h"
+#include "run/SnapshotFiles.h"
+#include "dos/session/DosFile.h"
 
 extern "C" uint16_t pspSegment;
 
@@ -39,6 +41,14 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
 }
 
 run::RunMachine ThisMachine() { return run::RunMachine::Dos; }
+
+void DescribeRun(const Display& display, run::SettingReader& settings, char* scratch, uint16_t scratchSize,
+                 run::TextOut& text) {
+  run::RealPcFacts real;
+  ReadRealPcFacts(real);
+  run::WriteRunDescription(ThisMachine(), nullptr, AdapterName(display), display.Probe, settings, scratch, scratchSize,
+                           &real, run::kDosSpelling.LineEnd, text);
+}
 
 bool RecordsByDefault() { return false; }
 

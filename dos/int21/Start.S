@@ -4,6 +4,7 @@
    expects. Everything up to the processor check is 8086 code, so an 8086 or 286 gets a message
    instead of an invalid instruction. */
 #include "../runtime/StartUp.inc"
+#include "dos/int21/DosFunctions.h"
         .code16
         .section .start, "ax"
         .globl  _start
@@ -12,8 +13,8 @@ _start:
            argument is ignored. DS is the PSP's segment here, whose byte 80h counts the command
            tail's characters from 81h. */
         cld
-        movw    $0x81, %si
-        movb    0x80, %cl
+        movw    $kPspCommandTail, %si
+        movb    kPspCommandTailLength, %cl
         xorb    %ch, %ch
 skipBlank:
         jcxz    noUsage
@@ -37,19 +38,19 @@ skipBlank:
         cmpb    $'\t', %al
         jne     noUsage
 usage:  movw    $usageMessage, %dx
-        movb    $0x09, %ah
-        int     $0x21
-        movw    $0x4C00, %ax
-        int     $0x21
+        movb    $kDosPrintString, %ah
+        int     $kDosInterrupt
+        movw    $kDosExit << 8 | 0, %ax
+        int     $kDosInterrupt
 noUsage:
         CHECK_386 no386
         .globl  processorChecked
 processorChecked:
 
-        movb    $0x30, %ah              /* DOS 3.3 or later */
-        int     $0x21
+        movb    $kDosGetVersion, %ah    /* DOS 3.3 or later */
+        int     $kDosInterrupt
         xchgb   %al, %ah
-        cmpw    $0x031E, %ax
+        cmpw    $kDosLowestVersion, %ax
         jb      oldDos
 
         /* The memory DOS gave: from the PSP (CS) to the paragraph at PSP:0002, for the code, the
@@ -84,8 +85,8 @@ processorChecked:
 
         RUN_CONSTRUCTORS_THEN DosMain
         /* DosMain ends the program itself. */
-        movw    $0x4C01, %ax
-        int     $0x21
+        movw    $kDosExit << 8 | 1, %ax
+        int     $kDosInterrupt
 
 no386:  movw    $no386Message, %dx
         jmp     fail
@@ -95,10 +96,10 @@ noMemory:
         movw    $noMemoryMessage, %dx
 fail:   pushw   %cs
         popw    %ds
-        movb    $0x09, %ah
-        int     $0x21
-        movw    $0x4C01, %ax
-        int     $0x21
+        movb    $kDosPrintString, %ah
+        int     $kDosInterrupt
+        movw    $kDosExit << 8 | 1, %ax
+        int     $kDosInterrupt
 
 no386Message:
         .ascii  "beeldorama: dit programma heeft een 386 of nieuwer nodig\r\n$"

@@ -30,9 +30,8 @@ bool OpenSnapshotFolder(DosMachine& machine, SnapshotFolder& folder, run::TextOu
   run::TextBuffer<128> problem;
   if (folder.Open(value, problem)) return true;
   if (RecordsByDefault()) {
-    notRecorded.Add(run::kNothingRecorded);
-    AddShown(notRecorded, value, TextLength(value));
-    notRecorded.Add(": ").Add(problem.Text());
+    // The floppy's own folder, nothing a user typed.
+    notRecorded.Add(run::kNothingRecorded).Add(value).Add(": ").Add(problem.Text());
     return false;
   }
   run::TextBuffer<768> line;

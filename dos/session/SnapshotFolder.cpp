@@ -7,22 +7,24 @@
 namespace beeldorama::dos {
 namespace {
 
-using run::FileProblem;
 using run::kDosSpelling;
 
 struct DosReason {
   uint16_t Error;
-  FileProblem Problem;
+  const char* Text;
 };
 // clang-format off
 constexpr DosReason kDosReasons[] = {
-    {kDiskFull,            FileProblem::DiskFull},
-    {kDosPathNotFound,     FileProblem::FolderMissing},
-    {kDosTooManyOpenFiles, FileProblem::TooManyOpen},
-    {kDosAccessDenied,     FileProblem::NoAccess},
-    {kDosWriteProtected,   FileProblem::WriteProtected},
-    {kDosDriveNotReady,    FileProblem::NotReady},
-    {kDosFileExists,       FileProblem::NameTaken},
+    {kDiskFull,            run::kReasonDiskFull},
+    {kDosPathNotFound,     run::kReasonFolderMissing},
+    {kDosTooManyOpenFiles, run::kReasonTooManyOpen},
+    {kDosAccessDenied,     run::kReasonNoAccess},
+    {kDosWriteProtected,   run::kReasonWriteProtected},
+    {kDosDriveNotReady,    run::kReasonNotReady},
+    {kDosFileExists,       run::kReasonNameTaken},
+    {kFolderFull,          run::kReasonRootFolderFull},
+    {kCannotCreate,        run::kReasonFolderTakesNoFiles},
+    {kDosGeneralFailure,   run::kReasonDiskFault},
 };
 // clang-format on
 
@@ -31,7 +33,7 @@ constexpr DosReason kDosReasons[] = {
 void AddDosReason(run::TextOut& text, uint16_t error) {
   for (const DosReason& reason : kDosReasons) {
     if (reason.Error == error) {
-      text.Add(run::FileProblemText(reason.Problem));
+      text.Add(reason.Text);
       return;
     }
   }
@@ -63,7 +65,8 @@ bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
   uint16_t error = 0;
   for (uint32_t number = HighestRun() + 1;; ++number) {
     if (number > run::kMostRuns) {
-      run::AddTooManyRuns(problem, run::kMostRuns);
+      // RUN100000 would not be an 8.3 name.
+      problem.Add(run::kFolderUnwritable).Add(" (").Add(run::kFolderNameUnusable).Add(")");
       return false;
     }
     run::TextBuffer<12> name;

@@ -8,24 +8,22 @@
 namespace beeldorama::host {
 namespace {
 
-using run::FileProblem;
-
 struct Reason {
   int Error;
-  FileProblem Problem;
+  const char* Text;
 };
 
 // clang-format off
 // errno value        what the error line says
 constexpr Reason kReasons[] = {
-    {ENOSPC,          FileProblem::DiskFull},
-    {EDQUOT,          FileProblem::DiskFull},
-    {EROFS,           FileProblem::WriteProtected},
-    {EACCES,          FileProblem::NoAccess},
-    {EPERM,           FileProblem::NoAccess},
-    {ENOENT,          FileProblem::FolderMissing},
-    {EMFILE,          FileProblem::TooManyOpen},
-    {ENFILE,          FileProblem::TooManyOpen},
+    {ENOSPC,          run::kReasonDiskFull},
+    {EDQUOT,          run::kReasonDiskFull},
+    {EROFS,           run::kReasonWriteProtected},
+    {EACCES,          run::kReasonNoAccess},
+    {EPERM,           run::kReasonNoAccess},
+    {ENOENT,          run::kReasonFolderMissing},
+    {EMFILE,          run::kReasonTooManyOpen},
+    {ENFILE,          run::kReasonTooManyOpen},
 };
 // clang-format on
 
@@ -33,7 +31,7 @@ constexpr Reason kReasons[] = {
 
 std::string ErrorReason(int error) {
   for (const Reason& reason : kReasons)
-    if (reason.Error == error) return run::FileProblemText(reason.Problem);
+    if (reason.Error == error) return reason.Text;
   return std::strerror(error);
 }
 

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 // A run's files are small; anything larger is not one.
 constexpr std::uintmax_t kMostFileBytes = 4 * 1024 * 1024;
 constexpr int kMostSnapshots = 99999;
+constexpr const char* kFloppyKeys = "BEELDORAMA_KEYS";
 
 std::string Numbered(int number, const char* extension) {
   run::TextBuffer<32> name;
@@ -115,7 +116,12 @@ std::optional<RecordedRun> ReadRecordedRun(const fs::path& folder, std::string& 
     for (const std::string& line : Lines(text)) {
       const size_t equals = line.find('=');
       if (equals == std::string::npos) continue;
-      recorded.Description[line.substr(0, equals)] = Unescaped(line.substr(equals + 1));
+      const std::string name = line.substr(0, equals);
+      // The floppy writes its settings as BEELD.CFG holds them, the key script under its own name.
+      if (name == kFloppyKeys)
+        recorded.Description["keys"] = line.substr(equals + 1);
+      else
+        recorded.Description[name] = Unescaped(line.substr(equals + 1));
     }
   }
 

@@ -1,6 +1,7 @@
 #include "host/web/WebFrontEnd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "host/web/PageBridge.h"
@@ -36,15 +37,17 @@ void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
   if (!redraw_ && SamePicture(picture, shown_)) return;
   redraw_ = false;
   shown_ = std::move(picture);
-  rgba_.resize(shown_.Pixels.size() * 4);
-  for (size_t i = 0; i < shown_.Pixels.size(); ++i) {
-    const Rgb colour = shown_.Palette[shown_.Pixels[i]];
-    rgba_[i * 4] = colour.Red;
-    rgba_[i * 4 + 1] = colour.Green;
-    rgba_[i * 4 + 2] = colour.Blue;
-    rgba_[i * 4 + 3] = 0xFF;
+  // Each pixel as one word from the palette's words: red, green, blue and opaque alpha in memory
+  // order, as ImageData lays them out.
+  static_assert(std::endian::native == std::endian::little, "red is the lowest byte");
+  uint32_t words[256] = {};
+  for (size_t value = 0; value < shown_.Palette.size() && value < 256; ++value) {
+    const Rgb colour = shown_.Palette[value];
+    words[value] = colour.Red | colour.Green << 8 | colour.Blue << 16 | 0xFFu << 24;
   }
-  page::ShowPicture(rgba_.data(), shown_.Width, shown_.Height);
+  rgba_.resize(shown_.Pixels.size());
+  for (size_t i = 0; i < shown_.Pixels.size(); ++i) rgba_[i] = words[shown_.Pixels[i]];
+  page::ShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), shown_.Width, shown_.Height);
 }
 
 void WebFrontEnd::StopWhenRestarted() const {
@@ -75,6 +78,18 @@ void WebFrontEnd::Idle(pc::EmulatedPc& pc) {
 bool WebFrontEnd::Sleep(pc::EmulatedPc& /*pc*/, std::optional<pc::Nanoseconds> left) {
   page::Wait(left ? Milliseconds(*left) : -1.0);
   return false;
+}
+
+// A program that runs without waiting (the memory test) is shown as it goes: the page paints only
+// while the program sleeps, so it sleeps a moment each frame.
+void WebFrontEnd::Working(pc::EmulatedPc& pc) {
+  constexpr pc::Nanoseconds kWorkingFrame = std::chrono::nanoseconds(1000000000 / 30);
+  StopWhenRestarted();
+  const pc::Nanoseconds now = pc.Time().Now();
+  if (lastWorkingFrame_ && now - *lastWorkingFrame_ < kWorkingFrame) return;
+  lastWorkingFrame_ = now;
+  Present(pc);
+  page::Wait(0);
 }
 
 void WebFrontEnd::TimerPolled(pc::EmulatedPc& pc) {

@@ -26,6 +26,7 @@ public:
   void KeysArrived(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
+  void Working(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   void Finish(pc::EmulatedPc& pc, RunResult& result) override;
 
@@ -62,7 +63,8 @@ private:
 
   uint64_t shownVersion_ = ~uint64_t{0};
   Picture shown_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;
+  std::optional<pc::Nanoseconds> lastWorkingFrame_;
 
   std::deque<KeyPress> pending_;
   HeldKeys held_;

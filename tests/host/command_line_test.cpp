@@ -71,17 +71,22 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVariableAndTheStatusesInShortLines)
     for (const std::string& line : testing::Lines(run.Output)) EXPECT_LE(line.size(), 79u) << line;
     // Every setting of the user's guide has its option here, and no status goes unexplained.
     const std::string guide = testing::ReadFile(BEELDORAMA_SOURCE_DIR "/docs/using.md");
-    // The table's rows "| `NAME` |", found by hand: GCC 12's <regex> does not build warning-free at -O1.
+    // Its table rows that start with a variable's name: "| `NAME` |". Found without <regex>, whose
+    // library code the sanitizer build's -O1 warns about.
+    const std::string rowStart = "\n| `";
     int settings = 0;
-    for (size_t row = guide.find("\n| `"); row != std::string::npos; row = guide.find("\n| `", row + 1)) {
-      const size_t start = row + 4;
-      const size_t end = guide.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_", start);
-      if (end == start || end == std::string::npos || guide.compare(end, 3, "` |") != 0) continue;
+    for (size_t at = guide.find(rowStart); at != std::string::npos; at = guide.find(rowStart, at + 1)) {
+      const size_t nameAt = at + rowStart.size();
+      const size_t nameEnd = guide.find("` |", nameAt);
+      if (nameEnd == std::string::npos) continue;
+      const std::string variable = guide.substr(nameAt, nameEnd - nameAt);
+      if (variable.empty() || variable.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") != std::string::npos) continue;
       ++settings;
-      const std::string variable = guide.substr(start, end - start);
       EXPECT_NE(run.Output.find("(" + variable + ")"), std::string::npos) << variable;
       std::string option = "--" + variable.substr(variable.rfind("BEELDORAMA_", 0) == 0 ? 11 : 0) + "=";
-      std::transform(option.begin(), option.end(), option.begin(), [](unsigned char c) { return std::tolower(c); });
+      // BEELDORAMA_VIDEO_FAULTS is --video-faults.
+      std::transform(option.begin(), option.end(), option.begin(),
+                     [](unsigned char c) { return c == '_' ? '-' : static_cast<char>(std::tolower(c)); });
       EXPECT_NE(run.Output.find("  " + option), std::string::npos) << option;
     }
     EXPECT_GE(settings, 11);
@@ -152,7 +157,7 @@ TEST(CommandLineTest, WhatItCannotUseIsOneDutchLineNamingItAndTheChoices) {
   const Case cases[] = {
       {                                               {"--zz"},
        "beeldorama: onbekende optie --zz; kies uit: --adapter, --frontend, --keys, --snapshots, --monitor, "
-       "--aspect, --sound, --fonts, --herc, --vga, --cgasnowchk, --help, --version"                                                                     },
+       "--aspect, --sound, --fonts, --memtest, --video-faults, --herc, --vga, --cgasnowchk, --help, --version"                                                                     },
       {                                           {"-x", "-h"},                                    "beeldorama: onbekende optie -x; kies uit: --adapter"},
       {                                                 {"/?"},                          "beeldorama: onverwacht argument /?; de opties beginnen met --"},
       {                                   {"--adapter=ega128"},

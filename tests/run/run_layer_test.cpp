@@ -1,13 +1,11 @@
 // The run layer both machines share: the snapshots' names, their .info and tone lines, the colours
-// of their pictures, the words of file errors; and on DOS the timer's tones.
+// of their pictures; and on DOS the timer's tones.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dos/session/ToneNotes.h"
-#include "run/FileTexts.h"
 #include "run/SnapshotColours.h"
 #include "run/SnapshotFiles.h"
 #include "run/SnapshotInfo.h"
@@ -99,18 +97,6 @@ TEST(SnapshotFilesTest, TheInfoComesLastAndAPictureOfTextOnlyWhereTheMachineDraw
                                              SnapshotPart::Info}));
   EXPECT_EQ(parts(false, false), (std::vector{SnapshotPart::Characters, SnapshotPart::Attributes, SnapshotPart::Info}));
   EXPECT_EQ(parts(true, false), (std::vector{SnapshotPart::Picture, SnapshotPart::Info}));
-}
-
-// Every machine maps its error codes onto these, so a problem without words would leave an error
-// line ending in nothing.
-TEST(FileTextsTest, EveryFileProblemHasItsOwnWords) {
-  std::vector<std::string> seen;
-  for (uint8_t problem = 0; problem <= static_cast<uint8_t>(run::FileProblem::NotFat12); ++problem) {
-    const std::string text = run::FileProblemText(static_cast<run::FileProblem>(problem));
-    EXPECT_FALSE(text.empty()) << int{problem};
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << text;
-    seen.push_back(text);
-  }
 }
 
 TEST(SnapshotInfoTest, LinesInTheirOrderWithEachMachinesLineEnd) {

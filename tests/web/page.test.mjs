@@ -430,3 +430,14 @@ test('speed: load to title, key to screen, compressed size (printed)', async () 
   console.log(`compressed size: ${(bytes / 1024).toFixed(1)} KB`);
   assert.ok(bytes < 300 * 1024, `${bytes} bytes compressed`);
 });
+
+test('the page runs the video memory test when it is chosen: its march, its result, and a key ends it', async () => {
+  const page = await openPage('?program=geheugen&adapter=cga');
+  assert.equal(await page.inputValue('#program'), 'geheugen');
+  // The march shows itself as it goes; the result waits for a key.
+  await screens(page, 2);
+  await page.waitForTimeout(2000);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  await page.close();
+});

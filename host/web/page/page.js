@@ -39,6 +39,7 @@
   const yesNo = { values: ['', 'y', 'n'], environment: { '': '', y: 'Y', n: 'N' } };
   const settings = {
     adapter: { values: ['vga'], restart: true },
+    program: { values: ['beeld', 'geheugen'], restart: true },
     herc: { ...yesNo, restart: true },
     vga: { ...yesNo, restart: true },
     cgasnowchk: { ...yesNo, restart: true },
@@ -74,10 +75,18 @@
   // The picture in a monitor's 4:3 shape, centred; a whole-number scale of its height wherever
   // that still fills most of the space, so every line of dots is equally tall.
   let pictureHeight = 400;
-  function layOut() {
+  // The stage's size as the browser last laid it out, told whenever it changes: reading it while
+  // a frame is drawn would have the browser lay the page out there and then.
+  let spaceWidth = 0;
+  let spaceHeight = 0;
+  function measure() {
     const stage = $('stage');
-    const spaceWidth = stage.clientWidth;
-    const spaceHeight = stage.clientHeight;
+    spaceWidth = stage.clientWidth;
+    spaceHeight = stage.clientHeight;
+    layOut();
+  }
+  new ResizeObserver(measure).observe($('stage'));
+  function layOut() {
     let height = Math.min(spaceHeight, (spaceWidth * 3) / 4);
     const whole = Math.floor(height / pictureHeight) * pictureHeight;
     if (whole > 0 && whole >= 0.8 * height) height = whole;
@@ -112,6 +121,24 @@
     Module._WebAudioStarted(audio.sampleRate);
   }
 
+  // The program's picture as ImageData straight over its memory, made once for each place and size
+  // it draws at (the text screen's and a graphics screen's) and kept from frame to frame. Memory
+  // that grows is a new buffer, and the pictures over the old one are made anew.
+  let frames = new Map();
+  let framesBuffer = null;
+  function frameOver(pixels, width, height) {
+    if (framesBuffer !== Module.HEAPU8.buffer || frames.size > 4) {
+      frames = new Map();
+      framesBuffer = Module.HEAPU8.buffer;
+    }
+    const key = `${pixels} ${width} ${height}`;
+    let frame = frames.get(key);
+    if (!frame) {
+      frame = new ImageData(new Uint8ClampedArray(framesBuffer, pixels, width * height * 4), width, height);
+      frames.set(key, frame);
+    }
+    return frame;
+  }
   const page = {
     show(pixels, width, height) {
       if (canvas.width !== width || canvas.height !== height) {
@@ -122,8 +149,7 @@
         pictureHeight = height;
         layOut();
       }
-      const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
-      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      context.putImageData(frameOver(pixels, width, height), 0, 0);
       document.dispatchEvent(new CustomEvent('beeldorama:screen', { detail: { width, height } }));
     },
     wait(milliseconds) {
@@ -165,9 +191,9 @@
     document.body.dataset.state = 'running';
     $('end').hidden = true;
     const environment = (name) => yesNo.environment[chosen[name]];
-    Module.ccall('WebRun', 'number', ['string', 'string', 'string', 'string', 'number', 'number'],
+    Module.ccall('WebRun', 'number', ['string', 'string', 'string', 'string', 'number', 'number', 'number'],
       [chosen.adapter, environment('herc'), environment('vga'), environment('cgasnowchk'),
-        tints[chosen.monitor], chosen.sound === 'on' ? 1 : 0], { async: true })
+        tints[chosen.monitor], chosen.sound === 'on' ? 1 : 0, chosen.program === 'geheugen' ? 1 : 0], { async: true })
       .then(() => {
         running = false;
         if (restarting) {
@@ -227,7 +253,7 @@
     settings.adapter.values = adapters;
     for (const name of adapters) $('adapter').add(new Option(name, name));
     readAddress();
-    for (const name of ['adapter', 'herc', 'vga', 'cgasnowchk', 'monitor']) {
+    for (const name of ['adapter', 'program', 'herc', 'vga', 'cgasnowchk', 'monitor']) {
       const select = $(name);
       select.value = chosen[name];
       select.addEventListener('change', () => {
@@ -276,8 +302,6 @@
   });
   canvas.addEventListener('blur', () => Module._WebFocusLost());
   document.addEventListener('pointerdown', startAudio);
-  window.addEventListener('resize', layOut);
-  document.addEventListener('fullscreenchange', layOut);
 
   // The program's files missing, cut short or not fetched: one line instead of a black page.
   let loaded = false;
@@ -301,7 +325,7 @@
       loaded = true;
       buildBar(Module.UTF8ToString(Module._WebAdapterNames()).split(','));
       $('version').textContent = 'Beeldorama ' + Module.UTF8ToString(Module._WebVersion());
-      layOut();
+      measure();
       canvas.focus();
       run();
     },

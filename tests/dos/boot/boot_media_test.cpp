@@ -1,6 +1,7 @@
 // The boot floppy on every disk it is made for and on a CD: the 720 KB and 1.2 MB floppies boot in
 // QEMU drives of their own type and walk as the 1.44 MB one does, whole under fsck.fat after a
-// recording run; the CD boots in the BIOS's floppy emulation and its ending says nothing was kept.
+// recording run, and DOS (DOSBox) runs BEELD.COM from them and writes onto them; the CD boots in
+// the BIOS's floppy emulation and its ending says nothing was kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +56,35 @@ TEST_P(BootMedium, WalksAsTheHighDensityFloppyAndStaysWhole) {
   testing::ExpectSameSnapshots({testing::kQemu, "qemu", "vga", kKeys, {}, medium.Name}, snapshots, host.Folder);
   // DOS and Linux read it as a plain disk: its files are there.
   for (const char* file : {"BEELD.COM", "BEELD.CFG", "LEESMIJ.TXT"}) EXPECT_TRUE(run.ReadFloppyFile(file)) << file;
+}
+
+// DOS takes it as a disk of its size: BEELD.COM runs from it and writes its snapshots onto it.
+TEST_P(BootMedium, DosRunsBeeldComFromItAndWritesOntoIt) {
+  const Medium& medium = GetParam();
+  const fs::path folder = testing::TemporaryFolder(std::string(medium.Name) + "-dos");
+  testing::DosRun run;
+  run.Environment = {
+      {     "BEELDORAMA_KEYS", "a 9 a Esc"},
+      {"BEELDORAMA_SNAPSHOTS",  "A:\\SNAP"}
+  };
+  fs::path image;
+  testing::DosSessionOptions options;
+  options.PrepareDrive = [&](const fs::path& drive) {
+    image = drive / "FLOPPY.IMG";
+    fs::copy_file(BuildFile(medium.Image), image);
+  };
+  run.Before = {std::string("imgmount a \"") + (folder / "drive" / "FLOPPY.IMG").string() + "\" -t floppy",
+                "mkdir A:\\SNAP"};
+  run.Command = "A:\\BEELD.COM";
+  const testing::DosSession session = testing::RunDosSession(folder, {run}, options);
+  ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
+  int fsckStatus = -1;
+  const std::string fsck = testing::Shell(std::string("fsck.fat -n '") + image.string() + "'", &fsckStatus);
+  EXPECT_EQ(fsckStatus, 0) << fsck;
+  int listed = -1;
+  const std::string files = testing::Shell(std::string("mdir -b -i '") + image.string() + "' ::SNAP/RUN001", &listed);
+  EXPECT_EQ(listed, 0);
+  EXPECT_NE(files.find("003.PNG"), std::string::npos) << files;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BootMedium, ::testing::ValuesIn(kMedia),

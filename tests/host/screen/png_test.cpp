@@ -21,7 +21,6 @@ using host::MakePicture;
 using host::Picture;
 using testing::TestPc;
 
-
 Picture Pattern(int width, int height, size_t colours) {
   Picture picture;
   picture.Width = width;

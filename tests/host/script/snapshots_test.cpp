@@ -21,7 +21,6 @@ namespace {
 using host::MakePicture;
 using testing::TestPc;
 
-
 TEST(Snapshots, WriteThePictureOfTextAndGraphicsScreens) {
   const std::filesystem::path folder = testing::TemporaryFolder("snapshots");
   std::string error;
