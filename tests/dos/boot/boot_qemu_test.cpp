@@ -66,6 +66,12 @@ TEST_P(BootWalk, SameScreensAndBeepsAsTheEmulatorsVga) {
   ASSERT_EQ(host.Status, 0);
   testing::ExpectSameSnapshots({testing::kQemu, "qemu", "vga", walk.Keys, walk.Settings, walk.Name}, snapshots,
                                host.Folder);
+  // As a repairer judges it: the card and the keys from the run's description, QEMU's BIOS font harmless.
+  const testing::Verdict verdict = testing::Compare({snapshots});
+  EXPECT_EQ(verdict.Status, 0) << verdict.Output;
+  EXPECT_NE(verdict.Output.find("(referentie: " + std::string(walk.Settings.empty() ? "vga" : "ega") + ")"),
+            std::string::npos)
+      << verdict.Output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, BootWalk, ::testing::ValuesIn(kWalks),
