@@ -27,6 +27,11 @@ constexpr int kDifferencesStatus = 1;
 constexpr int kNotARunStatus = 2;
 constexpr const char* kUsage =
     "gebruik: beeldorama vergelijk MAP... [--adapter ADAPTER] [--toetsen SCRIPT] [--rapport BESTAND.html]";
+constexpr const char* kExplained =
+    "Vergelijkt elke run in de mappen (of de runs RUN001, RUN002, ... erin) met dezelfde toetsen op de\n"
+    "nagebootste pc met de adapter die de run noemt, en zegt per scherm wat gelijk is en wat anders.\n"
+    "Het rapport komt in vergelijking.html. Status 0: alles gelijk of onschuldig; 1: echte verschillen;\n"
+    "2: een map is geen run.";
 constexpr const char* kDefaultReport = "vergelijking.html";
 
 // The settings a run was given that the reference run takes too.
@@ -133,6 +138,9 @@ int RunVerdictCommand(int argc, char* argv[]) {
       named.Keys = argv[++i];
     } else if (argument == "--rapport" && i + 1 < argc) {
       report = argv[++i];
+    } else if (argument == "--help" || argument == "-h") {
+      std::printf("%s\n%s\n", kUsage, kExplained);
+      return kAllGoodStatus;
     } else if (argument.starts_with("--")) {
       std::fprintf(stderr, "beeldorama vergelijk: onbekende optie %s\n%s\n", argv[i], kUsage);
       return kNotARunStatus;

@@ -125,6 +125,15 @@ TEST(Verdict, TheCardAndTheKeysMayBeNamed) {
   EXPECT_EQ(Compare({folder}, {"--adapter", "vga", "--toetsen", kKeys}).Status, 1);
 }
 
+TEST(Verdict, ItsHelpAndAnUnknownOption) {
+  const Verdict help = Compare({}, {"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Output.rfind("gebruik: beeldorama vergelijk MAP...", 0), 0u) << help.Output;
+  const Verdict unknown = Compare({}, {"--kleur"});
+  EXPECT_EQ(unknown.Status, 2);
+  EXPECT_NE(unknown.Output.find("onbekende optie --kleur"), std::string::npos) << unknown.Output;
+}
+
 // The folder the setting named, holding a run after another: each judged, the worst status wins.
 TEST(Verdict, AFolderOfRunsIsJudgedRunByRun) {
   const fs::path good = GoodRun("first");
