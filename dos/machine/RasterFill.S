@@ -221,12 +221,12 @@ matchRow:
         movb    %al, %bl
         movb    %cs:pairsHigh(%bx), %cl
         movb    %ah, %bl
-        orb     %cs:pairsLow(%bx), %cl
+        orb     pairsLow(%bx), %cl
         shrl    $16, %eax
         movb    %al, %bl
         movb    %cs:pairsHigh(%bx), %ch
         movb    %ah, %bl
-        orb     %cs:pairsLow(%bx), %ch
+        orb     pairsLow(%bx), %ch
         movw    %cx, (%di)
         addw    $4, %si
         addw    $2, %di
@@ -503,8 +503,8 @@ fillEnd:
         retl
 
 /* By a byte of two-bit pixels XOR the border colour in each: the pixels that are 0, pixel n as
-   bit 3 - n (the low nibble of a byte of the bitmap) or 7 - n (the high one). In the code segment,
-   where there is room for them. */
+   bit 7 - n (the high nibble of a byte of the bitmap) or 3 - n (the low one). The first in the
+   code segment, the second with the data: neither segment has room for both. */
 .macro PAIRS_MATCH shift
         pairsByte = 0
         .rept   256
@@ -512,12 +512,12 @@ fillEnd:
         pairsByte = pairsByte + 1
         .endr
 .endm
-pairsLow:
-        PAIRS_MATCH 0
 pairsHigh:
         PAIRS_MATCH 4
 
         .section .rodata.raster, "a"
+pairsLow:
+        PAIRS_MATCH 0
 bitsFrom:                               /* pixel x % 8 and those after it */
         .byte   0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01
 bitsBefore:                             /* pixel x % 8 and those before it */

@@ -50,13 +50,13 @@ std::vector<Instruction> Disassemble(unsigned long from, unsigned long to) {
 }
 
 TEST(DosBuildTest, HasNoCoprocessorInstruction) {
-  // The Hercules font and the fill's two tables of two-bit pixels lie among the code; their bytes
-  // are no instructions.
+  // The Hercules font and a table of the fill's lie among the code; their bytes are no
+  // instructions.
   const unsigned long fontStart = Address("kMda9x14");
   const unsigned long fontEnd = fontStart + 256 * 14;
-  const unsigned long pairsStart = Address("pairsLow");
-  const unsigned long pairsEnd = Address("pairsHigh") + 256;
-  // Read from after the tables afresh, so that their last bytes do not swallow the code's first.
+  const unsigned long pairsStart = Address("pairsHigh");
+  const unsigned long pairsEnd = pairsStart + 256;
+  // Read from after the table afresh, so that its last bytes do not swallow the code's first.
   auto instructions = Disassemble(0x100, pairsStart);
   const auto after = Disassemble(pairsEnd, Address("_text_end"));
   instructions.insert(instructions.end(), after.begin(), after.end());
