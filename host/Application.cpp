@@ -17,6 +17,8 @@ int RunApplication(const EnvironmentLookup& environment) {
     std::fprintf(stderr, "%s\n", settingError.Message().c_str());
     return kSetupErrorStatus;
   }
+  // Before the front-end takes the screen: a terminal's own screen keeps them for after the run.
+  for (const std::string& warning : settings->Warnings) std::fprintf(stderr, "%s\n", warning.c_str());
 
   std::string error;
   const std::optional<pc::FontSet> fonts = LoadAdapterFonts(error, settings->FontFolder);

@@ -80,7 +80,7 @@ struct ScriptedEnd {
 // clang-format off
 const ScriptedEnd kScriptedEnds[] = {
     {"esc_on_the_list", "a Esc",      {"0"}},
-    {"script_used_up",  "a",          {"3", "beeldorama: BEELDORAMA_KEYS is op, de run stopt"}},
+    {"script_used_up",  "a",          {"3", "beeldorama: BEELDORAMA_KEYS is op; het programma stopt"}},
     {"ctrl_c",          "a Ctrl+c",   {"130", "beeldorama: gestopt door Ctrl+C"}},
 };
 // clang-format on

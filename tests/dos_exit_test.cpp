@@ -37,7 +37,7 @@ TEST(DosExitTest, EveryWayOutLeavesThePcAsItWas) {
   // clang-format off
   const std::vector<Case> cases = {
       {"normal end", Scripted("a z Esc"), 0, ""},
-      {"script used up", Scripted("a z z"), 3, "beeldorama: BEELDORAMA_KEYS is op, de run stopt"},
+      {"script used up", Scripted("a z z"), 3, "beeldorama: BEELDORAMA_KEYS is op; het programma stopt"},
       {"Ctrl+C", Scripted("a z Ctrl+c"), 130, "beeldorama: gestopt door Ctrl+C"},
       {"snapshot folder missing", Scripted("a z Esc", "NOSUCH"), 2,
        "beeldorama: BEELDORAMA_SNAPSHOTS=NOSUCH: map is niet te beschrijven (de map bestaat niet)"},

@@ -94,8 +94,8 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, const
       depth_(depth),
       tint_(context.Options.Monitor),
       decoder_(keySequences),
-      sound_(context.Options.Sound),
-      bell_(context.Options.Sound && !sound_.Audible()),
+      sound_(context.Options.Sound, context.Options.Volume / static_cast<double>(kLoudest)),
+      bell_(context.Options.Sound && context.Options.Volume > 0 && !sound_.Audible()),
       run_(context.Options.Keys, context.Snapshots) {}
 
 void TerminalFrontEnd::Start(pc::EmulatedPc& pc) {
