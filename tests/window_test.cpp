@@ -624,6 +624,22 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
   }
 }
 
+// The reasons SDL gives in English, said in Dutch.
+TEST(WindowSettingsTest, AWindowThatCannotOpenSaysWhyInDutch) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"DISPLAY=:999", "(geen X-beeldscherm te bereiken)"},
+      {"SDL_VIDEODRIVER=bogus", "(het beeldstuurprogramma bogus is hier niet beschikbaar)"},
+  };
+  const fs::path errors = testing::TemporaryFolder("reasons") / "errors";
+  for (const auto& [environment, reason] : cases) {
+    const std::string command = std::string("env -i PATH=/usr/bin:/bin BEELDORAMA_FRONTEND=window ") + environment +
+                                " " BEELDORAMA_EXECUTABLE " </dev/null >/dev/null 2>'" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << environment;
+    EXPECT_EQ(ReadFileText(errors), std::string("beeldorama: er gaat hier geen venster open ") + reason + "\n");
+  }
+}
+
 // An X server of its own for a test, on a display number it picks itself.
 class XServer {
 public:

@@ -1,7 +1,8 @@
 #include "host/files/ErrorReason.h"
 
+#include "host/files/SystemReason.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace beeldorama::host {
 namespace {
@@ -30,7 +31,7 @@ constexpr Reason kReasons[] = {
 std::string ErrorReason(int error) {
   for (const Reason& reason : kReasons)
     if (reason.Error == error) return reason.Text;
-  return std::strerror(error);
+  return SystemReason(error);
 }
 
 }  // namespace beeldorama::host

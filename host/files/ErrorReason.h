@@ -1,5 +1,5 @@
 // Why a file could not be made, read or written, as an error line says it: in Dutch for what a
-// user can meet and put right (as BEELD.COM words them), the system's own words for the rest.
+// user can meet and put right (as BEELD.COM words them), and in Dutch for the rest too.
 #pragma once
 
 #include <string>

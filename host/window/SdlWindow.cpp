@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/window/DisplayLoss.h"
+#include "host/window/SdlReason.h"
 #include "host/window/ShownSize.h"
 #include "host/window/WindowPicture.h"
 
@@ -33,7 +34,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, const std::string& tit
   // Before SDL connects, for a display lost while it opens; after, over SDL's own handlers.
   HandleDisplayLoss();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = SdlReason(SDL_GetError());
     return nullptr;
   }
   HandleDisplayLoss();
@@ -52,13 +53,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, const std::string& tit
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
-    error = SDL_GetError();
+    error = SdlReason(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
-    error = SDL_GetError();
+    error = SdlReason(SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;

@@ -16,7 +16,7 @@ namespace beeldorama::host {
 
 class SdlWindow {
 public:
-  // Null with the reason when no window opens here. The window stays hidden until Show.
+  // Null with the reason, in Dutch, when no window opens here. The window stays hidden until Show.
   static std::unique_ptr<SdlWindow> Open(Aspect aspect, const std::string& title, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
