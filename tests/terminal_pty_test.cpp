@@ -44,6 +44,45 @@ TEST(TerminalPty, AFourInTheDeviceAttributesGivesSixels) {
   EXPECT_EQ(run.ExitStatus(), 0);
 }
 
+// A stock terminal's font has no sextants: quadrants unless the terminal is known to draw
+// sextants itself or they are asked for. The whole terminal is painted black, not only the picture.
+TEST(TerminalPty, TheGraphicsTestUsesSymbolsTheTerminalShows) {
+  struct Case {
+    std::vector<std::string> Settings;
+    bool Sextants;
+  };
+  const Case cases[] = {
+      {                                                     {}, false},
+      {                        {"BEELDORAMA_SYMBOLS=sextants"},  true},
+      {{"TERM=xterm-ghostty", "BEELDORAMA_SYMBOLS=Kwadranten"}, false},
+      {                                 {"TERM=xterm-ghostty"},  true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Settings.empty() ? "xterm" : test.Settings.back());
+    PtyRun run(test.Settings, kNotControlling);
+    ASSERT_TRUE(run.WaitFor("willekeurige toets"));
+    run.Type("x");
+    ASSERT_TRUE(run.WaitFor("Omschrijving"));
+    const size_t before = run.Output().size();
+    run.Type("9");
+    ASSERT_TRUE(run.WaitForPicture());
+    // The rest of the picture's rows.
+    run.WritesWithin("\x1b[24;", 500ms);
+    const std::string picture = run.Output().substr(before);
+    EXPECT_EQ(picture.find("\xf0\x9f\xac") != std::string::npos, test.Sextants);
+    EXPECT_EQ(picture.find("\xe2\x96\x9b") != std::string::npos || picture.find("\xe2\x96\x9c") != std::string::npos ||
+                  picture.find("\xe2\x96\x99") != std::string::npos ||
+                  picture.find("\xe2\x96\x9f") != std::string::npos,
+              !test.Sextants);
+    // Black erased, then black spaces over every row from the first.
+    EXPECT_NE(picture.find("m\x1b[2J\x1b[1H    "), std::string::npos);
+    run.Type("\x1b");
+    ASSERT_TRUE(run.WaitFor("Omschrijving"));
+    run.Type("\x1b");
+    EXPECT_EQ(run.ExitStatus(), 0);
+  }
+}
+
 // A terminal that answers the keyboard query gets the progressive keyboard, Esc as CSI 27 u, and
 // its own mode back on every way out; one that does not gets neither.
 TEST(TerminalPty, TheProgressiveKeyboardWhereTheTerminalAnswersForIt) {

@@ -93,6 +93,7 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, const
       environment_(MergedEnvironment(context.Environment)),
       depth_(depth),
       tint_(context.Options.Monitor),
+      symbols_(context.Options.Symbols),
       decoder_(keySequences),
       sound_(context.Options.Sound, context.Options.Volume / static_cast<double>(kLoudest)),
       bell_(context.Options.Sound && context.Options.Volume > 0 && !sound_.Audible()),
@@ -104,7 +105,8 @@ void TerminalFrontEnd::Start(pc::EmulatedPc& pc) {
   const std::optional<std::string> attributes = device_->PrimaryAttributes(kAttributesTimeout, typed);
   // Esc then comes as CSI 27 u and counts at once, without the wait for a sequence's rest.
   if (device_->HasProgressiveKeys()) device_->UseProgressiveKeys();
-  pictures_ = std::make_unique<PictureRenderer>(ChoosePictureProtocol(environment_, attributes), depth_);
+  pictures_ = std::make_unique<PictureRenderer>(ChoosePictureProtocol(environment_, attributes), depth_,
+                                                ChooseBlockSymbols(environment_, symbols_));
   device_->SetExtraRestore(pictures_->Farewell());
   size_ = device_->Size();
   decoder_.Feed(typed, pc.Time().Now(), arrived_);
