@@ -20,9 +20,7 @@ public:
 
   // Whether this computer plays the speaker now; a silent one flashes unless told not to.
   void SetAudible(bool audible) { audible_ = audible; }
-  bool Enabled() const {
-    return choice_ == FlashChoice::Always || (choice_ == FlashChoice::WhereSilent && !audible_);
-  }
+  bool Enabled() const { return choice_ == FlashChoice::Always || (choice_ == FlashChoice::WhereSilent && !audible_); }
   // A tone started at now; true when the flash has just lit.
   bool Ring(pc::Nanoseconds now) {
     if (!Enabled()) return false;

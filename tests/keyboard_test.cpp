@@ -56,7 +56,7 @@ TEST(KeyScriptTest, TokensBecomeTheKeysAPcKeyboardGives) {
       {    "Alt+Q",   {0, 0x10}},
       {   "Ctrl+c",   {3, 0x2E}},
       {   "Ctrl+A",   {1, 0x1E}},
-      // Names in any case; a single character keeps its own.
+ // Names in any case; a single character keeps its own.
       {      "esc",  {27, 0x01}},
       {    "ENTER",  {13, 0x1C}},
       {     "pgdn",   {0, 0x51}},

@@ -45,7 +45,8 @@ TEST(SettingsTest, BadValuesNameTheSettingTheValueAndTheChoices) {
   };
   const Case cases[] = {
       {                                         "BEELDORAMA_ADAPTER=ega128",
-       "BEELDORAMA_ADAPTER=ega128: onbekende beeldkaart; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, vga, "
+       "BEELDORAMA_ADAPTER=ega128: onbekende beeldkaart; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, "
+       "vga, "
        "vga-mono"                                                                                                                      },
       {                                         "BEELDORAMA_FRONTEND=paper", "BEELDORAMA_FRONTEND=paper: onbekende weergave; kies uit:"},
       {        "BEELDORAMA_FRONTEND=headless 'BEELDORAMA_KEYS=x Hyper Esc'",               "BEELDORAMA_KEYS: onbekende toets \"Hyper\""},
@@ -100,16 +101,16 @@ TEST(SettingsTest, AnErrorLineIsOneShortLineThatShowsTheValueHarmlessly) {
       {        "BEELDORAMA_ADAPTER=" + escapes,
        "BEELDORAMA_ADAPTER=\\x1B]0;title\\x07\\x1B[31mred\\nline two: onbekende beeldkaart"},
       { "BEELDORAMA_SNAPSHOTS=/proc/" + escapes,
-       "BEELDORAMA_SNAPSHOTS=/proc/\\x1B]0;title\\x07\\x1B[31mred\\nline two: map"    },
+       "BEELDORAMA_SNAPSHOTS=/proc/\\x1B]0;title\\x07\\x1B[31mred\\nline two: map"       },
       { "BEELDORAMA_FONTS=/nowhere/" + escapes,
-       "/nowhere/\\x1B]0;title\\x07\\x1B[31mred\\nline two/Px_IBM_CGA.ttf ontbreekt"                                        },
+       "/nowhere/\\x1B]0;title\\x07\\x1B[31mred\\nline two/Px_IBM_CGA.ttf ontbreekt"                                           },
       { "BEELDORAMA_MONITOR=" + huge,
-       "BEELDORAMA_MONITOR=" + std::string(host::kLongestShownValue,                                        'a') + "…: onbekende monitor"},
+       "BEELDORAMA_MONITOR=" + std::string(host::kLongestShownValue,                                           'a') + "…: onbekende monitor"},
  // The token at fault, not the script around it.
-      { "BEELDORAMA_KEYS=x" + std::string(20000,       ' ') + "Hyper" + std::string(20000,                                   ' ') + "x",
+      { "BEELDORAMA_KEYS=x" + std::string(20000,          ' ') + "Hyper" + std::string(20000,                                      ' ') + "x",
        "BEELDORAMA_KEYS: onbekende toets \"Hyper\""},
       { "BEELDORAMA_KEYS=x " + huge,
-       "BEELDORAMA_KEYS: onbekende toets \"" + std::string(host::kLongestShownValue,                                                                 'a') + "…\""},
+       "BEELDORAMA_KEYS: onbekende toets \"" + std::string(host::kLongestShownValue,                                                                    'a') + "…\""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Expected);

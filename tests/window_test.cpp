@@ -205,12 +205,12 @@ TEST(WindowSettingsTest, MonitorAspectAndSoundTakeTheirNamesAndRefuseOthers) {
   // The Dutch words of the page, in any case.
   const auto dutch = host::ReadSettings(
       {
-          {"BEELDORAMA_MONITOR", "Groen"},
-          {"BEELDORAMA_ASPECT", "vierkant"},
-          {"BEELDORAMA_SOUND", "UIT"},
-          {"BEELDORAMA_FRONTEND", "venster"},
-          {"BEELDORAMA_FLASH", "aan"},
-          {"BEELDORAMA_VOLUME", "40"},
+          { "BEELDORAMA_MONITOR",    "Groen"},
+          {  "BEELDORAMA_ASPECT", "vierkant"},
+          {   "BEELDORAMA_SOUND",      "UIT"},
+          {"BEELDORAMA_FRONTEND",  "venster"},
+          {   "BEELDORAMA_FLASH",      "aan"},
+          {  "BEELDORAMA_VOLUME",       "40"},
   },
       error);
   ASSERT_TRUE(dutch) << error.Message();
@@ -223,13 +223,14 @@ TEST(WindowSettingsTest, MonitorAspectAndSoundTakeTheirNamesAndRefuseOthers) {
 
   const std::pair<std::string, std::string> refused[] = {
       {"BEELDORAMA_MONITOR=purple",
-       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende monitor; kies uit: white, wit, green, groen, amber"},
-      {"BEELDORAMA_ASPECT=16:9",
-       "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square, vierkant"},
-      {"BEELDORAMA_SOUND=ja", "beeldorama: BEELDORAMA_SOUND=ja: onbekende waarde; kies uit: on, aan, off, uit"},
-      {"BEELDORAMA_VOLUME=101", "beeldorama: BEELDORAMA_VOLUME=101: geen getal van 0 tot en met 100"},
-      {"BEELDORAMA_VOLUME=5%", "beeldorama: BEELDORAMA_VOLUME=5%: geen getal van 0 tot en met 100"},
-      {"BEELDORAMA_FLASH=soms", "beeldorama: BEELDORAMA_FLASH=soms: onbekende waarde; kies uit: auto, on, aan, off, uit"},
+       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende monitor; kies uit: white, wit, green, groen, amber"        },
+      {   "BEELDORAMA_ASPECT=16:9",
+       "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square, vierkant"             },
+      {      "BEELDORAMA_SOUND=ja", "beeldorama: BEELDORAMA_SOUND=ja: onbekende waarde; kies uit: on, aan, off, uit"},
+      {    "BEELDORAMA_VOLUME=101",             "beeldorama: BEELDORAMA_VOLUME=101: geen getal van 0 tot en met 100"},
+      {     "BEELDORAMA_VOLUME=5%",              "beeldorama: BEELDORAMA_VOLUME=5%: geen getal van 0 tot en met 100"},
+      {    "BEELDORAMA_FLASH=soms",
+       "beeldorama: BEELDORAMA_FLASH=soms: onbekende waarde; kies uit: auto, on, aan, off, uit"                     },
   };
   for (const auto& [setting, message] : refused) {
     const size_t equals = setting.find('=');
@@ -386,7 +387,8 @@ TEST(WindowFramesTest, MonoPicturesTakeTheMonitorsTint) {
 }
 
 bool Flashed(const Frame& frame) {
-  return frame.At(0, 0) == Colour(host::kFlashColour) && frame.At(frame.Width - 1, frame.Height - 1) == Colour(host::kFlashColour);
+  return frame.At(0, 0) == Colour(host::kFlashColour) &&
+         frame.At(frame.Width - 1, frame.Height - 1) == Colour(host::kFlashColour);
 }
 
 // A "nee" digit beeps; where the sound plays nowhere the window's edge flashes, and the PC's screen
@@ -397,17 +399,17 @@ TEST(WindowFramesTest, ARefusedKeyFlashesTheEdgeWhereNoSoundPlays) {
     bool Flashes;
   };
   const Case cases[] = {
-      {                                   "BEELDORAMA_SOUND=off",  true},
-      {                    "BEELDORAMA_SOUND=uit BEELDORAMA_FLASH=uit", false},
-      {                                                       "", false},  // the dummy device plays
-      {                                     "BEELDORAMA_FLASH=on",  true},
+      {                     "BEELDORAMA_SOUND=off",  true},
+      {"BEELDORAMA_SOUND=uit BEELDORAMA_FLASH=uit", false},
+      {                                         "", false}, // the dummy device plays
+      {                      "BEELDORAMA_FLASH=on",  true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Extra);
     const fs::path folder = testing::TemporaryFolder("flash");
-    ASSERT_EQ(RunInWindow(folder, std::string("'BEELDORAMA_KEYS=Space 3 Esc' BEELDORAMA_SNAPSHOTS=snapshots ") +
-                                      test.Extra),
-              0);
+    ASSERT_EQ(
+        RunInWindow(folder, std::string("'BEELDORAMA_KEYS=Space 3 Esc' BEELDORAMA_SNAPSHOTS=snapshots ") + test.Extra),
+        0);
     const std::vector<Frame> frames = PresentedFrames(folder);
     const std::vector<testing::PalettePng> pictures = SnapshotPictures(folder / "snapshots");
     // The title and the list, each once: the refusal changes no screen.
@@ -627,7 +629,7 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
 // The reasons SDL gives in English, said in Dutch.
 TEST(WindowSettingsTest, AWindowThatCannotOpenSaysWhyInDutch) {
   const std::pair<const char*, const char*> cases[] = {
-      {"DISPLAY=:999", "(geen X-beeldscherm te bereiken)"},
+      {         "DISPLAY=:999",                         "(geen X-beeldscherm te bereiken)"},
       {"SDL_VIDEODRIVER=bogus", "(het beeldstuurprogramma bogus is hier niet beschikbaar)"},
   };
   const fs::path errors = testing::TemporaryFolder("reasons") / "errors";

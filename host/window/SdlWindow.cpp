@@ -120,7 +120,11 @@ void SdlWindow::Redraw() {
   if (flash_) {
     const int band = FlashBand(width, height);
     const SDL_Rect edges[] = {
-        {0, 0, width, band}, {0, height - band, width, band}, {0, 0, band, height}, {width - band, 0, band, height}};
+        {           0,             0, width,   band},
+        {           0, height - band, width,   band},
+        {           0,             0,  band, height},
+        {width - band,             0,  band, height}
+    };
     SDL_RenderFillRects(renderer_, edges, 4);
   }
   SDL_RenderPresent(renderer_);
