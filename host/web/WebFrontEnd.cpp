@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/screen/MachineNames.h"
+#include "host/screen/ScreenText.h"
 #include "host/web/PageBridge.h"
 
 namespace beeldorama::host {
@@ -26,11 +28,13 @@ bool SamePicture(const Picture& a, const Picture& b) {
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(MonitorTint tint, bool sound) : tint_(tint), sound_(sound) {}
+WebFrontEnd::WebFrontEnd(const pc::AdapterModel& adapter, MonitorTint tint, bool sound)
+    : adapter_(adapter), tint_(tint), sound_(sound) {}
 
 void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
   if (shownVersion_ == pc.ScreenVersion() && !redraw_) return;
   shownVersion_ = pc.ScreenVersion();
+  Describe(pc);
   Picture picture = MakePicture(pc, tint_);
   // The probe's mode switches often end on the screen already shown.
   if (!redraw_ && SamePicture(picture, shown_)) return;
@@ -45,6 +49,18 @@ void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
     rgba_[i * 4 + 3] = 0xFF;
   }
   page::ShowPicture(rgba_.data(), shown_.Width, shown_.Height);
+}
+
+void WebFrontEnd::Describe(const pc::EmulatedPc& pc) {
+  const pc::VideoGeometry& geometry = pc.Geometry();
+  std::string text = geometry.Graphics ? "Grafisch scherm van " + std::to_string(geometry.Width) + " bij " +
+                                             std::to_string(geometry.Height) + " beeldpunten"
+                                       : ReadableScreenText(pc.Cells(), geometry.Columns, geometry.Rows);
+  std::string name = PictureName(adapter_, geometry);
+  if (text == describedText_ && name == describedName_) return;
+  describedText_ = std::move(text);
+  describedName_ = std::move(name);
+  page::DescribeScreen(describedText_.c_str(), describedName_.c_str());
 }
 
 void WebFrontEnd::StopWhenRestarted() const {
@@ -122,6 +138,8 @@ void WebFrontEnd::SetSound(bool on) {
 void WebFrontEnd::AudioStarted(int sampleRate) { sampleRate_ = sampleRate; }
 
 void WebFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
+  // Whether it flashes is the page's: it knows the volume and whether its audio may play.
+  if (event.On) page::RingBell();
   if (!sound_) return;
   if (sampleRate_ == 0 && event.On) sampleRate_ = page::OpenAudio();
   if (sampleRate_ == 0) return;

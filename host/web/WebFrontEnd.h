@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/FrontEnd.h"
@@ -21,7 +22,7 @@ inline constexpr uint8_t kRestartStatus = 254;
 
 class WebFrontEnd final : public FrontEnd, private KeyWait {
 public:
-  WebFrontEnd(MonitorTint tint, bool sound);
+  WebFrontEnd(const pc::AdapterModel& adapter, MonitorTint tint, bool sound);
 
   void KeysArrived(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
@@ -45,6 +46,8 @@ private:
   };
 
   void Present(const pc::EmulatedPc& pc);
+  // The screen's words and its picture's name to the page, when they change.
+  void Describe(const pc::EmulatedPc& pc);
   bool TypePending(pc::EmulatedPc& pc);
   bool TypeArrived(pc::EmulatedPc& pc) override;
   std::optional<Keystroke> RepeatedKeystroke(int key) override;
@@ -53,6 +56,7 @@ private:
   void StopWhenRestarted() const;
   void FeedSound();
 
+  pc::AdapterModel adapter_;
   MonitorTint tint_;
   bool sound_;
   bool restart_ = false;
@@ -61,6 +65,7 @@ private:
   uint64_t shownVersion_ = ~uint64_t{0};
   Picture shown_;
   std::vector<uint8_t> rgba_;
+  std::string describedText_, describedName_;
 
   std::deque<KeyPress> pending_;
   HeldKeys held_;
