@@ -13,7 +13,7 @@ set(machine_interface "platform/Machine\\.h|platform/Types\\.h|platform/PcKeyTab
 # The run layer serves both machines: it sees only itself and the machine interface.
 set(allowed_run "run|${machine_interface}")
 set(machine "pc|run|${machine_interface}")
-set(host_run "host/(FrontEnd|KeyWait|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic)\\.h")
+set(host_run "host/(FrontEnd|KeyWait|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic|VisualBell)\\.h")
 set(allowed_host/files "host/files")
 set(allowed_host/screen "${machine}|host/screen|host/files")
 set(allowed_host/sound "${machine}|host/sound")

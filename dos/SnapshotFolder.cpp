@@ -59,7 +59,7 @@ void SnapshotFolder::FirstSnapshotFile(char (&found)[13]) {
 bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
   const uint16_t length = TextLength(folder);
   if (length == 0 || length > kMostFolder) {
-    problem.Add("map is niet te beschrijven (de naam is leeg of te lang)");
+    problem.Add("in de map kan niet worden geschreven (de naam is leeg of te lang)");
     return false;
   }
   for (uint16_t i = 0; i <= length; ++i) folder_[i] = folder[i];
@@ -75,7 +75,7 @@ bool SnapshotFolder::Open(const char* folder, run::TextOut& problem) {
   Path(kDosSpelling.Log);
   const uint16_t error = log_.CreateNew(path_.Text());
   if (error != 0) {
-    problem.Add("map is niet te beschrijven (");
+    problem.Add("in de map kan niet worden geschreven (");
     AddDosReason(problem, error);
     problem.Add(")");
     return false;

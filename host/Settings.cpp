@@ -188,12 +188,12 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
   if (const std::string* folder = Find(environment, "BEELDORAMA_SNAPSHOTS")) settings.SnapshotFolder = *folder;
   if (const std::string* folder = Find(environment, "BEELDORAMA_FONTS")) settings.FontFolder = *folder;
 
-  if (!ReadChoice(environment, "BEELDORAMA_MONITOR", kMonitors, "onbekende monitor", settings.Monitor, error) ||
+  if (!ReadChoice(environment, "BEELDORAMA_MONITOR", kMonitors, "onbekende schermkleur", settings.Monitor, error) ||
       !ReadChoice(environment, "BEELDORAMA_ASPECT", kAspects, "onbekende beeldverhouding", settings.Shape, error) ||
       !ReadChoice(environment, "BEELDORAMA_SOUND", kSwitches, "onbekende waarde", settings.Sound, error) ||
       !ReadVolume(environment, settings.Volume, error) ||
       !ReadChoice(environment, "BEELDORAMA_FLASH", kFlashes, "onbekende waarde", settings.Flash, error) ||
-      !ReadChoice(environment, "BEELDORAMA_SYMBOLS", kSymbolChoices, "onbekende tekens", settings.Symbols, error))
+      !ReadChoice(environment, "BEELDORAMA_SYMBOLS", kSymbolChoices, "onbekende symbolen", settings.Symbols, error))
     return std::nullopt;
 
   WarnOfIgnoredSwitches(environment, settings.Warnings);

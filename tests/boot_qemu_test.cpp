@@ -169,7 +169,7 @@ const BadSettings kBadSettings[] = {
     {"too_large",    {std::string(5000, ';')},          "beeldorama: BEELD.CFG is te groot (meer dan 4096 bytes)"},
     {"bad_key",      {"BEELDORAMA_KEYS=a Foo"},         "onbekende toets \"Foo\""},
     {"long_folder",  {std::string("BEELDORAMA_SNAPSHOTS=") + std::string(70, 'A')},
-     "map is niet te beschrijven (de naam is leeg of te lang)"},
+     "in de map kan niet worden geschreven (de naam is leeg of te lang)"},
 };
 // clang-format on
 
@@ -250,7 +250,7 @@ TEST(BootWriteProtected, OneLineAndTheFloppyUntouched) {
     };
     const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-protected-") + c.Name), options);
     ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
-    EXPECT_NE(run.Screens.back().find("beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: map is niet te beschrijven (de "
+    EXPECT_NE(run.Screens.back().find("beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: in de map kan niet worden geschreven (de "
                                       "schijf is beveiligd tegen schrijven)"),
               std::string::npos)
         << run.Screens.back();

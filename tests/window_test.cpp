@@ -223,7 +223,7 @@ TEST(WindowSettingsTest, MonitorAspectAndSoundTakeTheirNamesAndRefuseOthers) {
 
   const std::pair<std::string, std::string> refused[] = {
       {"BEELDORAMA_MONITOR=purple",
-       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende monitor; kies uit: white, wit, green, groen, amber"        },
+       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende schermkleur; kies uit: white, wit, green, groen, amber"        },
       {   "BEELDORAMA_ASPECT=16:9",
        "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square, vierkant"             },
       {      "BEELDORAMA_SOUND=ja", "beeldorama: BEELDORAMA_SOUND=ja: onbekende waarde; kies uit: on, aan, off, uit"},

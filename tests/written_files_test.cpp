@@ -137,7 +137,7 @@ TEST(WrittenFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingElseInItIsTou
   };
   const Case cases[] = {
       {           "new",                                                            {}, 0,                                   nullptr},
-      {"new/and/deeper",                                                            {}, 2,              "map is niet te beschrijven"},
+      {"new/and/deeper",                                                            {}, 2,              "in de map kan niet worden geschreven"},
       {        "others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, 0,                                   nullptr},
       {           "log",                                               {"speaker.log"}, 2, "de map heeft al snapshots (speaker.log)"},
       {           "one",                                     {"notes.txt", "007.attr"}, 2,    "de map heeft al snapshots (007.attr)"},

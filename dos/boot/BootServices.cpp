@@ -138,7 +138,7 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   while (length > 1 && (folder[length - 1] == '\\' || folder[length - 1] == '/') && folder[length - 2] != ':')
     folder[--length] = '\0';
   const FileError made = Floppy().MakeFolder(folder);
-  if (made != FileError::None && made != FileError::Exists) FolderFails(machine, "map is niet te beschrijven", made);
+  if (made != FileError::None && made != FileError::Exists) FolderFails(machine, "in de map kan niet worden geschreven", made);
   TextBuffer<96> path;
   FolderPath(path, kStatusFile);
   File status;

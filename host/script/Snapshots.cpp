@@ -63,7 +63,7 @@ std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, 
   std::string reason;
   std::optional<SafeFolder> opened = SafeFolder::Open(folder, true, reason);
   if (!opened) {
-    error = shown + "map is niet te beschrijven (" + reason + ")";
+    error = shown + "in de map kan niet worden geschreven (" + reason + ")";
     return nullptr;
   }
   // Numbering starts at 001: another run's snapshots would be overwritten.
@@ -74,7 +74,7 @@ std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, 
   FileIdentity log;
   const auto nothing = [](std::FILE*) -> std::optional<std::string> { return std::nullopt; };
   if (const std::optional<FileError> failure = opened->WriteNew(kHostSpelling.Log, nothing, &log)) {
-    error = shown + "map is niet te beschrijven (" + ShownValue(failure->Name) + ": " + failure->Reason + ")";
+    error = shown + "in de map kan niet worden geschreven (" + ShownValue(failure->Name) + ": " + failure->Reason + ")";
     return nullptr;
   }
   auto writer = std::unique_ptr<SnapshotWriter>(new SnapshotWriter(std::move(*opened)));

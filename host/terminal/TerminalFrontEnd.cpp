@@ -65,7 +65,7 @@ void RaiseSignalKeys(std::vector<Keystroke>& keys) {
 std::string CannotShow(const FrontEndContext& context, const std::string& why) {
   if (context.Options.FrontEnd) return "beeldorama: BEELDORAMA_FRONTEND=terminal: " + why;
   return "beeldorama: geen terminal om het programma in te tonen (" + why +
-         "); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS voor een run zonder scherm";
+         "); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS om zonder scherm te draaien";
 }
 
 }  // namespace
