@@ -27,17 +27,20 @@ using namespace std::chrono_literals;
 // input and not a hang-up.
 constexpr bool kNotControlling = false;
 
+// The sixels fill the cells they are placed in, centred: with no pixel size from the kernel (the
+// pseudo-terminal has none) by the cell size the terminal gives, 9 x 18 here.
 TEST(TerminalPty, AFourInTheDeviceAttributesGivesSixels) {
   PtyRun run({}, kNotControlling);
-  ASSERT_TRUE(run.WaitFor("\x1b[c"));
-  run.Type("\x1b[?62;4;22c");
+  ASSERT_TRUE(run.WaitFor("\x1b[16t\x1b[c"));
+  run.Type("\x1b[6;18;9t\x1b[?62;4;22c");
   ASSERT_TRUE(run.WaitFor("willekeurige toets"));
   run.Type("x");
   ASSERT_TRUE(run.WaitFor("Omschrijving"));
   run.Type("1");
-  // A sixel picture: DCS, parameters, q.
-  ASSERT_TRUE(run.WaitFor("\x1bP"));
-  ASSERT_TRUE(run.WaitFor("q"));
+  // A sixel picture: DCS, parameters, q, at 77 of the 100 columns and 29 of the 30 rows, from
+  // column 12, in 9 x 18 dots a cell.
+  ASSERT_TRUE(run.WaitFor("\x1b[1;12H\x1bP"));
+  ASSERT_TRUE(run.WaitFor("q\"1;1;693;522"));
   run.Type(" ");
   ASSERT_TRUE(run.WaitFor("Omschrijving"));
   run.Type("\x1b");
