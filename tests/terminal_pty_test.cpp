@@ -108,7 +108,7 @@ TEST(TerminalPty, TheProgressiveKeyboardWhereTheTerminalAnswersForIt) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Ending);
     PtyRun run({}, kNotControlling);
-    ASSERT_TRUE(run.WaitFor("\x1b[?u\x1b[c"));
+    ASSERT_TRUE(run.WaitFor("\x1b[?u\x1b[16t\x1b[c"));
     run.Type(test.Answers);
     ASSERT_TRUE(run.WaitFor("willekeurige toets"));
     run.Type("x");
