@@ -134,7 +134,7 @@ void WarnOfIgnoredSwitches(const EnvironmentLookup& environment, std::vector<std
     const std::string* value = Find(environment, name);
     if (value == nullptr || JudgeSwitch(value->c_str()) != Switch::Unset) continue;
     warnings.push_back("beeldorama: " + std::string(name) + "=" + ShownValue(*value) +
-                       " telt niet: alleen de eerste letter telt, Y of T voor ja, N of F voor nee");
+                       " wordt genegeerd; alleen de eerste letter telt: Y of T voor ja, N of F voor nee");
   }
 }
 

@@ -168,7 +168,7 @@ TEST(SettingsTest, SwitchesWithAnotherFirstLetterAreIgnoredWithAWarning) {
       "BEELDORAMA_FRONTEND=headless BEELDORAMA_KEYS=x HERC=J VGA=1 CGASNOWCHK= BEELDORAMA_MONITOR=groen "
       "BEELDORAMA_SOUND=uit");
   EXPECT_EQ(run.Status, 3);  // the script ran out: the program ran
-  const char* kRule = " telt niet: alleen de eerste letter telt, Y of T voor ja, N of F voor nee\n";
+  const char* kRule = " wordt genegeerd; alleen de eerste letter telt: Y of T voor ja, N of F voor nee\n";
   EXPECT_EQ(run.Errors, std::string("beeldorama: HERC=J") + kRule + "beeldorama: VGA=1" + kRule +
                             "beeldorama: CGASNOWCHK=" + kRule +
                             "beeldorama: BEELDORAMA_KEYS is op; het programma stopt\n");
