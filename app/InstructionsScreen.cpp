@@ -2,7 +2,7 @@
 
 #include "app/Bars.h"
 #include "app/Keys.h"
-#include "app/ProgramFlow.h"
+#include "app/RefusalBeep.h"
 
 namespace beeldorama {
 namespace {

@@ -3,6 +3,7 @@
 #include "app/InstructionsScreen.h"
 #include "app/Keys.h"
 #include "app/MainScreen.h"
+#include "app/RefusalBeep.h"
 #include "app/TitleScreen.h"
 #include "catalogue/RebuildCatalogue.h"
 #include "testscreens/TestScreen.h"
@@ -50,8 +51,6 @@ void MainKeyLoop(ProgramState& state) {
 void SelectionDispatch(ProgramState& state) {
   if (state.Selection >= 0) TestScreen(state.Platform, state.Catalogue, state.Selection);
 }
-
-void RefusalBeep(Platform& platform) { platform.Speaker.SoundTone(200, 1.0); }
 
 void ProgramExit(Platform& platform) {
   platform.Display.SetScreenMode(0);

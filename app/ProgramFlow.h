@@ -10,7 +10,6 @@ namespace beeldorama {
 // Returns, to the start of the main cycle, after SelectionDispatch.
 void MainKeyLoop(ProgramState& state);
 void SelectionDispatch(ProgramState& state);
-void RefusalBeep(Platform& platform);
 [[noreturn]] void ProgramExit(Platform& platform);
 
 }  // namespace beeldorama

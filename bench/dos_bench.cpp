@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/DosBoxRun.h"
+#include "tests/harness/DosBoxRun.h"
 
 namespace beeldorama {
 namespace {

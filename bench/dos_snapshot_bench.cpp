@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/DosBoxRun.h"
+#include "tests/harness/DosBoxRun.h"
 
 namespace beeldorama {
 namespace {

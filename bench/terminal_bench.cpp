@@ -49,7 +49,7 @@ BENCHMARK(BM_TerminalFullyChangedTextScreen)->Unit(benchmark::kMicrosecond);
 // Bands of the sixteen colours crossed by diagonal lines, shifted a little each frame.
 host::Picture GraphicsScreenNumber(int number) {
   host::Picture picture{
-      640, 480, std::vector<uint8_t>(640 * 480), {host::kPcColours.begin(), host::kPcColours.end()}
+      640, 480, std::vector<uint8_t>(640 * 480), {host::kPcColours.begin(), host::kPcColours.end()}, ""
   };
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)

@@ -62,25 +62,18 @@ int RunQuietly(const std::vector<std::string>& command) {
   return status;
 }
 
-// The CPU time of a process and all its threads, ended ones included, in milliseconds.
+// The CPU time of a process's threads, in milliseconds to the nanosecond: the scheduler's own
+// count, where the utime of /proc/PID/stat goes in ticks of 10 ms, as much as a frame takes. A
+// thread that has ended is left out, but a frame makes none (threads below).
 double CpuMilliseconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t afterName = text.rfind(')');
-  if (afterName == std::string::npos) return 0;
-  std::vector<std::string> fields;
-  std::string field;
-  for (size_t at = afterName + 2; at <= text.size(); ++at) {
-    if (at == text.size() || text[at] == ' ') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += text[at];
-    }
+  double nanoseconds = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double onCpu = 0;
+    if (schedstat >> onCpu) nanoseconds += onCpu;
   }
-  // utime and stime, the 14th and 15th fields; fields[0] is the 3rd.
-  if (fields.size() < 13) return 0;
-  return (std::stod(fields[11]) + std::stod(fields[12])) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return nanoseconds / 1e6;
 }
 
 int ThreadCount(pid_t pid) {
@@ -207,8 +200,11 @@ const FrameCost& FloorFrame() {
   return cost;
 }
 
-// Targets: at most 10 ms from the key to the last byte and 10 ms of CPU, and no thread made for a
-// frame (threads stays at the count while waiting).
+// Targets: within 5 times the full redraw from the key to the last byte, at most 1.5 ms of CPU, and
+// no thread made for a frame (threads stays at the count while waiting).
+constexpr double kTimesRedraw = 5;
+constexpr double kMostCpuMilliseconds = 1.5;
+
 void BM_TerminalGraphicsScreenInTmuxAgainstRawRedraw(benchmark::State& state) {
   const FrameCost& floor = FloorFrame();
   const Tmux tmux(
@@ -222,7 +218,16 @@ void BM_TerminalGraphicsScreenInTmuxAgainstRawRedraw(benchmark::State& state) {
   state.counters["threads"] = ours.Threads;
   state.counters["floor_ms"] = floor.Milliseconds;
   state.counters["floor_cpu_ms"] = floor.CpuMilliseconds;
-  state.counters["floor_times"] = floor.Milliseconds > 0 ? ours.Milliseconds / floor.Milliseconds : 0;
+  const double times = floor.Milliseconds > 0 ? ours.Milliseconds / floor.Milliseconds : 0;
+  state.counters["floor_times"] = times;
+  char message[160];
+  if (floor.Milliseconds <= 0 || ours.Bytes <= 0) {
+    state.SkipWithError("no frame came through tmux");
+  } else if (times > kTimesRedraw || ours.CpuMilliseconds > kMostCpuMilliseconds) {
+    std::snprintf(message, sizeof message, "%.2f ms (%.1f times the redraw's %.2f ms) and %.2f ms of CPU: at most %.0f times and %.1f ms",
+                  ours.Milliseconds, times, floor.Milliseconds, ours.CpuMilliseconds, kTimesRedraw, kMostCpuMilliseconds);
+    state.SkipWithError(message);
+  }
 }
 BENCHMARK(BM_TerminalGraphicsScreenInTmuxAgainstRawRedraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,33 +10,18 @@ enable_language(ASM)
 find_program(BEELDORAMA_LD NAMES ld REQUIRED)
 find_program(BEELDORAMA_OBJCOPY NAMES objcopy REQUIRED)
 
-set(dos_generated ${CMAKE_BINARY_DIR}/generated)
-beeldorama_font_header(${dos_generated}/dos/Mda9x14Font.h mda kMda9x14 .font)
+include(${CMAKE_CURRENT_LIST_DIR}/RealMode.cmake)
+beeldorama_font_header(${beeldorama_real_mode_generated}/dos/Mda9x14Font.h mda kMda9x14 .font)
 # One target makes the header, so that BEELD.COM's objects and the boot floppy's do not both write it.
-add_custom_target(dos-font DEPENDS ${dos_generated}/dos/Mda9x14Font.h)
+add_custom_target(dos-font DEPENDS ${beeldorama_real_mode_generated}/dos/Mda9x14Font.h)
 
-file(GLOB dos_sources CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/catalogue/*.cpp
-  ${CMAKE_SOURCE_DIR}/testscreens/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/run/*.cpp ${CMAKE_SOURCE_DIR}/dos/*.cpp ${CMAKE_SOURCE_DIR}/dos/int21/*.cpp)
-add_library(dos-objects OBJECT ${dos_sources} ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/Interrupts.S
-  ${CMAKE_SOURCE_DIR}/dos/Raster.S)
-add_dependencies(dos-objects dos-font)
-target_include_directories(dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${dos_generated})
-# Arguments in registers (every module, the assembly's calls included): less code and quicker calls.
-set(dos_flags -m16 -march=i386 -mregparm=3 -msoft-float -Os -ffreestanding -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
-  -ffunction-sections -fdata-sections)
-target_compile_options(dos-objects PRIVATE ${dos_flags}
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
-  ${BEELDORAMA_WARNINGS}>)
-
-set(dos_elf ${CMAKE_BINARY_DIR}/beeld.elf)
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
-add_custom_command(OUTPUT ${dos_com}
-  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-    -o ${dos_elf} $<TARGET_OBJECTS:dos-objects>
-  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${dos_elf} ${dos_com}
-  DEPENDS dos-objects $<TARGET_OBJECTS:dos-objects> ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-  COMMAND_EXPAND_LISTS
-  COMMENT "Linking BEELD.COM")
+beeldorama_real_mode_objects(dos-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/int21
+  SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S)
+beeldorama_real_mode_link(BINARY ${dos_com} ELF ${CMAKE_BINARY_DIR}/beeld.elf OBJECTS dos-objects COMMENT "Linking BEELD.COM"
+  LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+  DEPENDS ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld)
+# BEELD /? shows the version.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/int21/Start.S PROPERTIES
+  COMPILE_DEFINITIONS BEELDORAMA_VERSION="${PROJECT_VERSION}")
 add_custom_target(dos ALL DEPENDS ${dos_com})

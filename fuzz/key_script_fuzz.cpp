@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "host/script/KeyScript.h"
-#include "run/KeyScript.h"
+#include "run/KeyScriptParser.h"
 
 namespace {
 

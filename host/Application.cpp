@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "host/CommandLine.h"
 #include "host/FrontEnds.h"
 #include "host/Session.h"
 #include "host/screen/FontLoader.h"
@@ -10,11 +11,14 @@
 
 namespace beeldorama::host {
 
-int RunApplication(const EnvironmentLookup& environment) {
+int RunApplication(const EnvironmentLookup& environment, const std::map<std::string, std::string>& optionFor) {
+  const auto report = [&](const std::string& line) {
+    std::fprintf(stderr, "%s\n", NamedAsGiven(line, optionFor).c_str());
+  };
   SettingError settingError;
   const std::optional<Settings> settings = ReadSettings(environment, settingError);
   if (!settings) {
-    std::fprintf(stderr, "%s\n", settingError.Message().c_str());
+    report(settingError.Message());
     return kSetupErrorStatus;
   }
   // Before the front-end takes the screen: a terminal's own screen keeps them for after the run.
@@ -23,7 +27,7 @@ int RunApplication(const EnvironmentLookup& environment) {
   std::string error;
   const std::optional<pc::FontSet> fonts = LoadAdapterFonts(error, settings->FontFolder);
   if (!fonts) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    report(error);
     return kSetupErrorStatus;
   }
 
@@ -31,7 +35,7 @@ int RunApplication(const EnvironmentLookup& environment) {
   if (settings->SnapshotFolder) {
     snapshots = SnapshotWriter::Open(*settings->SnapshotFolder, error);
     if (!snapshots) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      report(error);
       return kSetupErrorStatus;
     }
     snapshots->SetTint(settings->Monitor);
@@ -40,7 +44,7 @@ int RunApplication(const EnvironmentLookup& environment) {
   const FrontEndContext context{*settings, environment, *fonts, snapshots.get()};
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(context, error);
   if (!frontEnd) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    report(error);
     return kSetupErrorStatus;
   }
 
@@ -50,8 +54,26 @@ int RunApplication(const EnvironmentLookup& environment) {
   frontEnd->Start(pc);
   RunResult result = RunProgramOn(pc);
   frontEnd->Finish(pc, result);
-  if (!result.Message.empty()) std::fprintf(stderr, "%s\n", result.Message.c_str());
+  if (!result.Message.empty()) report(result.Message);
   return result.Status;
+}
+
+int RunCommandLine(int argc, char* argv[], const EnvironmentLookup& environment) {
+  if (argc > 1)
+    for (const Subcommand& subcommand : Subcommands())
+      if (std::string_view(argv[1]) == subcommand.Name) return subcommand.Run(argc - 2, argv + 2);
+  std::string error;
+  const std::optional<CommandLine> commandLine = ParseCommandLine(argc, argv, error);
+  if (!commandLine) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kCommandLineErrorStatus;
+  }
+  if (commandLine->Asked != CommandLine::Request::Run) {
+    const std::string text = commandLine->Asked == CommandLine::Request::Help ? HelpText() : VersionText();
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : kSetupErrorStatus;
+  }
+  return RunApplication(WithOptions(environment, *commandLine), commandLine->OptionFor);
 }
 
 }  // namespace beeldorama::host

@@ -1,5 +1,7 @@
-// The front-ends loaded from their modules, which lie in the program's own folder. The folder is
-// the executable's, never one from the environment: no other code can be slipped in.
+// The front-ends loaded from their modules, which lie in the program's own folder in the build tree,
+// and in the installed tree where the install put them, found from the program's folder so that
+// any prefix works. The folder is the executable's, never one from the environment: no other code
+// can be slipped in.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -18,9 +20,20 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/'));
 }
 
+#ifndef BEELDORAMA_MODULE_FOLDER
+#error "BEELDORAMA_MODULE_FOLDER: where the install puts the modules, from the program's folder"
+#endif
+
+std::string ModulePath(const char* module) {
+  const std::string folder = ProgramFolder();
+  const std::string beside = folder + "/" + module;
+  if (access(beside.c_str(), F_OK) == 0) return beside;
+  return folder + "/" BEELDORAMA_MODULE_FOLDER "/" + module;
+}
+
 std::unique_ptr<FrontEnd> OpenFromModule(const char* module, const char* entry, const FrontEndContext& context,
                                          std::string& error) {
-  const std::string path = ProgramFolder() + "/" + module;
+  const std::string path = ModulePath(module);
   // Never closed: the front-end's code runs until the process ends.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   const auto open = handle != nullptr ? reinterpret_cast<OpenFrontEndEntry>(dlsym(handle, entry)) : nullptr;

@@ -6,7 +6,7 @@
 
 #include "host/screen/ShownValue.h"
 #include "platform/DisplayClass.h"
-#include "run/KeyScript.h"
+#include "run/KeyScriptParser.h"
 
 namespace beeldorama::host {
 namespace {
@@ -83,6 +83,19 @@ constexpr Choice<SymbolChoice> kSymbolChoices[] = {
 };
 // clang-format on
 
+// The names in both languages, as an error line lists them.
+template <typename T, size_t N>
+std::string ChoiceNames(const Choice<T> (&choices)[N]) {
+  std::string names;
+  for (const Choice<T>& choice : choices)
+    for (const char* name : {choice.Name, choice.DutchName}) {
+      if (name == nullptr) continue;
+      if (!names.empty()) names += ", ";
+      names += name;
+    }
+  return names;
+}
+
 bool SameWord(const std::string& given, const char* name) {
   if (name == nullptr || given.size() != std::char_traits<char>::length(name)) return false;
   for (size_t i = 0; i < given.size(); ++i)
@@ -97,19 +110,13 @@ bool ReadChoice(const EnvironmentLookup& environment, const char* variable, cons
                 const char* problem, T& value, SettingError& error) {
   const std::string* given = Find(environment, variable);
   if (given == nullptr) return true;
-  std::string names;
   for (const Choice<T>& choice : choices) {
     if (SameWord(*given, choice.Name) || SameWord(*given, choice.DutchName)) {
       value = choice.Value;
       return true;
     }
-    for (const char* name : {choice.Name, choice.DutchName}) {
-      if (name == nullptr) continue;
-      if (!names.empty()) names += ", ";
-      names += name;
-    }
   }
-  error = {variable, *given, problem, names};
+  error = {variable, *given, problem, ChoiceNames(choices)};
   return false;
 }
 
@@ -149,6 +156,19 @@ std::string SettingError::Message() const {
   message += ": " + Problem;
   if (!Choices.empty()) message += "; kies uit: " + Choices;
   return message;
+}
+
+std::string SettingChoices(std::string_view variable) {
+  if (variable == "BEELDORAMA_ADAPTER") return AdapterChoices();
+  if (variable == "BEELDORAMA_FRONTEND") return ChoiceNames(kFrontEnds);
+  if (variable == "BEELDORAMA_MONITOR") return ChoiceNames(kMonitors);
+  if (variable == "BEELDORAMA_ASPECT") return ChoiceNames(kAspects);
+  if (variable == "BEELDORAMA_SOUND") return ChoiceNames(kSwitches);
+  if (variable == "BEELDORAMA_FLASH") return ChoiceNames(kFlashes);
+  if (variable == "BEELDORAMA_SYMBOLS") return ChoiceNames(kSymbolChoices);
+  for (const char* name : kPcVariables)
+    if (variable == name) return kPcSwitchChoices;
+  return "";
 }
 
 std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, SettingError& error) {

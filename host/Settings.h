@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/screen/FontLoader.h"
@@ -53,6 +54,11 @@ struct SettingError {
 
 using EnvironmentLookup = std::map<std::string, std::string>;
 
+// HERC, VGA and CGASNOWCHK count by their first letter: Y or T yes, N or F no, either case.
+inline constexpr const char* kPcSwitchChoices = "Y, N";
+
+// The values a setting takes, as an error line lists them; empty for a free value (a folder, keys).
+std::string SettingChoices(std::string_view variable);
 // Reads the settings; null with error filled in when one is unusable.
 std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, SettingError& error);
 // The variables of this process that ReadSettings looks at.

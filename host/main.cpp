@@ -1,4 +1,6 @@
 // Beeldorama: a display tester on an emulated PC.
 #include "host/Application.h"
 
-int main() { return beeldorama::host::RunApplication(beeldorama::host::ProcessEnvironment()); }
+int main(int argc, char* argv[]) {
+  return beeldorama::host::RunCommandLine(argc, argv, beeldorama::host::ProcessEnvironment());
+}

@@ -1,6 +1,8 @@
 #include "pc/EmulatedPc.h"
 
 #include "pc/BiosGraphicsGlyphs.h"
+#include "platform/FillWalk.h"
+#include "platform/LineWalk.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,6 +19,21 @@ constexpr uint8_t kBlankAttribute = 0x07;
 // The Hercules status bit changes with the retrace; in reads, a frame passes quickly here.
 constexpr uint32_t kStatusReadsPerRetraceHalf = 64;
 constexpr uint8_t kFloatingBus = 0xFF;
+
+// memset for the short runs of a fill or a line, most of them under 16 bytes, without the call.
+void SetBytes(uint8_t* at, uint8_t value, int count) {
+  if (count > 32) {
+    std::memset(at, value, static_cast<size_t>(count));
+    return;
+  }
+  const uint64_t pattern = value * 0x0101010101010101ull;
+  if (count >= 8) {
+    for (int done = 0; done + 8 < count; done += 8) std::memcpy(at + done, &pattern, 8);
+    std::memcpy(at + count - 8, &pattern, 8);
+    return;
+  }
+  for (int i = 0; i < count; ++i) at[i] = value;
+}
 
 Nanoseconds CountsToTime(double counts) { return Nanoseconds(static_cast<int64_t>(counts * 1e9 / kTimerClockHz)); }
 
@@ -188,6 +205,102 @@ void EmulatedPc::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
   }
   for (int x = width & ~7; x < width; ++x)
     if (row[x] == colour) matches[x >> 3] = static_cast<uint8_t>(matches[x >> 3] | (0x80u >> (x & 7)));
+}
+
+bool EmulatedPc::DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
+  if (!geometry_.Graphics) return false;
+  struct Sink {
+    uint8_t* Memory;
+    int Width;
+    uint8_t Stored;
+    void Pixel(int32_t x, int32_t y) { Memory[y * Width + x] = Stored; }
+    void Run(int32_t y, int32_t first, int32_t last) { SetBytes(Memory + y * Width + first, Stored, last - first + 1); }
+  } sink{PixelMemory().data(), geometry_.Width, StoredPixel(colour)};
+  WalkLine(x0, y0, x1, y1, geometry_.Width, geometry_.Height, sink);
+  ++screenVersion_;
+  return true;
+}
+
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+// The first of bytes x..end - 1 that equals value (when equal) or not (when !equal), or end: eight
+// at a time.
+int FindByte(const uint8_t* bytes, int x, int end, uint8_t value, bool equal) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  const uint64_t pattern = value * kEveryByte;
+  for (; x + 8 <= end; x += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + x, sizeof word);
+    const uint64_t differ = word ^ pattern;
+    // The lowest byte that is zero, and no more, is flagged exactly.
+    const uint64_t found = equal ? (differ - kEveryByte) & ~differ & 0x8080808080808080ull : differ;
+    if (found != 0) return x + std::countr_zero(found) / 8;
+  }
+  for (; x < end; ++x)
+    if ((bytes[x] == value) == equal) return x;
+  return end;
+}
+
+}  // namespace
+
+// The display service's fill straight on video memory: the border is what the memory holds, and
+// what this fill painted is stamped with the fill's number in a plane beside it.
+bool EmulatedPc::RunFill(FillRows& fill) {
+  if (!geometry_.Graphics) return false;
+  const int width = geometry_.Width;
+  const size_t pixels = static_cast<size_t>(width) * geometry_.Height;
+  if (fillPainted_.size() < pixels) fillPainted_.assign(pixels, 0);
+  if (++fillStamp_ == 0) {
+    std::fill(fillPainted_.begin(), fillPainted_.end(), 0);
+    fillStamp_ = 1;
+  }
+  struct MemoryRows {
+    uint8_t* Memory;
+    uint8_t* Painted;
+    int Width;
+    uint8_t Border, Stored, Stamp;
+    int16_t NextFree(int16_t y, int16_t x, int16_t last) {
+      const uint8_t* row = Memory + y * Width;
+      int at = x;
+      while (at <= last) {
+        at = FindByte(row, at, last + 1, Border, false);
+        if (at > last || Painted[y * Width + at] != Stamp) break;
+        // A painted run ends at the border.
+        at = FindByte(row, at, Width, Border, true);
+      }
+      return static_cast<int16_t>(at <= last ? at : last + 1);
+    }
+    int16_t FreeLeft(int16_t y, int16_t x) {
+      const uint8_t* row = Memory + y * Width;
+      int at = x;
+      while (at > 0 && row[at - 1] != Border) --at;
+      return static_cast<int16_t>(at);
+    }
+    int16_t FreeRight(int16_t y, int16_t x) {
+      return static_cast<int16_t>(FindByte(Memory + y * Width, x, Width, Border, true) - 1);
+    }
+    void Paint(int16_t y, int16_t left, int16_t right) {
+      SetBytes(Memory + y * Width + left, Stored, right - left + 1);
+      SetBytes(Painted + y * Width + left, Stamp, right - left + 1);
+    }
+  } rows{PixelMemory().data(), fillPainted_.data(), width, fill.Border, StoredPixel(fill.Fill), fillStamp_};
+  // The runs the display service painted before it handed the fill over.
+  for (int16_t run = 0; run < fill.Pending; ++run) {
+    const int16_t* kept = fill.Runs + 3 * run;
+    SetBytes(rows.Painted + kept[0] * width + kept[1], fillStamp_, kept[2] - kept[1] + 1);
+  }
+  // Those runs were found from nothing the walk knows of.
+  fillParents_.resize(static_cast<size_t>(3 * fill.Capacity));
+  for (int16_t run = 0; run < fill.Pending; ++run) {
+    fillParents_[3 * run] = -1;
+    fillParents_[3 * run + 1] = 1;
+    fillParents_[3 * run + 2] = 0;
+  }
+  fill::WalkFill(fill, rows, static_cast<int16_t>(geometry_.Height), fillParents_.data());
+  ++screenVersion_;
+  return true;
 }
 
 uint8_t EmulatedPc::InPort(Port port) {

@@ -72,9 +72,9 @@ public:
   uint8_t ReadPixel(uint16_t x, uint16_t y) override;
   void FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) override;
   void MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) override;
-  // The display service draws it through the pixel calls, which cost nothing here.
-  bool DrawPixelLine(int16_t, int16_t, int16_t, int16_t, uint8_t) override { return false; }
-  bool RunFill(FillRows&) override { return false; }
+  // Straight into video memory: a call a pixel or a run is most of the work here.
+  bool DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) override;
+  bool RunFill(FillRows& fill) override;
   uint8_t InPort(Port port) override;
   void OutPort(Port port, uint8_t value) override;
   bool KeystrokeWaiting() override;
@@ -140,6 +140,10 @@ private:
   uint8_t cursorRow_ = 0;
   uint8_t cursorColumn_ = 0;
   uint64_t screenVersion_ = 0;
+  // What each fill has painted: a pixel holds the number of the fill that painted it last.
+  std::vector<uint8_t> fillPainted_;
+  uint8_t fillStamp_ = 0;
+  std::vector<int16_t> fillParents_;  // the run each pending run was found from
 
   Keyboard keyboard_;
 

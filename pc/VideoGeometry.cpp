@@ -3,8 +3,7 @@
 namespace beeldorama::pc {
 
 std::optional<VideoGeometry> FindGeometry(PcVideoMode mode) {
-  for (const VideoGeometry& geometry : kVideoGeometries)
-    if (geometry.Mode == mode) return geometry;
+  if (const BiosMode* row = FindBiosMode(mode)) return *row;
   return std::nullopt;
 }
 

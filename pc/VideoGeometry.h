@@ -1,47 +1,16 @@
-// What each PC video mode shows: a text grid or a pixel grid, and how many values a pixel holds.
+// What each PC video mode shows on the emulated PC: the BIOS modes' own table, as it is.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "platform/Machine.h"
+#include "platform/BiosModes.h"
 
 namespace beeldorama::pc {
 
-struct VideoGeometry {
-  PcVideoMode Mode;
-  bool Graphics;
-  uint16_t Width;  // pixels, graphics modes only
-  uint16_t Height;
-  uint8_t Columns;  // text grid
-  uint8_t Rows;
-  uint8_t CellHeight;  // graphics modes: the character height the BIOS draws with
-  uint8_t MaxPixel;    // highest value a pixel stores (on a 256 KB card)
-};
+using VideoGeometry = BiosMode;
 
-// clang-format off
-inline constexpr VideoGeometry kVideoGeometries[] = {
-    // Mode                         Graphics  Width  Height  Columns  Rows  CellHeight  MaxPixel
-    {PcVideoMode::Text40,           false,        0,      0,      40,   25,          0,        0},
-    {PcVideoMode::Text40Colour,     false,        0,      0,      40,   25,          0,        0},
-    {PcVideoMode::Text80,           false,        0,      0,      80,   25,          0,        0},
-    {PcVideoMode::Text80Colour,     false,        0,      0,      80,   25,          0,        0},
-    {PcVideoMode::Cga320,           true,       320,    200,      40,   25,          8,        3},
-    {PcVideoMode::Cga320Grey,       true,       320,    200,      40,   25,          8,        3},
-    {PcVideoMode::Cga640,           true,       640,    200,      80,   25,          8,        1},
-    {PcVideoMode::Mono80,           false,        0,      0,      80,   25,          0,        0},
-    {PcVideoMode::Ega320,           true,       320,    200,      40,   25,          8,       15},
-    {PcVideoMode::Ega640x200,       true,       640,    200,      80,   25,          8,       15},
-    {PcVideoMode::EgaMono640x350,   true,       640,    350,      80,   25,         14,        3},
-    {PcVideoMode::Ega640x350,       true,       640,    350,      80,   25,         14,       15},
-    {PcVideoMode::Vga640x480Mono,   true,       640,    480,      80,   30,         16,        1},
-    {PcVideoMode::Vga640x480,       true,       640,    480,      80,   30,         16,       15},
-    {PcVideoMode::Mcga320x200x256,  true,       320,    200,      40,   25,          8,      255},
-};
-// clang-format on
-
-// The Hercules graphics page: 720 x 348, nine-dot characters of 14 lines drawn by software.
-inline constexpr VideoGeometry kHerculesGraphics{PcVideoMode::Mono80, true, 720, 348, 80, 25, 14, 1};
+inline constexpr VideoGeometry kHerculesGraphics = kHerculesGraphicsPage;
 
 std::optional<VideoGeometry> FindGeometry(PcVideoMode mode);
 

@@ -71,7 +71,6 @@ private:
   void PlotLine(PixelPoint from, PixelPoint to, uint8_t colour);
   void PlotFill(PixelPoint seed, uint8_t fill, uint8_t border);
   uint8_t* BlockedRow(int16_t y, uint8_t border);
-  void PaintRun(int16_t y, uint8_t* row, int16_t left, int16_t right, uint8_t fill);
 
   Machine& machine_;
   FailureReporter& failures_;

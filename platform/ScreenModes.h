@@ -1,6 +1,7 @@
 // The program's screen modes: what each shows and on which displays a switch to it is accepted.
 #pragma once
 
+#include "platform/BiosModes.h"
 #include "platform/DisplayClass.h"
 #include "platform/Machine.h"
 #include "platform/Types.h"
@@ -19,6 +20,13 @@ struct ScreenMode {
   uint16_t AcceptedOn;  // ClassBit of every display that accepts the switch
 };
 
+// A mode shows the grids of the BIOS mode it sets (mode 3 those of the Hercules page); the
+// program adds its number, colours and displays.
+constexpr ScreenMode OnBiosMode(int16_t number, const BiosMode& shown, uint8_t colourMask, uint16_t acceptedOn) {
+  return {number,     shown.Graphics, shown.Width, shown.Height, shown.Columns,
+          shown.Rows, colourMask,     shown.Mode,  acceptedOn};
+}
+
 inline constexpr uint16_t kColourGraphics = ClassBit(DisplayClass::Cga) | ClassBit(DisplayClass::Mcga) |
                                             ClassBit(DisplayClass::Ega) | ClassBit(DisplayClass::Vga);
 inline constexpr uint16_t kEgaColour = ClassBit(DisplayClass::Ega) | ClassBit(DisplayClass::Vga);
@@ -30,17 +38,17 @@ inline constexpr uint16_t kAllDisplays = 0xFF;
 // Modes 2 and 3 also follow the Hercules rule in DisplayService.
 // clang-format off
 inline constexpr ScreenMode kScreenModes[] = {
-    // Number  Graphics  Width  Height  Columns  Rows  ColourMask  PcMode                       AcceptedOn
-    {       0, false,        0,      0,      80,   25,         15, PcVideoMode::Text80,         kAllDisplays},
-    {       1, true,       320,    200,      40,   25,          3, PcVideoMode::Cga320Grey,     kColourGraphics},
-    {       2, true,       640,    200,      80,   25,          1, PcVideoMode::Cga640,         kColourGraphics},
-    {       3, true,       720,    348,      80,   25,          1, PcVideoMode::Mono80,         0},
-    {       7, true,       320,    200,      40,   25,         15, PcVideoMode::Ega320,         kEgaColour},
-    {       8, true,       640,    200,      80,   25,         15, PcVideoMode::Ega640x200,     kEgaColour},
-    {       9, true,       640,    350,      80,   25,         15, PcVideoMode::Ega640x350,     kEgaColour},
-    {      10, true,       640,    350,      80,   25,         15, PcVideoMode::EgaMono640x350, kEgaMono},
-    {      11, true,       640,    480,      80,   30,          1, PcVideoMode::Vga640x480Mono, kVgaOrMcga},
-    {      12, true,       640,    480,      80,   30,         15, PcVideoMode::Vga640x480,     kVgaOnly},
+    //        Number  shown                                           ColourMask  AcceptedOn
+    OnBiosMode(    0, *FindBiosMode(PcVideoMode::Text80),                     15, kAllDisplays),
+    OnBiosMode(    1, *FindBiosMode(PcVideoMode::Cga320Grey),                  3, kColourGraphics),
+    OnBiosMode(    2, *FindBiosMode(PcVideoMode::Cga640),                      1, kColourGraphics),
+    OnBiosMode(    3, kHerculesGraphicsPage,                                   1, 0),
+    OnBiosMode(    7, *FindBiosMode(PcVideoMode::Ega320),                     15, kEgaColour),
+    OnBiosMode(    8, *FindBiosMode(PcVideoMode::Ega640x200),                 15, kEgaColour),
+    OnBiosMode(    9, *FindBiosMode(PcVideoMode::Ega640x350),                 15, kEgaColour),
+    OnBiosMode(   10, *FindBiosMode(PcVideoMode::EgaMono640x350),             15, kEgaMono),
+    OnBiosMode(   11, *FindBiosMode(PcVideoMode::Vga640x480Mono),              1, kVgaOrMcga),
+    OnBiosMode(   12, *FindBiosMode(PcVideoMode::Vga640x480),                 15, kVgaOnly),
 };
 // clang-format on
 

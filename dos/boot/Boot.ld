@@ -2,7 +2,7 @@
    into (1000h); read-only data, data, BSS, the interrupt handlers' stack and the program's stack
    in a segment of their own, as in BEELD.COM. BootStart.S copies the data to segment 3000h: a
    64 KB page of its own, so no buffer there crosses a page of the floppy's DMA; the snapshots'
-   scratch segment (dos/Scratch.h) is the 64 KB page after it, 4000h. */
+   scratch segment (dos/runtime/Scratch.h) is the 64 KB page after it, 4000h. */
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 

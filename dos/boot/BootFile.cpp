@@ -1,6 +1,6 @@
-// dos/DosFile.h on the boot floppy: the snapshots' file calls go straight to its file system.
-#include "dos/DosFile.h"
+// dos/session/DosFile.h on the boot floppy: the snapshots' file calls go straight to its file system.
 #include "dos/boot/BootFloppy.h"
+#include "dos/session/DosFile.h"
 
 namespace beeldorama::dos {
 namespace {

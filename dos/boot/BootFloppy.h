@@ -3,8 +3,8 @@
 // there is no DOS to return to.
 #pragma once
 
-#include "dos/DosMachine.h"
 #include "dos/boot/Fat12.h"
+#include "dos/machine/DosMachine.h"
 
 namespace beeldorama::boot {
 

@@ -1,7 +1,7 @@
 // The program booted from its floppy: the same program and PC machine as BEELD.COM, with the
 // floppy's services instead of DOS's. BootStart.S calls BootMain once the segments are set up.
-#include "dos/ProgramRun.h"
 #include "dos/boot/BootFloppy.h"
+#include "dos/session/ProgramRun.h"
 
 extern "C" [[noreturn]] void BootMain() {
   using namespace beeldorama;

@@ -3,7 +3,8 @@
    and starts it there with the BIOS's drive number in DL. Everything up to the processor check
    is 8086 code, so an 8086 or 286 shows a line instead of running into a 386 instruction; a
    PC that cannot read the floppy shows one too. Either way a key restarts the PC. */
-#include "../StartUp.inc"
+#include "../runtime/StartUp.inc"
+#include "dos/machine/Hardware.h"
         .code16
         .section .text
         .globl  _start
@@ -33,13 +34,7 @@ fileSystem:         .ascii "FAT12   "
 
         .set    kProgramSegment, 0x1000
         .set    kReadTries, 3
-        .set    kDiskRead, 0x02
-        .set    kDiskReset, 0x00
-        .set    kWarmBootFlag, 0x472
-        .set    kWarmBoot, 0x1234
-        .set    kKeyboardStatus, 0x64
-        .set    kKeyboardInputFull, 0x02
-        .set    kKeyboardPulseReset, 0xFE
+        .set    kBootSectorAddress, 0x7C00
 
         .globl  main
 main:
@@ -48,7 +43,7 @@ main:
         movw    %ax, %ds
         movw    %ax, %es
         movw    %ax, %ss
-        movw    $0x7C00, %sp
+        movw    $kBootSectorAddress, %sp
         sti
         cld
         ljmp    $0, $normalised         /* some BIOSes start the sector at 07C0h:0000h */
@@ -101,11 +96,11 @@ tryRead:
         movw    %bp, %ax
         movb    $kDiskRead, %ah
         xorw    %bx, %bx
-        int     $0x13
+        int     $kDiskInterrupt
         popw    %bx
         jnc     readDone
         movb    $kDiskReset, %ah        /* the BIOS's way after an error: reset, then again */
-        int     $0x13
+        int     $kDiskInterrupt
         decb    %bl
         jnz     tryRead
         movw    $readErrorMessage, %si
@@ -129,22 +124,22 @@ no386:  movw    $no386Message, %si
 fail:   lodsb
         testb   %al, %al
         jz      waitKey
-        movb    $0x0E, %ah
-        movw    $0x0007, %bx
-        int     $0x10
+        movb    $kTeletype, %ah
+        movw    $kTeletypeGreyOnPage0, %bx
+        int     $kVideoInterrupt
         jmp     fail
 waitKey:
-        xorb    %ah, %ah
-        int     $0x16
+        xorb    %ah, %ah                /* kKeyboardRead, 0 */
+        int     $kKeyboardInterrupt
         /* A warm start, without the memory test: the keyboard controller pulses the reset
            line; should it not, the BIOS's start address. */
-        movw    $kWarmBoot, kWarmBootFlag
-3:      inb     $kKeyboardStatus, %al
+        movw    $kWarmBoot, kBiosDataSegment * 16 + kBiosWarmBootFlag
+3:      inb     $kKeyboardControllerStatus, %al
         testb   $kKeyboardInputFull, %al
         jnz     3b
         movb    $kKeyboardPulseReset, %al
-        outb    %al, $kKeyboardStatus
-        ljmp    $0xFFFF, $0
+        outb    %al, $kKeyboardControllerCommand
+        ljmp    $kResetSegment, $0
 
 messages:
 no386Message:

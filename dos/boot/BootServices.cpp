@@ -1,12 +1,14 @@
-#include "dos/Bios.h"
-#include "dos/DosFile.h"
-#include "dos/RunSettings.h"
-#include "dos/Services.h"
-#include "dos/SnapshotFolder.h"
-#include "dos/TextLength.h"
 #include "dos/boot/BootFloppy.h"
 #include "dos/boot/BootSettings.h"
 #include "dos/boot/FloppyDisk.h"
+#include "dos/machine/Bios.h"
+#include "dos/machine/Hardware.h"
+#include "dos/machine/Services.h"
+#include "dos/runtime/TextLength.h"
+#include "dos/session/DosFile.h"
+#include "dos/session/RunSettings.h"
+#include "dos/session/SnapshotFolder.h"
+#include "run/FileTexts.h"
 #include "run/TextBuffer.h"
 
 extern "C" uint8_t bootDrive;  // BootStart.S: the BIOS's number of the floppy it booted from
@@ -14,6 +16,7 @@ extern "C" uint8_t bootDrive;  // BootStart.S: the BIOS's number of the floppy i
 namespace beeldorama::boot {
 namespace {
 
+using dos::kTeletype;
 using dos::Registers;
 using run::TextBuffer;
 
@@ -21,16 +24,14 @@ constexpr const char* kSettingsFile = "BEELD.CFG";
 constexpr const char* kStatusFile = "STATUS.TXT";
 constexpr uint16_t kMostFolder = dos::SnapshotFolder::kMostFolder;
 constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
+// A CD cannot be written: nothing the run made is kept, whatever BEELD.CFG asked for.
+constexpr const char* kCdRestartLine = "Er is niets opgeslagen (een cd). Bij de volgende toets start de pc opnieuw.";
 
-// BIOS calls and places of the ending.
-constexpr uint8_t kTeletype = 0x0E;
-constexpr uint8_t kGetVideoMode = 0x0F;
-constexpr uint8_t kReadKey = 0x00;
-constexpr uint16_t kWarmBootFlag = 0x72;  // in the BIOS data area
-constexpr uint16_t kWarmBoot = 0x1234;
-constexpr uint16_t kKeyboardStatus = 0x64;
-constexpr uint8_t kKeyboardInputFull = 0x02;
-constexpr uint8_t kKeyboardPulseReset = 0xFE;
+// El Torito's query of a CD's floppy emulation (INT 13h AX=4B01h): its packet says the size and the
+// kind of medium emulated; a BIOS without it, or a real floppy, answers with the carry set.
+constexpr uint16_t kEmulationStatus = 0x4B01;
+constexpr uint8_t kEmulationPacketSize = 0x13;
+constexpr uint8_t kEmulatedMediumMask = 0x0F;  // 1 to 3: a 1.2 MB, 1.44 MB or 2.88 MB floppy
 
 struct ErrorText {
   FileError Error;
@@ -41,17 +42,17 @@ struct ErrorText {
 // clang-format off
 // What the floppy's errors are called in DOS's codes and in words.
 constexpr ErrorText kErrorTexts[] = {
-    {FileError::NotFound,       2,                          "het bestand bestaat niet"},
-    {FileError::PathNotFound,   dos::kDosPathNotFound,      "de map bestaat niet"},
-    {FileError::Exists,         dos::kDosFileExists,        "er staat al een bestand met die naam"},
-    {FileError::DiskFull,       dos::kDiskFull,             "de schijf is vol"},
-    {FileError::FolderFull,     dos::kDosAccessDenied,      "de hoofdmap is vol"},
-    {FileError::BadName,        dos::kDosPathNotFound,      "de naam past niet in 8.3"},
-    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  "te veel open bestanden"},
-    {FileError::WriteProtected, dos::kDosWriteProtected,    "de schijf is beveiligd tegen schrijven"},
-    {FileError::NotReady,       dos::kDosDriveNotReady,     "het station is niet klaar"},
-    {FileError::DiskFault,      0x1F,                       "de schijf geeft een fout"},
-    {FileError::NotFat12,       0x1F,                       "geen FAT12-diskette"},
+    {FileError::NotFound,       2,                          run::kReasonFileMissing},
+    {FileError::PathNotFound,   dos::kDosPathNotFound,      run::kReasonFolderMissing},
+    {FileError::Exists,         dos::kDosFileExists,        run::kReasonNameTaken},
+    {FileError::DiskFull,       dos::kDiskFull,             run::kReasonDiskFull},
+    {FileError::FolderFull,     dos::kDosAccessDenied,      run::kReasonRootFolderFull},
+    {FileError::BadName,        dos::kDosPathNotFound,      run::kReasonNameNot83},
+    {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  run::kReasonTooManyOpen},
+    {FileError::WriteProtected, dos::kDosWriteProtected,    run::kReasonWriteProtected},
+    {FileError::NotReady,       dos::kDosDriveNotReady,     run::kReasonNotReady},
+    {FileError::DiskFault,      0x1F,                       run::kReasonDiskFault},
+    {FileError::NotFat12,       0x1F,                       run::kReasonNotFat12},
 };
 // clang-format on
 
@@ -76,7 +77,7 @@ void Print(const char* text) {
   for (; *text != '\0'; ++text) {
     Registers r;
     r.Ax = static_cast<uint16_t>(kTeletype << 8 | static_cast<uint8_t>(*text));
-    r.Bx = 0x0007;
+    r.Bx = dos::kTeletypeGreyOnPage0;
     dos::Interrupt0x10(r);
   }
 }
@@ -92,7 +93,7 @@ void FolderPath(TextBuffer<N>& path, const char* name) {
 
 [[noreturn]] void FolderFails(dos::DosMachine& machine, const char* problem, FileError error) {
   TextBuffer<200> message;
-  message.Add("beeldorama: BEELDORAMA_SNAPSHOTS=").Add(snapshotFolder).Add(": ").Add(problem);
+  message.Add(run::kSnapshotFolderSetting).Add(snapshotFolder).Add(": ").Add(problem);
   if (error != FileError::None) {
     message.Add(" (");
     AddReason(message, error);
@@ -138,13 +139,14 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   while (length > 1 && (folder[length - 1] == '\\' || folder[length - 1] == '/') && folder[length - 2] != ':')
     folder[--length] = '\0';
   const FileError made = Floppy().MakeFolder(folder);
-  if (made != FileError::None && made != FileError::Exists) FolderFails(machine, "in de map kan niet worden geschreven", made);
+  if (made != FileError::None && made != FileError::Exists) FolderFails(machine, run::kFolderUnwritable, made);
   TextBuffer<96> path;
   FolderPath(path, kStatusFile);
   File status;
   if (Floppy().OpenExisting(path.Text(), status) == FileError::None) {
     Floppy().Close(status);
-    FolderFails(machine, "de map heeft al snapshots (STATUS.TXT); kies een lege of nieuwe map", FileError::None);
+    TextBuffer<96> inUse;
+    FolderFails(machine, run::AddFolderInUse(inUse, kStatusFile).Text(), FileError::None);
   }
   haveSnapshotFolder = true;
 }
@@ -166,12 +168,23 @@ void WriteStatus(uint8_t status, const char* message) {
 // it not, the BIOS's start address.
 [[noreturn]] void Restart() {
   dos::SetFarSegment(dos::kBiosDataSegment);
-  dos::SetFarWord(kWarmBootFlag, kWarmBoot);
-  while ((dos::InByte(kKeyboardStatus) & kKeyboardInputFull) != 0) {
+  dos::SetFarWord(dos::kBiosWarmBootFlag, dos::kWarmBoot);
+  while ((dos::InByte(dos::kKeyboardControllerStatus) & dos::kKeyboardInputFull) != 0) {
   }
-  dos::OutByte(kKeyboardStatus, kKeyboardPulseReset);
-  asm volatile("ljmpw $0xFFFF, $0");
+  dos::OutByte(dos::kKeyboardControllerCommand, dos::kKeyboardPulseReset);
+  asm volatile("ljmpw %0, $0" : : "i"(dos::kResetSegment));
   __builtin_unreachable();
+}
+
+bool BootedFromCd() {
+  static uint8_t packet[kEmulationPacketSize];
+  packet[0] = 0;
+  Registers r;
+  r.Ax = kEmulationStatus;
+  r.Dx = bootDrive;
+  r.Si = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(packet));
+  dos::Interrupt0x13(r);
+  return !r.Carry && packet[0] == kEmulationPacketSize && (packet[1] & kEmulatedMediumMask) != 0;
 }
 
 }  // namespace
@@ -220,9 +233,9 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
 // key script (with its status beside the snapshots), else at a key.
 void EndRun(uint8_t status, const char* message) {
   Registers mode;
-  mode.Ax = boot::kGetVideoMode << 8;
+  mode.Ax = FunctionAx(VideoFunction::CurrentMode);
   Interrupt0x10(mode);
-  mode.Ax &= 0x7F;
+  mode.Ax &= kVideoModeMask;  // AH 0: set that mode again
   Interrupt0x10(mode);
   if (message != nullptr && *message != '\0') {
     boot::Print(message);
@@ -234,9 +247,9 @@ void EndRun(uint8_t status, const char* message) {
     boot::Restart();
   }
   boot::Floppy().FlushAll();
-  boot::Print(boot::kRestartLine);
+  boot::Print(boot::BootedFromCd() ? boot::kCdRestartLine : boot::kRestartLine);
   Registers key;
-  key.Ax = boot::kReadKey << 8;
+  key.Ax = FunctionAx(KeyboardFunction::Read);
   Interrupt0x16(key);
   boot::Restart();
 }

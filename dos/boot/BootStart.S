@@ -2,10 +2,10 @@
    and passes the BIOS's drive number in DL; it has checked for a 386. The code stays in this
    segment; read-only data, data, BSS and the stack go to a segment of their own
    (DS = SS = ES), as under DOS, at the start of a 64 KB page (see Boot.ld). */
-#include "../StartUp.inc"
+#include "../runtime/StartUp.inc"
         .code16
         .set    kDataSegment, 0x3000
-        /* The snapshots' tables (dos/Scratch.h) in the 64 KB after the data's. */
+        /* The snapshots' tables (dos/runtime/Scratch.h) in the 64 KB after the data's. */
         .set    kScratchSegment, 0x4000
         .section .start, "ax"
         .globl  _start

@@ -1,15 +1,16 @@
 #include "dos/boot/FloppyDisk.h"
 
-#include "dos/Bios.h"
+#include "dos/machine/Bios.h"
+#include "dos/machine/Hardware.h"
 
 namespace beeldorama::boot {
 namespace {
 
+using dos::kDiskRead;
+using dos::kDiskReset;
 using dos::Registers;
 
 // INT 13h, the disk services.
-constexpr uint8_t kDiskReset = 0x00;
-constexpr uint8_t kDiskRead = 0x02;
 constexpr uint8_t kDiskWrite = 0x03;
 // Their status in AH.
 constexpr uint8_t kStatusWriteProtected = 0x03;

@@ -8,7 +8,7 @@ ENTRY(_start)
 
 STACK_SIZE = 0x1800;
 INTERRUPT_STACK_SIZE = 0x400;
-_scratch_paragraphs = 0x31C;  /* dos/Scratch.h */
+_scratch_paragraphs = 0x31C;  /* dos/runtime/Scratch.h */
 
 SECTIONS
 {

@@ -3,7 +3,8 @@
 
 #include <stdint.h>
 
-#include "dos/Bios.h"
+#include "dos/int21/DosFunctions.h"
+#include "dos/machine/Bios.h"
 
 namespace beeldorama::dos {
 
@@ -14,7 +15,7 @@ enum class DosFunction : uint8_t {
   DeleteFile = 0x41,
   MoveFilePointer = 0x42,
   DuplicateHandle = 0x45,
-  Exit = 0x4C,
+  Exit = kDosExit,
   FindFirst = 0x4E,
   FindNext = 0x4F,
   RenameFile = 0x56,

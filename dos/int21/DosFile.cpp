@@ -1,7 +1,7 @@
-#include "dos/DosFile.h"
+#include "dos/session/DosFile.h"
 
-#include "dos/TextLength.h"
 #include "dos/int21/DosCall.h"
+#include "dos/runtime/TextLength.h"
 
 namespace beeldorama::dos {
 namespace {

@@ -1,8 +1,8 @@
 // The machine's services under DOS: the environment in the program's PSP, and INT 21h's end.
-#include "dos/Bios.h"
-#include "dos/DosFile.h"
-#include "dos/Services.h"
 #include "dos/int21/DosCall.h"
+#include "dos/machine/Bios.h"
+#include "dos/machine/Services.h"
+#include "dos/session/DosFile.h"
 
 extern "C" uint16_t pspSegment;
 

@@ -1,5 +1,5 @@
 // BEELD.COM: the program on the PC it runs on. Start.S calls DosMain once the segments are set up.
-#include "dos/ProgramRun.h"
+#include "dos/session/ProgramRun.h"
 
 extern "C" [[noreturn]] void DosMain() {
   using namespace beeldorama;

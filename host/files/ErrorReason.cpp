@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "run/FileTexts.h"
+
 namespace beeldorama::host {
 namespace {
 
@@ -13,14 +15,14 @@ struct Reason {
 // clang-format off
 // errno value        what the error line says
 constexpr Reason kReasons[] = {
-    {ENOSPC,          "de schijf is vol"},
-    {EDQUOT,          "de schijf is vol"},
-    {EROFS,           "de schijf is beveiligd tegen schrijven"},
-    {EACCES,          "geen toegang"},
-    {EPERM,           "geen toegang"},
-    {ENOENT,          "de map bestaat niet"},
-    {EMFILE,          "te veel open bestanden"},
-    {ENFILE,          "te veel open bestanden"},
+    {ENOSPC,          run::kReasonDiskFull},
+    {EDQUOT,          run::kReasonDiskFull},
+    {EROFS,           run::kReasonWriteProtected},
+    {EACCES,          run::kReasonNoAccess},
+    {EPERM,           run::kReasonNoAccess},
+    {ENOENT,          run::kReasonFolderMissing},
+    {EMFILE,          run::kReasonTooManyOpen},
+    {ENFILE,          run::kReasonTooManyOpen},
     // The others a user may meet here, which BEELD.COM never does: Dutch too, no English inside
     // a Dutch line.
     {ENOTTY,          "geen terminal"},
@@ -29,7 +31,7 @@ constexpr Reason kReasons[] = {
     {EIO,             "fout bij lezen of schrijven"},
     {ENOTDIR,         "een deel van het pad is geen map"},
     {EISDIR,          "het is een map"},
-    {EEXIST,          "het bestaat al"},
+    {EEXIST,          run::kReasonNameTaken},
     {ELOOP,           "te veel links achter elkaar"},
     {ENAMETOOLONG,    "de naam is te lang"},
     {ENOMEM,          "te weinig geheugen"},

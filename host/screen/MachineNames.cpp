@@ -43,13 +43,4 @@ std::string MachineTitle(const pc::AdapterModel& adapter, MonitorTint tint) {
   return "Beeldorama \u2013 " + label + ", " + (adapter.Mono ? MonitorLabel(tint) : "kleurenscherm");
 }
 
-std::string PictureName(const pc::AdapterModel& adapter, const pc::VideoGeometry& screen) {
-  std::string name = "beeldorama-" + std::string(adapter.Name) + "-";
-  if (screen.Graphics)
-    name += std::to_string(screen.Width) + "x" + std::to_string(screen.Height);
-  else
-    name += "tekst-" + std::to_string(screen.Columns) + "x" + std::to_string(screen.Rows);
-  return name;
-}
-
 }  // namespace beeldorama::host

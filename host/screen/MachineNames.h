@@ -6,13 +6,10 @@
 
 #include "host/screen/MonitorPalette.h"
 #include "pc/Adapters.h"
-#include "pc/VideoGeometry.h"
 
 namespace beeldorama::host {
 
 // The adapter as its users know it and the monitor on it: the phosphor of a mono one.
 std::string MachineTitle(const pc::AdapterModel& adapter, MonitorTint tint);
-// beeldorama-<adapter>-tekst-80x25 or beeldorama-<adapter>-640x480, without an extension.
-std::string PictureName(const pc::AdapterModel& adapter, const pc::VideoGeometry& screen);
 
 }  // namespace beeldorama::host

@@ -141,13 +141,17 @@ Picture MakePicture(const pc::EmulatedPc& pc, MonitorTint tint) {
   Picture picture;
   picture.Palette = ScreenPalette(pc, tint);
   const pc::VideoGeometry& geometry = pc.Geometry();
+  const pc::AdapterModel& adapter = pc.Adapter();
+  picture.Name = std::string(adapter.Name) + "-";
   if (geometry.Graphics) {
+    picture.Name += std::to_string(geometry.Width) + "x" + std::to_string(geometry.Height) + "x" +
+                    std::to_string(geometry.MaxPixel + 1);
     picture.Width = geometry.Width;
     picture.Height = geometry.Height;
     picture.Pixels = pc.Pixels();
     return picture;
   }
-  const pc::AdapterModel& adapter = pc.Adapter();
+  picture.Name += "tekst";
   const TextLayout layout{pc.Fonts() != nullptr ? &pc.Fonts()->Get(adapter.TextFont) : nullptr, adapter.TextCellWidth,
                           adapter.TextCellHeight, geometry.Columns == 40 ? 2 : 1};
   picture.Width = geometry.Columns * layout.CellWidth * layout.DotWidth;

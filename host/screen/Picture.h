@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/screen/MonitorPalette.h"
@@ -20,6 +21,9 @@ struct Picture {
   std::vector<uint8_t> Pixels;
   // The colour a real monitor shows for each value.
   std::vector<Rgb> Palette;
+  // What it shows, for the name of a file a person saves: the adapter and the screen
+  // ("vga-tekst", "vga-640x480x16", "hercules-720x348x2").
+  std::string Name;
 
   uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
 };

@@ -1,6 +1,6 @@
 #include "host/script/KeyScript.h"
 
-#include "run/KeyScript.h"
+#include "run/KeyScriptParser.h"
 
 namespace beeldorama::host {
 namespace {

@@ -8,6 +8,7 @@
 #include "host/screen/Picture.h"
 #include "host/screen/Png.h"
 #include "host/screen/ShownValue.h"
+#include "run/FileTexts.h"
 #include "run/SnapshotFiles.h"
 #include "run/SnapshotInfo.h"
 #include "run/ToneLine.h"
@@ -16,6 +17,15 @@ namespace beeldorama::host {
 namespace {
 
 using run::kHostSpelling;
+
+// run/'s texts put together in a string, which has room for any path.
+struct StringText {
+  std::string Text;
+  StringText& Add(std::string_view piece) {
+    Text += piece;
+    return *this;
+  }
+};
 
 std::string Numbered(int number, run::SnapshotPart part) {
   run::TextBuffer<32> name;
@@ -28,8 +38,9 @@ bool IsCursorVisibleInText(const pc::EmulatedPc& pc) { return pc.CursorVisible()
 bool IsSnapshotName(std::string_view name) { return run::IsSnapshotName(name.data(), name.size(), kHostSpelling); }
 
 [[noreturn]] void Fail(const std::string& folder, const FileError& error) {
-  throw pc::MachineStopped{
-      2, "beeldorama: BEELDORAMA_SNAPSHOTS: kan " + ShownPath(folder, error.Name) + " niet schrijven: " + error.Reason};
+  StringText line;
+  run::AddSnapshotNotWritten(line, ShownPath(folder, error.Name).c_str()).Add(error.Reason);
+  throw pc::MachineStopped{2, line.Text};
 }
 
 }  // namespace
@@ -59,22 +70,24 @@ SnapshotWriter::Screen SnapshotWriter::Capture(const pc::EmulatedPc& pc) {
 }
 
 std::unique_ptr<SnapshotWriter> SnapshotWriter::Open(const std::string& folder, std::string& error) {
-  const std::string shown = "beeldorama: BEELDORAMA_SNAPSHOTS=" + ShownValue(folder) + ": ";
+  const std::string shown = run::kSnapshotFolderSetting + ShownValue(folder) + ": ";
+  const std::string unwritable = shown + run::kFolderUnwritable + " (";
   std::string reason;
   std::optional<SafeFolder> opened = SafeFolder::Open(folder, true, reason);
   if (!opened) {
-    error = shown + "in de map kan niet worden geschreven (" + reason + ")";
+    error = unwritable + reason + ")";
     return nullptr;
   }
   // Numbering starts at 001: another run's snapshots would be overwritten.
   if (const std::string used = opened->FirstEntry(IsSnapshotName); !used.empty()) {
-    error = shown + "de map heeft al snapshots (" + ShownValue(used) + "); kies een lege of nieuwe map";
+    StringText inUse{shown};
+    error = run::AddFolderInUse(inUse, ShownValue(used).c_str()).Text;
     return nullptr;
   }
   FileIdentity log;
   const auto nothing = [](std::FILE*) -> std::optional<std::string> { return std::nullopt; };
   if (const std::optional<FileError> failure = opened->WriteNew(kHostSpelling.Log, nothing, &log)) {
-    error = shown + "in de map kan niet worden geschreven (" + ShownValue(failure->Name) + ": " + failure->Reason + ")";
+    error = unwritable + ShownValue(failure->Name) + ": " + failure->Reason + ")";
     return nullptr;
   }
   auto writer = std::unique_ptr<SnapshotWriter>(new SnapshotWriter(std::move(*opened)));

@@ -65,6 +65,14 @@ int Distance(Rgb a, Rgb b) {
 
 // The pixel value most of the rectangle has; the first met wins a tie.
 uint8_t MostCommon(const Picture& picture, int left, int top, int right, int bottom) {
+  // Most blocks are one flat colour.
+  const uint8_t first = picture.Pixels[static_cast<size_t>(top) * picture.Width + left];
+  bool flat = true;
+  for (int y = top; y < bottom && flat; ++y) {
+    const uint8_t* line = &picture.Pixels[static_cast<size_t>(y) * picture.Width];
+    for (int x = left; x < right; ++x) flat &= line[x] == first;
+  }
+  if (flat) return first;
   uint8_t values[64];
   uint8_t counts[64];
   int kinds = 0;
@@ -101,6 +109,20 @@ uint8_t MostCommonBlock(const uint8_t* blocks, int blocksInCell) {
 // Where block `index` of `count` starts, in pixels of `length`.
 int Edge(int index, int count, int length) { return static_cast<int>(static_cast<int64_t>(index) * length / count); }
 
+// The pixels of each of `count` blocks along `length`: from first to last, each at least one.
+struct Span {
+  int First, End;
+};
+std::vector<Span> BlockSpans(int count, int length) {
+  std::vector<Span> spans(static_cast<size_t>(count));
+  for (int index = 0; index < count; ++index) {
+    const int first = Edge(index, count, length);
+    // A picture smaller than the blocks: each block at least one pixel.
+    spans[static_cast<size_t>(index)] = {first, std::min(std::max(first + 1, Edge(index + 1, count, length)), length)};
+  }
+  return spans;
+}
+
 }  // namespace
 
 std::vector<std::string> SextantRows(const Picture& picture, int columns, int rows, ColourDepth depth,
@@ -113,7 +135,8 @@ std::vector<std::string> SextantRows(const Picture& picture, int columns, int ro
   const int cellBlocks = kBlocksAcross * cellBlocksDown;
   std::vector<std::string> lines(static_cast<size_t>(rows));
   if (picture.Width <= 0 || picture.Height <= 0) return lines;
-  const int blocksAcross = columns * kBlocksAcross, blocksDown = rows * cellBlocksDown;
+  const std::vector<Span> across = BlockSpans(columns * kBlocksAcross, picture.Width);
+  const std::vector<Span> down = BlockSpans(rows * cellBlocksDown, picture.Height);
   for (int row = 0; row < rows; ++row) {
     std::string& line = lines[static_cast<size_t>(row)];
     line = "\x1b[0m";
@@ -121,15 +144,9 @@ std::vector<std::string> SextantRows(const Picture& picture, int columns, int ro
     for (int column = 0; column < columns; ++column) {
       uint8_t blocks[kMostBlocks];
       for (int block = 0; block < cellBlocks; ++block) {
-        const int across = column * kBlocksAcross + block % kBlocksAcross;
-        const int down = row * cellBlocksDown + block / kBlocksAcross;
-        const int left = Edge(across, blocksAcross, picture.Width);
-        const int top = Edge(down, blocksDown, picture.Height);
-        // A picture smaller than the blocks: each block at least one pixel.
-        const int right = std::max(left + 1, Edge(across + 1, blocksAcross, picture.Width));
-        const int bottom = std::max(top + 1, Edge(down + 1, blocksDown, picture.Height));
-        blocks[block] =
-            MostCommon(picture, left, top, std::min(right, picture.Width), std::min(bottom, picture.Height));
+        const Span& x = across[static_cast<size_t>(column * kBlocksAcross + block % kBlocksAcross)];
+        const Span& y = down[static_cast<size_t>(row * cellBlocksDown + block / kBlocksAcross)];
+        blocks[block] = MostCommon(picture, x.First, y.First, x.End, y.End);
       }
       // The cell's background is the value of most blocks, its ink the next.
       const uint8_t back = MostCommonBlock(blocks, cellBlocks);

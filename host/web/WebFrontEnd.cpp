@@ -1,9 +1,9 @@
 #include "host/web/WebFrontEnd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
-#include "host/screen/MachineNames.h"
 #include "host/screen/ScreenText.h"
 #include "host/web/PageBridge.h"
 
@@ -28,8 +28,7 @@ bool SamePicture(const Picture& a, const Picture& b) {
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const pc::AdapterModel& adapter, MonitorTint tint, bool sound)
-    : adapter_(adapter), tint_(tint), sound_(sound) {}
+WebFrontEnd::WebFrontEnd(MonitorTint tint, bool sound) : tint_(tint), sound_(sound) {}
 
 void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
   if (shownVersion_ == pc.ScreenVersion() && !redraw_) return;
@@ -40,15 +39,17 @@ void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
   if (!redraw_ && SamePicture(picture, shown_)) return;
   redraw_ = false;
   shown_ = std::move(picture);
-  rgba_.resize(shown_.Pixels.size() * 4);
-  for (size_t i = 0; i < shown_.Pixels.size(); ++i) {
-    const Rgb colour = shown_.Palette[shown_.Pixels[i]];
-    rgba_[i * 4] = colour.Red;
-    rgba_[i * 4 + 1] = colour.Green;
-    rgba_[i * 4 + 2] = colour.Blue;
-    rgba_[i * 4 + 3] = 0xFF;
+  // Each pixel as one word from the palette's words: red, green, blue and opaque alpha in memory
+  // order, as ImageData lays them out.
+  static_assert(std::endian::native == std::endian::little, "red is the lowest byte");
+  uint32_t words[256] = {};
+  for (size_t value = 0; value < shown_.Palette.size() && value < 256; ++value) {
+    const Rgb colour = shown_.Palette[value];
+    words[value] = colour.Red | colour.Green << 8 | colour.Blue << 16 | 0xFFu << 24;
   }
-  page::ShowPicture(rgba_.data(), shown_.Width, shown_.Height);
+  rgba_.resize(shown_.Pixels.size());
+  for (size_t i = 0; i < shown_.Pixels.size(); ++i) rgba_[i] = words[shown_.Pixels[i]];
+  page::ShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), shown_.Width, shown_.Height);
 }
 
 void WebFrontEnd::Describe(const pc::EmulatedPc& pc) {
@@ -56,11 +57,9 @@ void WebFrontEnd::Describe(const pc::EmulatedPc& pc) {
   std::string text = geometry.Graphics ? "Grafisch scherm van " + std::to_string(geometry.Width) + " bij " +
                                              std::to_string(geometry.Height) + " beeldpunten"
                                        : ReadableScreenText(pc.Cells(), geometry.Columns, geometry.Rows);
-  std::string name = PictureName(adapter_, geometry);
-  if (text == describedText_ && name == describedName_) return;
+  if (text == describedText_) return;
   describedText_ = std::move(text);
-  describedName_ = std::move(name);
-  page::DescribeScreen(describedText_.c_str(), describedName_.c_str());
+  page::DescribeScreen(describedText_.c_str());
 }
 
 void WebFrontEnd::StopWhenRestarted() const {

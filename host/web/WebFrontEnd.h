@@ -22,7 +22,7 @@ inline constexpr uint8_t kRestartStatus = 254;
 
 class WebFrontEnd final : public FrontEnd, private KeyWait {
 public:
-  WebFrontEnd(const pc::AdapterModel& adapter, MonitorTint tint, bool sound);
+  WebFrontEnd(MonitorTint tint, bool sound);
 
   void KeysArrived(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
@@ -38,6 +38,8 @@ public:
   void SetSound(bool on);
   void AudioStarted(int sampleRate);
   void Restart() { restart_ = true; }
+  // What the picture on the page shows, for the name of a saved one.
+  const std::string& ShownName() const { return shown_.Name; }
 
 private:
   struct KeyPress {
@@ -46,7 +48,7 @@ private:
   };
 
   void Present(const pc::EmulatedPc& pc);
-  // The screen's words and its picture's name to the page, when they change.
+  // The screen's words to the page, for a screen reader, when they change.
   void Describe(const pc::EmulatedPc& pc);
   bool TypePending(pc::EmulatedPc& pc);
   bool TypeArrived(pc::EmulatedPc& pc) override;
@@ -56,7 +58,6 @@ private:
   void StopWhenRestarted() const;
   void FeedSound();
 
-  pc::AdapterModel adapter_;
   MonitorTint tint_;
   bool sound_;
   bool restart_ = false;
@@ -64,8 +65,8 @@ private:
 
   uint64_t shownVersion_ = ~uint64_t{0};
   Picture shown_;
-  std::vector<uint8_t> rgba_;
-  std::string describedText_, describedName_;
+  std::vector<uint32_t> rgba_;
+  std::string describedText_;
 
   std::deque<KeyPress> pending_;
   HeldKeys held_;

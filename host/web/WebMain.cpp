@@ -18,8 +18,7 @@ namespace page {
 
 EM_JS(void, ShowPictureOnPage, (const uint8_t* rgba, int width, int height),
       { Module.page.show(rgba, width, height); });
-EM_JS(void, DescribeScreenOnPage, (const char* text, const char* pictureName),
-      { Module.page.describe(UTF8ToString(text), UTF8ToString(pictureName)); });
+EM_JS(void, DescribeScreenOnPage, (const char* text), { Module.page.describe(UTF8ToString(text)); });
 EM_JS(void, RingBellOnPage, (), { Module.page.ringBell(); });
 EM_ASYNC_JS(void, WaitOnPage, (double milliseconds), { await Module.page.wait(milliseconds); });
 EM_JS(int, OpenAudioOnPage, (), { return Module.page.openAudio(); });
@@ -29,7 +28,7 @@ EM_JS(void, PlaySamplesOnPage, (const float* samples, int count, double start),
 
 void ShowPicture(const uint8_t* rgba, int width, int height) { ShowPictureOnPage(rgba, width, height); }
 void Wait(double milliseconds) { WaitOnPage(milliseconds); }
-void DescribeScreen(const char* text, const char* pictureName) { DescribeScreenOnPage(text, pictureName); }
+void DescribeScreen(const char* text) { DescribeScreenOnPage(text); }
 void RingBell() { RingBellOnPage(); }
 int OpenAudio() { return OpenAudioOnPage(); }
 int64_t AudioNow() { return static_cast<int64_t>(AudioNowOnPage()); }
@@ -82,6 +81,14 @@ EMSCRIPTEN_KEEPALIVE const char* WebAdapterNames() {
   return names.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* WebVersion() { return BEELDORAMA_VERSION; }
+
+// The adapter and the screen of the picture on the page, as in the window's file names.
+EMSCRIPTEN_KEEPALIVE const char* WebPictureName() {
+  return host::running != nullptr && !host::running->ShownName().empty() ? host::running->ShownName().c_str()
+                                                                         : "scherm";
+}
+
 // Runs the program to its end (or until the page restarts it) and returns its exit status. The
 // environment values are HERC, VGA and CGASNOWCHK, empty where unset.
 EMSCRIPTEN_KEEPALIVE int WebRun(const char* adapterName, const char* herc, const char* vga, const char* snowCheck,
@@ -96,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE int WebRun(const char* adapterName, const char* herc, const
   for (const auto& [name, value] : variables)
     if (*value != '\0') environment[name] = value;
 
-  host::WebFrontEnd frontEnd(adapter, host::TintNumber(tint), sound != 0);
+  host::WebFrontEnd frontEnd(host::TintNumber(tint), sound != 0);
   pc::SteadyClock clock;
   auto pc = std::make_unique<pc::EmulatedPc>(adapter, environment, clock, &host::Fonts());
   pc->SetHost(&frontEnd);

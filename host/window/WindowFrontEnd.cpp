@@ -148,20 +148,22 @@ void WindowFrontEnd::SavePicture() {
     return;
   }
   for (int number = 1; number <= kMostPictures; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "beeldorama-%03d.png", number);
+    char numbered[24];  // room for any int, as the compiler counts it
+    std::snprintf(numbered, sizeof numbered, "-%03d.png", number);
+    const std::string name = "beeldorama-" + shown_.Name + numbered;
     if (folder->Holds(name)) continue;
     const std::optional<PngError> error = WritePng(shown_, *folder, name);
     if (!error) return;
     // Taken since it was looked at: the next number.
-    if (error->InTheWay && error->Path == "./" + std::string(name)) continue;
+    if (error->InTheWay && error->Path == "./" + name) continue;
     const std::string line = "beeldorama: kan " + ShownValue(error->Path) + " niet schrijven: " + error->Reason;
     // Something planted where the picture would go: the run stops rather than write near it.
     if (error->InTheWay) throw pc::MachineStopped{kPictureInTheWayStatus, line};
     std::fprintf(stderr, "%s\n", line.c_str());
     return;
   }
-  std::fprintf(stderr, "beeldorama: er zijn al %d schermafdrukken in deze map\n", kMostPictures);
+  std::fprintf(stderr, "beeldorama: er zijn al %d schermafdrukken van %s in deze map\n", kMostPictures,
+               shown_.Name.c_str());
 }
 
 void WindowFrontEnd::TimerPolled(pc::EmulatedPc& pc) { SleepUntilTimerDue(pc); }

@@ -254,7 +254,7 @@ for (const c of holdCases) {
   });
 }
 
-test('"save picture" gives a PNG of the canvas at its native size', async () => {
+test('"save picture" gives a PNG of the canvas at its native size, named after the adapter and the screen', async () => {
   // A Hercules graphics page: not the canvas's first size, and not its shape on the page.
   const [, , shown] = nativeSnapshots('saved', { BEELDORAMA_ADAPTER: 'hercules' }, ['Space', '3']);
   const page = await openPage('?adapter=hercules');
@@ -263,7 +263,12 @@ test('"save picture" gives a PNG of the canvas at its native size', async () => 
   await page.keyboard.press('Digit3');
   await page.waitForFunction(() => document.getElementById('screen').height === 348);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
-  assert.equal(download.suggestedFilename(), 'beeldorama-hercules-720x348.png');
+  assert.equal(download.suggestedFilename(), 'beeldorama-hercules-720x348x2.png');
+  // The bar shows the version the native program gives.
+  const version = spawnSync(join(build, 'beeldorama'), ['--version'], { encoding: 'utf8' }).stdout.trim();
+  assert.match(version, /^beeldorama [0-9]+\.[0-9]+\.[0-9]+$/);
+  assert.equal(await page.evaluate(() => document.getElementById('version').textContent),
+    version.replace('beeldorama', 'Beeldorama'));
   await download.saveAs(join(snapshotRoot, 'saved', 'download.png'));
   const png = readFileSync(join(snapshotRoot, 'saved', 'download.png'));
   assert.equal(png.subarray(1, 4).toString(), 'PNG');

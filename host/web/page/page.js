@@ -78,23 +78,34 @@
   // that still fills most of the space, so every line of dots is equally tall. Reckoned in the
   // screen's own device pixels, and placed on them, so that holds on a HiDPI screen too.
   let pictureHeight = 400;
-  function layOut() {
+  // The stage's size and place as the browser last laid it out, told whenever it changes: reading
+  // it while a frame is drawn would have the browser lay the page out there and then.
+  let spaceWidth = 0;
+  let spaceHeight = 0;
+  let origin = { left: 0, top: 0 };
+  function measure() {
     const stage = $('stage');
+    spaceWidth = stage.clientWidth;
+    spaceHeight = stage.clientHeight;
+    // The stage itself may begin between two device pixels.
+    origin = stage.getBoundingClientRect();
+    layOut();
+  }
+  new ResizeObserver(measure).observe($('stage'));
+  function layOut() {
     const ratio = window.devicePixelRatio || 1;
-    const spaceWidth = Math.floor(stage.clientWidth * ratio);
-    const spaceHeight = Math.floor(stage.clientHeight * ratio);
-    let height = Math.floor(Math.min(spaceHeight, (spaceWidth * 3) / 4));
+    const deviceWidth = Math.floor(spaceWidth * ratio);
+    const deviceHeight = Math.floor(spaceHeight * ratio);
+    let height = Math.floor(Math.min(deviceHeight, (deviceWidth * 3) / 4));
     const whole = Math.floor(height / pictureHeight) * pictureHeight;
     if (whole > 0 && whole >= 0.8 * height) height = whole;
     const width = Math.round((height * 4) / 3);
-    // The stage itself may begin between two device pixels.
-    const origin = stage.getBoundingClientRect();
     const onDevice = (start, offset) => (Math.round(start * ratio) + offset) / ratio - start;
     Object.assign(canvas.style, {
       width: `${width / ratio}px`,
       height: `${height / ratio}px`,
-      left: `${onDevice(origin.left, Math.floor((spaceWidth - width) / 2))}px`,
-      top: `${onDevice(origin.top, Math.floor((spaceHeight - height) / 2))}px`,
+      left: `${onDevice(origin.left, Math.floor((deviceWidth - width) / 2))}px`,
+      top: `${onDevice(origin.top, Math.floor((deviceHeight - height) / 2))}px`,
     });
   }
 
@@ -133,11 +144,28 @@
   }
   $('stage').addEventListener('animationend', () => document.body.classList.remove('bell'));
 
-  let pictureName = 'beeldorama';
+
+  // The program's picture as ImageData straight over its memory, made once for each place and size
+  // it draws at (the text screen's and a graphics screen's) and kept from frame to frame. Memory
+  // that grows is a new buffer, and the pictures over the old one are made anew.
+  let frames = new Map();
+  let framesBuffer = null;
+  function frameOver(pixels, width, height) {
+    if (framesBuffer !== Module.HEAPU8.buffer || frames.size > 4) {
+      frames = new Map();
+      framesBuffer = Module.HEAPU8.buffer;
+    }
+    const key = `${pixels} ${width} ${height}`;
+    let frame = frames.get(key);
+    if (!frame) {
+      frame = new ImageData(new Uint8ClampedArray(framesBuffer, pixels, width * height * 4), width, height);
+      frames.set(key, frame);
+    }
+    return frame;
+  }
   const page = {
-    describe(text, name) {
+    describe(text) {
       $('screen-text').textContent = text;
-      pictureName = name;
     },
     ringBell,
     show(pixels, width, height) {
@@ -149,8 +177,7 @@
         pictureHeight = height;
         layOut();
       }
-      const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
-      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      context.putImageData(frameOver(pixels, width, height), 0, 0);
       document.dispatchEvent(new CustomEvent('beeldorama:screen', { detail: { width, height } }));
     },
     wait(milliseconds) {
@@ -307,7 +334,8 @@
       canvas.toBlob((blob) => {
         const link = document.createElement('a');
         link.href = URL.createObjectURL(blob);
-        link.download = `${pictureName}.png`;
+        // Named as the window names its pictures: the adapter and the screen.
+        link.download = 'beeldorama-' + Module.UTF8ToString(Module._WebPictureName()) + '.png';
         link.click();
         URL.revokeObjectURL(link.href);
       }, 'image/png');
@@ -328,8 +356,6 @@
   });
   canvas.addEventListener('blur', () => Module._WebFocusLost());
   document.addEventListener('pointerdown', startAudio);
-  window.addEventListener('resize', layOut);
-  document.addEventListener('fullscreenchange', layOut);
 
   // The program's files missing, cut short or not fetched: one line instead of a black page.
   let loaded = false;
@@ -352,7 +378,8 @@
     onRuntimeInitialized() {
       loaded = true;
       buildBar(Module.UTF8ToString(Module._WebAdapterNames()).split(','));
-      layOut();
+      $('version').textContent = 'Beeldorama ' + Module.UTF8ToString(Module._WebVersion());
+      measure();
       canvas.focus();
       run();
     },

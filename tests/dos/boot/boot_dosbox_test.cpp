@@ -1,0 +1,101 @@
+// The boot floppy on DOSBox and DOSBox-X: booted by their own BIOS (imgmount, then boot -l a) on
+// DOSBox's machines and on DOSBox-X's MDA and MCGA, the same screens and beeps as the emulated PC,
+// written onto the image; and the image read by DOS, which runs BEELD.COM from it. After each run
+// fsck.fat finds the FAT12 disk whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness/BootRun.h"
+#include "tests/harness/DosBoxRun.h"
+#include "tests/harness/SnapshotComparison.h"
+#include "tests/harness/TestMachine.h"
+
+namespace beeldorama {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Comparison;
+
+class BootOnDosBox : public ::testing::TestWithParam<Comparison> {};
+
+TEST_P(BootOnDosBox, SameScreensAndBeepsAsTheEmulator) {
+  const Comparison& comparison = GetParam();
+  testing::BootRunOptions options;
+  if (comparison.Peer == testing::kDosBoxX && !testing::DosBoxXMissing().empty())
+    GTEST_SKIP() << testing::DosBoxXMissing();
+  options.Peer = comparison.Peer;
+  options.Machine = comparison.Machine;
+  options.Settings =
+      std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + comparison.Keys, "BEELDORAMA_SNAPSHOTS=SNAP"};
+  host::EnvironmentLookup hostSettings;
+  for (const auto& [name, value] : comparison.Settings) {
+    options.Settings->push_back(name + "=" + value);
+    hostSettings[name] = value;
+  }
+  const testing::BootRunResult run = testing::RunBoot(testing::TemporaryFolder("boot-dosbox"), options);
+  ASSERT_TRUE(run.Restarted);
+  EXPECT_EQ(run.FsckStatus, 0) << run.Fsck;
+  const fs::path snapshots = run.ReadBack("SNAP");
+  ASSERT_FALSE(snapshots.empty());
+  EXPECT_EQ(testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT")), std::vector<std::string>{"0"});
+  const testing::HeadlessRun host = testing::RunHeadless(comparison.Adapter, comparison.Keys, hostSettings);
+  ASSERT_EQ(host.Status, 0);
+  testing::ExpectSameSnapshots(comparison, snapshots, host.Folder);
+}
+
+// The floppy boots on DOSBox's four machines, and on the two only DOSBox-X has.
+std::vector<Comparison> DosBoxWalks() {
+  std::vector<Comparison> walks;
+  for (const Comparison& comparison : testing::kComparisons)
+    if (comparison.Peer == testing::kDosBox ||
+        (comparison.Peer == testing::kDosBoxX &&
+         (std::string(comparison.Machine) == "mda" || std::string(comparison.Machine) == "mcga")))
+      walks.push_back(comparison);
+  return walks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, BootOnDosBox, ::testing::ValuesIn(DosBoxWalks()),
+                         [](const ::testing::TestParamInfo<Comparison>& param) {
+                           return std::string(param.param.Name);
+                         });
+
+// DOS sees an ordinary floppy: DOSBox mounts the image as A: and runs BEELD.COM from it, its
+// snapshots going onto the floppy too.
+TEST(BootImageUnderDos, DosRunsBeeldComFromIt) {
+  constexpr const char* kKeys = "a 8 9 6 a Esc";
+  const fs::path folder = testing::TemporaryFolder("boot-under-dos");
+  testing::DosRun run;
+  run.Environment = {
+      {     "BEELDORAMA_KEYS",      kKeys},
+      {"BEELDORAMA_SNAPSHOTS", "A:\\SNAP"}
+  };
+  fs::path image;
+  testing::DosSessionOptions options;
+  options.PrepareDrive = [&](const fs::path& drive) {
+    image = drive / "BEELD.IMG";
+    fs::copy_file(BEELDORAMA_BOOT_IMAGE, image);
+  };
+  run.Before = {std::string("imgmount a \"") + (folder / "drive" / "BEELD.IMG").string() + "\" -t floppy",
+                "mkdir A:\\SNAP"};
+  run.Command = "A:\\BEELD.COM";
+  const testing::DosSession session = testing::RunDosSession(folder, {run}, options);
+  ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
+  int fsckStatus = -1;
+  const std::string fsck = testing::Shell(std::string("fsck.fat -n '") + image.string() + "'", &fsckStatus);
+  EXPECT_EQ(fsckStatus, 0) << fsck;
+  const fs::path snapshots = folder / "read-SNAP";
+  fs::create_directories(snapshots);
+  int copied = -1;
+  testing::Shell(
+      std::string("mcopy -s -n -i '") + image.string() + std::string("' '::SNAP/*' '") + snapshots.string() + "'",
+      &copied);
+  ASSERT_EQ(copied, 0);
+  const testing::HeadlessRun host = testing::RunHeadless("vga", kKeys);
+  ASSERT_EQ(host.Status, 0);
+  testing::ExpectSameSnapshots({testing::kDosBox, "vgaonly", "vga", kKeys, {}, "under_dos"}, snapshots, host.Folder);
+}
+
+}  // namespace
+}  // namespace beeldorama

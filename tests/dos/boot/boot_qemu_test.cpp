@@ -1,0 +1,346 @@
+// The boot floppy in QEMU, with SeaBIOS and its VGA BIOS and no DOS: the same screens and beeps
+// as the emulated PC's vga, the settings from BEELD.CFG, the snapshots written onto the floppy,
+// every way to end, and the floppy's errors; after every run fsck.fat finds the FAT12 disk whole.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/BootRun.h"
+#include "tests/harness/SnapshotComparison.h"
+#include "tests/harness/TestMachine.h"
+
+namespace beeldorama {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BootRunOptions;
+using testing::BootRunResult;
+using testing::RunBoot;
+using testing::Shell;
+
+constexpr const char* kRestartLine = "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.";
+constexpr const char* kVgaWalk = "a F1 x Esc z 3 7 0 a 1 a 2 a 4 a 5 a 6 a 8 a 9 a Esc";
+
+std::string Quoted(const fs::path& path) { return std::string("'") + path.string() + "'"; }
+
+void ExpectConsistent(const BootRunResult& run) { EXPECT_EQ(run.FsckStatus, 0) << run.Fsck; }
+
+std::string ImageBytes(const fs::path& image) { return testing::ReadFile(image); }
+
+struct Walk {
+  const char* Name;
+  const char* Keys;
+  std::vector<std::pair<std::string, std::string>> Settings;
+};
+
+// clang-format off
+const Walk kWalks[] = {
+    {"vga",           kVgaWalk,              {}},
+    {"vga_asked_not", "a 8 9 6 a Esc",       {{"VGA", "N"}}},
+};
+// clang-format on
+
+class BootWalk : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(BootWalk, SameScreensAndBeepsAsTheEmulatorsVga) {
+  const Walk& walk = GetParam();
+  BootRunOptions options;
+  options.Settings =
+      std::vector<std::string>{"; a walk", std::string("BEELDORAMA_KEYS=") + walk.Keys, "BEELDORAMA_SNAPSHOTS=SNAP"};
+  host::EnvironmentLookup hostSettings;
+  for (const auto& [name, value] : walk.Settings) {
+    options.Settings->push_back(name + "=" + value);
+    hostSettings[name] = value;
+  }
+  const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-") + walk.Name), options);
+  ASSERT_TRUE(run.Restarted);
+  ExpectConsistent(run);
+  const fs::path snapshots = run.ReadBack("SNAP");
+  ASSERT_FALSE(snapshots.empty());
+  EXPECT_EQ(testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT")), std::vector<std::string>{"0"});
+  const testing::HeadlessRun host = testing::RunHeadless("vga", walk.Keys, hostSettings);
+  ASSERT_EQ(host.Status, 0);
+  testing::ExpectSameSnapshots({testing::kQemu, "qemu", "vga", walk.Keys, walk.Settings, walk.Name}, snapshots,
+                               host.Folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, BootWalk, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<Walk>& param) { return std::string(param.param.Name); });
+
+// A run with a key script restarts the PC at once when it ends, its status beside the snapshots.
+struct ScriptedEnd {
+  const char* Name;
+  const char* Keys;
+  std::vector<std::string> Status;  // STATUS.TXT's lines
+};
+
+// clang-format off
+const ScriptedEnd kScriptedEnds[] = {
+    {"esc_on_the_list", "a Esc",      {"0"}},
+    {"script_used_up",  "a",          {"3", "beeldorama: BEELDORAMA_KEYS is op; het programma stopt"}},
+    {"ctrl_c",          "a Ctrl+c",   {"130", "beeldorama: gestopt door Ctrl+C"}},
+};
+// clang-format on
+
+class BootScriptedEnd : public ::testing::TestWithParam<ScriptedEnd> {};
+
+TEST_P(BootScriptedEnd, RestartsAtOnceAndLeavesItsStatus) {
+  const ScriptedEnd& end = GetParam();
+  BootRunOptions options;
+  options.Settings =
+      std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + end.Keys, "BEELDORAMA_SNAPSHOTS=A:\\RUNS\\"};
+  options.PrepareImage = [](const fs::path& image) { Shell(std::string("mmd -i ") + Quoted(image) + " ::RUNS"); };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-") + end.Name), options);
+  ASSERT_TRUE(run.Restarted);
+  ExpectConsistent(run);
+  const auto status = run.ReadFloppyFile("RUNS/STATUS.TXT");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(testing::Lines(*status), end.Status);
+  EXPECT_TRUE(run.ReadFloppyFile("RUNS/001.INF"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BootScriptedEnd, ::testing::ValuesIn(kScriptedEnds),
+                         [](const ::testing::TestParamInfo<ScriptedEnd>& param) {
+                           return std::string(param.param.Name);
+                         });
+
+// With no key script a person is at the keys: the text screen comes back with one line, and the
+// next key restarts the PC.
+struct PersonEnd {
+  const char* Name;
+  std::vector<std::string> Keys;  // on the list
+  const char* Line;               // above the restart line, or empty
+};
+
+// clang-format off
+const PersonEnd kPersonEnds[] = {
+    {"esc",        {"esc"},        ""},
+    {"ctrl_break", {"ctrl-pause"}, "beeldorama: gestopt door Ctrl+Break"},
+};
+// clang-format on
+
+class BootPersonEnd : public ::testing::TestWithParam<PersonEnd> {};
+
+TEST_P(BootPersonEnd, ShowsTheRestartLineAndRestartsAtAKey) {
+  const PersonEnd& end = GetParam();
+  BootRunOptions options;
+  options.Settings = std::vector<std::string>{};  // no BEELD.CFG: no settings
+  options.Steps = {
+      {  "BEELDORAMA",    {"a"}},
+      {"Omschrijving", end.Keys},
+      {  kRestartLine,  {"spc"}}
+  };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-person-") + end.Name), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_TRUE(run.Restarted);
+  ExpectConsistent(run);
+  std::vector<std::string> expected;
+  if (*end.Line != '\0') expected.push_back(end.Line);
+  expected.push_back(kRestartLine);
+  std::vector<std::string> shown;
+  for (const std::string& row : testing::ScreenRows(run.Screens.back()))
+    if (!row.empty()) shown.push_back(row);
+  EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BootPersonEnd, ::testing::ValuesIn(kPersonEnds),
+                         [](const ::testing::TestParamInfo<PersonEnd>& param) {
+                           return std::string(param.param.Name);
+                         });
+
+// An unusable BEELD.CFG: one line naming it, before anything is drawn or written, and the
+// ending that waits for a key so the line can be read.
+struct BadSettings {
+  const char* Name;
+  std::vector<std::string> Lines;
+  const char* Shown;
+};
+
+// clang-format off
+const BadSettings kBadSettings[] = {
+    {"unknown_name", {"; fine", "HERC=Y", "KLEUR=rood"},
+     "beeldorama: BEELD.CFG regel 3: onbekende naam \"KLEUR\""},
+    {"no_equals",    {"VGA"},                           "beeldorama: BEELD.CFG regel 1: geen NAAM=waarde: \"VGA\""},
+    {"bad_switch",   {"  HERC = misschien  "},          "beeldorama: BEELD.CFG regel 1: HERC=misschien: kies Y (ja) of N (nee)"},
+    {"twice",        {"VGA=Y", "VGA=N"},                "beeldorama: BEELD.CFG regel 2: VGA staat er al eerder in"},
+    {"too_large",    {std::string(5000, ';')},          "beeldorama: BEELD.CFG is te groot (meer dan 4096 bytes)"},
+    {"bad_key",      {"BEELDORAMA_KEYS=a Foo"},         "onbekende toets \"Foo\""},
+    {"long_folder",  {std::string("BEELDORAMA_SNAPSHOTS=") + std::string(70, 'A')},
+     "in de map kan niet worden geschreven (de naam is leeg of te lang)"},
+};
+// clang-format on
+
+class BootBadSettings : public ::testing::TestWithParam<BadSettings> {};
+
+TEST_P(BootBadSettings, OneLineThenTheEndingBeforeAnythingIsWritten) {
+  const BadSettings& bad = GetParam();
+  BootRunOptions options;
+  options.Settings = bad.Lines;
+  options.Steps = {
+      {kRestartLine, {"ret"}}
+  };
+  const fs::path folder = testing::TemporaryFolder(std::string("boot-settings-") + bad.Name);
+  std::string before;
+  options.PrepareImage = [&](const fs::path& image) { before = ImageBytes(image); };
+  const BootRunResult run = RunBoot(folder, options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_TRUE(run.Restarted);
+  EXPECT_NE(run.Screens.back().find(bad.Shown), std::string::npos) << run.Screens.back();
+  EXPECT_TRUE(ImageBytes(run.Image) == before) << "the floppy was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BootBadSettings, ::testing::ValuesIn(kBadSettings),
+                         [](const ::testing::TestParamInfo<BadSettings>& param) {
+                           return std::string(param.param.Name);
+                         });
+
+// A folder that another run's files are in is refused before anything is drawn or written.
+TEST(BootSnapshotFolder, HoldingAnotherRunsFilesIsRefused) {
+  for (const char* name : {"001.TXT", "007.TMP", "SPEAKER.LOG", "STATUS.TXT"}) {
+    SCOPED_TRACE(name);
+    BootRunOptions options;
+    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", "BEELDORAMA_SNAPSHOTS=SNAP"};
+    options.Steps = {
+        {kRestartLine, {"ret"}}
+    };
+    const fs::path folder = testing::TemporaryFolder("boot-folder-used");
+    std::string before;
+    options.PrepareImage = [&](const fs::path& image) {
+      std::ofstream(folder / "old") << "x\r\n";
+      Shell(std::string("mmd -i ") + Quoted(image) + " ::SNAP && mcopy -i " + Quoted(image) + " " +
+            Quoted(folder / "old") + " ::SNAP/" + name);
+      before = ImageBytes(image);
+    };
+    const BootRunResult run = RunBoot(folder, options);
+    ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+    EXPECT_NE(
+        run.Screens.back().find(std::string("beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: de map heeft al snapshots (") +
+                                name + "); kies een lege of nieuwe map"),
+        std::string::npos)
+        << run.Screens.back();
+    EXPECT_TRUE(ImageBytes(run.Image) == before) << "the floppy was written";
+    ExpectConsistent(run);
+  }
+}
+
+// The floppy's write-protect tab: the BIOS's error after its tries, one line, nothing written.
+TEST(BootWriteProtected, OneLineAndTheFloppyUntouched) {
+  struct Case {
+    const char* Name;
+    bool FolderThere;
+  };
+  for (const Case& c : {
+           Case{"folder_to_make", false},
+           Case{  "folder_there",  true}
+  }) {
+    SCOPED_TRACE(c.Name);
+    BootRunOptions options;
+    options.ReadOnly = true;
+    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", "BEELDORAMA_SNAPSHOTS=SNAP"};
+    options.Steps = {
+        {kRestartLine, {"ret"}}
+    };
+    std::string before;
+    options.PrepareImage = [&](const fs::path& image) {
+      if (c.FolderThere) Shell(std::string("mmd -i ") + Quoted(image) + " ::SNAP");
+      before = ImageBytes(image);
+    };
+    const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-protected-") + c.Name), options);
+    ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+    EXPECT_NE(run.Screens.back().find("beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: in de map kan niet worden geschreven (de "
+                                      "schijf is beveiligd tegen schrijven)"),
+              std::string::npos)
+        << run.Screens.back();
+    EXPECT_TRUE(ImageBytes(run.Image) == before);
+    ExpectConsistent(run);
+  }
+}
+
+// The free bytes mdir reports, its thousands apart by spaces.
+long FreeBytes(const fs::path& image) {
+  const std::string listing = Shell(std::string("mdir -i ") + Quoted(image) + " ::");
+  const size_t end = listing.find(" bytes free");
+  size_t start = listing.rfind('\n', end);
+  std::string digits;
+  for (size_t i = start + 1; i < end; ++i)
+    if (std::isdigit(static_cast<unsigned char>(listing[i]))) digits += listing[i];
+  return std::stol(digits);
+}
+
+// A floppy that fills up during the walk: one line naming the file, the run's status 2 beside
+// the snapshots, and each snapshot there whole.
+TEST(BootFullFloppy, StopsWithOneLineAndNothingHalfWritten) {
+  BootRunOptions options;
+  options.Settings = std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + kVgaWalk, "BEELDORAMA_SNAPSHOTS=SNAP"};
+  const fs::path folder = testing::TemporaryFolder("boot-full");
+  options.PrepareImage = [&](const fs::path& image) {
+    // Room for two snapshots of the text screens, not for a third.
+    const long keep = 16 * 1024;
+    const fs::path filler = folder / "FILLER.BIN";
+    std::ofstream(filler).close();
+    fs::resize_file(filler, static_cast<uintmax_t>(FreeBytes(image) - keep));
+    Shell(std::string("mcopy -i ") + Quoted(image) + " " + Quoted(filler) + " ::FILLER.BIN");
+  };
+  const BootRunResult run = RunBoot(folder, options);
+  ASSERT_TRUE(run.Restarted);
+  ExpectConsistent(run);
+  const fs::path snapshots = run.ReadBack("SNAP");
+  ASSERT_FALSE(snapshots.empty());
+  const std::vector<std::string> status = testing::Lines(testing::ReadFile(snapshots / "STATUS.TXT"));
+  ASSERT_EQ(status.size(), 2u);
+  EXPECT_EQ(status[0], "2");
+  EXPECT_NE(status[1].find("niet schrijven: de schijf is vol"), std::string::npos) << status[1];
+  int whole = 0;
+  for (const auto& entry : fs::directory_iterator(snapshots)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+    if (entry.path().extension() != ".INF") continue;
+    ++whole;
+    const fs::path stem = entry.path().parent_path() / entry.path().stem();
+    EXPECT_TRUE(fs::exists(stem.string() + ".PNG") ||
+                (fs::exists(stem.string() + ".TXT") && fs::exists(stem.string() + ".ATR")))
+        << name;
+  }
+  EXPECT_GT(whole, 0);
+}
+
+// A floppy the boot sector cannot read the program from: one line, and a key restarts the PC.
+// The parameter block's 36 sectors a track send the BIOS after sectors a 1.44 MB track lacks.
+void BreakTheLoad(const fs::path& image) {
+  std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(24);
+  file.put(36).put(0);
+}
+
+TEST(BootLoading, AReadErrorShowsOneLineAndAKeyRestarts) {
+  BootRunOptions options;
+  options.PrepareImage = BreakTheLoad;
+  options.Steps = {
+      {"beeldorama: de diskette is niet te lezen; een toets start de pc opnieuw", {"ret"}}
+  };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error"), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_FALSE(run.BootSectorFailed);
+  EXPECT_TRUE(run.Restarted);
+}
+
+// A run that waits for no line ends at the boot sector's, not at the time-out: a broken load must
+// not make every boot test wait out its two minutes.
+TEST(BootLoading, ARunStopsAtTheBootSectorsErrorLine) {
+  BootRunOptions options;
+  options.PrepareImage = BreakTheLoad;
+  const auto start = std::chrono::steady_clock::now();
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error-unawaited"), options);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
+  EXPECT_TRUE(run.BootSectorFailed);
+  EXPECT_FALSE(run.Restarted);
+  ASSERT_FALSE(run.Screens.empty());
+  EXPECT_NE(run.Screens.back().find("de diskette is niet te lezen"), std::string::npos) << run.Screens.back();
+}
+
+}  // namespace
+}  // namespace beeldorama
