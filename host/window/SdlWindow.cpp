@@ -28,13 +28,18 @@ bool ShowsNothing(const char* driver) {
 std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, const std::string& title, std::string& error) {
   // On an X display alone SDL takes nothing else: an X server gone before SDL reaches it would
   // have it try Wayland, whose library reports its failure on standard error.
-  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
-      SDL_getenv("DISPLAY") != nullptr)
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool desktop = SDL_getenv("WAYLAND_DISPLAY") != nullptr || SDL_getenv("DISPLAY") != nullptr;
+  if (!chosen && SDL_getenv("WAYLAND_DISPLAY") == nullptr && SDL_getenv("DISPLAY") != nullptr)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // With no desktop at all, only the console's own display: Wayland's library, too, would report
+  // its failure on standard error.
+  if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
   // Before SDL connects, for a display lost while it opens; after, over SDL's own handlers.
   HandleDisplayLoss();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SdlReason(SDL_GetError());
+    error = chosen || desktop ? SdlReason(SDL_GetError())
+                              : "geen bureaublad: DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld";
     return nullptr;
   }
   HandleDisplayLoss();

@@ -223,7 +223,7 @@ TEST(WindowSettingsTest, MonitorAspectAndSoundTakeTheirNamesAndRefuseOthers) {
 
   const std::pair<std::string, std::string> refused[] = {
       {"BEELDORAMA_MONITOR=purple",
-       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende schermkleur; kies uit: white, wit, green, groen, amber"        },
+       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende schermkleur; kies uit: white, wit, green, groen, amber"    },
       {   "BEELDORAMA_ASPECT=16:9",
        "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square, vierkant"             },
       {      "BEELDORAMA_SOUND=ja", "beeldorama: BEELDORAMA_SOUND=ja: onbekende waarde; kies uit: on, aan, off, uit"},
@@ -591,8 +591,8 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
   };
   const Case cases[] = {
       {    "beeldorama-vga-tekst-001.png",  true, 130, "beeldorama-vga-tekst-002.png"},
-      {"beeldorama-vga-tekst-001.png.tmp", false,   2,              nullptr},
-      {"beeldorama-vga-tekst-001.png.tmp",  true,   2,              nullptr},
+      {"beeldorama-vga-tekst-001.png.tmp", false,   2,                        nullptr},
+      {"beeldorama-vga-tekst-001.png.tmp",  true,   2,                        nullptr},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.Planted) + (test.Dangling ? " to nothing" : " to a file"));
@@ -629,8 +629,10 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
 // The reasons SDL gives in English, said in Dutch.
 TEST(WindowSettingsTest, AWindowThatCannotOpenSaysWhyInDutch) {
   const std::pair<const char*, const char*> cases[] = {
-      {         "DISPLAY=:999",                         "(geen X-beeldscherm te bereiken)"},
-      {"SDL_VIDEODRIVER=bogus", "(het beeldstuurprogramma bogus is hier niet beschikbaar)"},
+      {         "DISPLAY=:999",                                  "(geen X-beeldscherm te bereiken)"},
+      {"SDL_VIDEODRIVER=bogus",          "(het beeldstuurprogramma bogus is hier niet beschikbaar)"},
+ // Nothing but this line: no library's own words in English before it.
+      {                     "", "(geen bureaublad: DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld)"},
   };
   const fs::path errors = testing::TemporaryFolder("reasons") / "errors";
   for (const auto& [environment, reason] : cases) {
