@@ -1,5 +1,5 @@
 # The `bootdisk` target: BEELD.IMG in the build folder, a 1.44 MB FAT12 floppy that boots into the program with
-# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, BEELD.CFG and LEESMIJ.TXT. The boot
+# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, GEHEUGEN.COM, BEELD.CFG and LEESMIJ.TXT. The boot
 # sector and the program booted from it (the program's objects and dos/'s, with the floppy's
 # services in dos/boot/ in place of DOS's) are ours; mtools formats the disk and copies the files.
 # The program lies in the reserved sectors after the boot sector, where no file can move it.
@@ -11,10 +11,21 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND ${MFORMAT} -i ${IMAGE} -C -f ${SIZE} -v BEELDORAMA -N 19900101 -R ${reserved} -B ${BOOT_SECTOR} ::
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
-  # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
+  # DOS's text files end their lines in CR LF. Not through mcopy -t, which also ends them in the
+  # 1Ah byte of old DOS editors: DOS reads a file to its length, and a line another computer's
+  # editor adds after that byte would be lost to the floppy's reading of BEELD.CFG.
+  foreach(pair "${SETTINGS}=BEELD.CFG" "${README}=LEESMIJ.TXT")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${IMAGE}.${name} "${text}")
+    execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${IMAGE}.${name} ::${name} COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE ${IMAGE}.${name})
+  endforeach()
   return()
 endif()
 
@@ -58,8 +69,9 @@ foreach(size 1440 720 1200)
   add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_COMMAND} -DMFORMAT=${BEELDORAMA_MFORMAT} -DMCOPY=${BEELDORAMA_MCOPY} -DIMAGE=${image}
       -DSIZE=${size} -DPROGRAM=${boot_program} -DBOOT_SECTOR=${boot_sector} -DDOS_PROGRAM=${dos_com}
+      -DMEMTEST_PROGRAM=${memtest_com}
       -DSETTINGS=${boot_dir}/BEELD.CFG -DREADME=${boot_readme} -P ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
-    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${boot_dir}/BEELD.CFG ${boot_readme}
+    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_readme}
       ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
     COMMENT "Writing ${image_name}")
   list(APPEND boot_images ${image})
@@ -67,7 +79,7 @@ endforeach()
 add_custom_target(bootdisk ALL DEPENDS ${boot_images})
 
 # BEELD.ISO: a CD that boots the 1.44 MB floppy in the BIOS's floppy emulation (El Torito), for PCs
-# with a CD drive and no floppy drive; the CD also holds BEELD.COM and LEESMIJ.TXT for DOS.
+# with a CD drive and no floppy drive; the CD also holds BEELD.COM, GEHEUGEN.COM and LEESMIJ.TXT for DOS.
 find_program(BEELDORAMA_XORRISO NAMES xorriso)
 if(BEELDORAMA_XORRISO)
   set(cd_image ${CMAKE_BINARY_DIR}/BEELD.ISO)
@@ -75,15 +87,15 @@ if(BEELDORAMA_XORRISO)
   add_custom_command(OUTPUT ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${cd_tree} ${cd_image}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${cd_tree}
-    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${cd_tree}
+    COMMAND ${CMAKE_COMMAND} -E copy ${boot_image} ${dos_com} ${memtest_com} ${cd_tree}
     COMMAND ${CMAKE_COMMAND} -E copy ${boot_readme} ${cd_tree}/LEESMIJ.TXT
     # A fixed date, so that the same sources give the same CD.
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=631152000 ${BEELDORAMA_XORRISO} -as mkisofs -quiet
       -o ${cd_image} -V BEELDORAMA -r -J -b BEELD.IMG -c BOOT.CAT ${cd_tree}
-    DEPENDS ${boot_image} ${dos_com} ${boot_readme}
+    DEPENDS ${boot_image} ${dos_com} ${memtest_com} ${boot_readme}
     COMMENT "Writing BEELD.ISO")
   add_custom_target(cdimage ALL DEPENDS ${cd_image})
   add_dependencies(cdimage bootdisk)
 endif()
-# BEELD.COM first, by its own target: otherwise make would run its link here too, at the same time.
-add_dependencies(bootdisk dos)
+# BEELD.COM and GEHEUGEN.COM first, by their own targets: otherwise make would run their links here too, at the same time.
+add_dependencies(bootdisk dos memtest-dos)

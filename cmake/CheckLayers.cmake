@@ -9,11 +9,14 @@ set(allowed_app "app|catalogue|testscreens|platform")
 set(allowed_catalogue "catalogue|platform")
 set(allowed_testscreens "testscreens|catalogue|platform")
 set(allowed_platform "platform")
-set(allowed_pc "pc|platform/Machine\\.h|platform/Types\\.h|platform/BiosModes\\.h|platform/LineWalk\\.h|platform/FillWalk\\.h")
+set(allowed_pc "pc|memtest|platform/Machine\\.h|platform/Types\\.h|platform/BiosModes\\.h|platform/LineWalk\\.h|platform/FillWalk\\.h|platform/DisplayClass\\.h")
 set(machine_interface "platform/Machine\\.h|platform/Types\\.h|platform/BiosModes\\.h|platform/PcKeyTable\\.h|platform/PcColours\\.h")
 # The run layer serves both machines: it sees only itself and the machine interface.
 set(allowed_run "run|${machine_interface}")
-set(machine "pc|run|${machine_interface}")
+# The memory test is a program beside the main one: the machine interface, the run layer's texts
+# and the display's kind.
+set(allowed_memtest "memtest|run|${machine_interface}|platform/DisplayClass\\.h")
+set(machine "pc|run|memtest|${machine_interface}")
 set(host_run "host/(FrontEnd|KeyWait|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic|VisualBell)\\.h")
 set(allowed_host/files "host/files|run/FileTexts\\.h")
 set(allowed_host/screen "${machine}|host/screen|host/files")
@@ -29,7 +32,7 @@ set(allowed_host/web "${shared_wings}|host/web|host/fontgen")
 # dos is the real PC under the program: the machine interface, the run layer, and the program it
 # starts; beside it two service layers that see it and never each other: DOS's (int21) and the boot
 # floppy's.
-set(allowed_dos "dos/((machine|session|runtime|encoders)/)?[A-Za-z0-9]+\\.h|run|app|catalogue|testscreens|platform")
+set(allowed_dos "dos/((machine|session|runtime|encoders)/)?[A-Za-z0-9]+\\.h|run|memtest|app|catalogue|testscreens|platform")
 foreach(part machine session runtime encoders)
   set(allowed_dos/${part} "${allowed_dos}")
 endforeach()
@@ -37,7 +40,7 @@ set(allowed_dos/int21 "${allowed_dos}|dos/int21")
 set(allowed_dos/boot "${allowed_dos}|dos/boot")
 
 set(failures "")
-foreach(layer app catalogue testscreens platform run pc
+foreach(layer app catalogue testscreens platform run memtest pc
         host/files host/screen host/sound host/script host/headless host/terminal host/window host/fontgen host/gallery host/web
         dos dos/machine dos/session dos/runtime dos/encoders dos/int21 dos/boot)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
@@ -50,7 +53,7 @@ foreach(layer app catalogue testscreens platform run pc
       endif()
     endforeach()
     # The program's folders, run and dos also build for DOS: no hosted library headers.
-    if(layer MATCHES "^(app|catalogue|testscreens|platform|run|dos|dos/[a-z0-9]+)$")
+    if(layer MATCHES "^(app|catalogue|testscreens|platform|run|memtest|dos|dos/[a-z0-9]+)$")
       file(STRINGS ${file} system_includes REGEX "^#include <")
       foreach(line ${system_includes})
         if(NOT line MATCHES "^#include <(stddef|stdint)\\.h>")

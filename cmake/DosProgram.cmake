@@ -16,8 +16,9 @@ beeldorama_font_header(${beeldorama_real_mode_generated}/dos/Mda9x14Font.h mda k
 add_custom_target(dos-font DEPENDS ${beeldorama_real_mode_generated}/dos/Mda9x14Font.h)
 
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
+# GEHEUGEN.COM's main (below) stays out.
 beeldorama_real_mode_objects(dos-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/int21
-  SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S)
+  EXCLUDE "/int21/MemoryTestMain\\.cpp$" SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S)
 beeldorama_real_mode_link(BINARY ${dos_com} ELF ${CMAKE_BINARY_DIR}/beeld.elf OBJECTS dos-objects COMMENT "Linking BEELD.COM"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
   DEPENDS ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld)
@@ -25,3 +26,22 @@ beeldorama_real_mode_link(BINARY ${dos_com} ELF ${CMAKE_BINARY_DIR}/beeld.elf OB
 set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/int21/Start.S PROPERTIES
   COMPILE_DEFINITIONS BEELDORAMA_VERSION="${PROJECT_VERSION}")
 add_custom_target(dos ALL DEPENDS ${dos_com})
+
+# GEHEUGEN.COM, the video memory test beside BEELD.COM: BEELD.COM's objects, start-up and layout
+# with the memory test's main in place of the program's; the linker keeps only what that reaches.
+add_library(memtest-objects OBJECT ${CMAKE_SOURCE_DIR}/dos/int21/MemoryTestMain.cpp ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)
+target_include_directories(memtest-objects PRIVATE ${CMAKE_SOURCE_DIR} ${beeldorama_real_mode_generated})
+target_compile_options(memtest-objects PRIVATE ${beeldorama_real_mode_flags}
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
+  ${BEELDORAMA_WARNINGS}>)
+set(memtest_com ${CMAKE_BINARY_DIR}/GEHEUGEN.COM)
+set(memtest_elf ${CMAKE_BINARY_DIR}/geheugen.elf)
+add_custom_command(OUTPUT ${memtest_com}
+  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+    -o ${memtest_elf} $<TARGET_OBJECTS:memtest-objects> $<FILTER:$<TARGET_OBJECTS:dos-objects>,EXCLUDE,/int21/Main\\.cpp\\.o$>
+  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${memtest_elf} ${memtest_com}
+  DEPENDS dos-objects memtest-objects $<TARGET_OBJECTS:dos-objects> $<TARGET_OBJECTS:memtest-objects>
+    ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+  COMMAND_EXPAND_LISTS
+  COMMENT "Linking GEHEUGEN.COM")
+add_custom_target(memtest-dos ALL DEPENDS ${memtest_com})

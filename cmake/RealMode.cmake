@@ -6,14 +6,18 @@ set(beeldorama_real_mode_flags -m16 -march=i386 -mregparm=3 -msoft-float -Os -ff
   -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections)
 set(beeldorama_real_mode_generated ${CMAKE_BINARY_DIR}/generated)
 
-# beeldorama_real_mode_objects(NAME FOLDERS folder... SOURCES file...): every .cpp of the program's
-# folders (BEELDORAMA_PROGRAM_FOLDERS) and of the folders given, and the sources given, compiled for
-# 16-bit real mode (386 instructions, no x87) into an object library.
+# beeldorama_real_mode_objects(NAME FOLDERS folder... [EXCLUDE regex] SOURCES file...): every .cpp of
+# the program's folders (BEELDORAMA_PROGRAM_FOLDERS) and of the folders given but those matching
+# EXCLUDE, and the sources given, compiled for 16-bit real mode (386 instructions, no x87) into an
+# object library.
 function(beeldorama_real_mode_objects name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "FOLDERS;SOURCES")
   list(TRANSFORM BEELDORAMA_PROGRAM_FOLDERS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/\\1/*.cpp" OUTPUT_VARIABLE globs)
   list(TRANSFORM arg_FOLDERS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/\\1/*.cpp" OUTPUT_VARIABLE folder_globs)
   file(GLOB sources CONFIGURE_DEPENDS ${globs} ${folder_globs})
+  if(arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
   add_library(${name} OBJECT ${sources} ${arg_SOURCES})
   add_dependencies(${name} dos-font)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${beeldorama_real_mode_generated})

@@ -50,9 +50,26 @@ int RunApplication(const EnvironmentLookup& environment, const std::map<std::str
 
   pc::SteadyClock clock;
   pc::EmulatedPc pc(settings->Adapter, settings->PcEnvironment, clock, &*fonts);
+  pc.SetVideoFaults(settings->VideoFaults);
   pc.SetHost(frontEnd.get());
   frontEnd->Start(pc);
-  RunResult result = RunProgramOn(pc);
+  RunResult result{0, ""};
+  if (settings->MemoryTest) {
+    // A headless run has nobody to read the screen: the result goes to standard output instead.
+    const bool headless = settings->FrontEnd == FrontEndKind::Headless;
+    std::string text;
+    result = RunMemoryTestOn(pc, !headless, text);
+    if (snapshots && !text.empty()) {
+      try {
+        snapshots->WriteRunFile(kMemoryTestResultFile, text);
+      } catch (const pc::MachineStopped& stopped) {
+        result = {stopped.Status, stopped.Message};
+      }
+    }
+    if (headless) std::fputs(text.c_str(), stdout);
+  } else {
+    result = RunProgramOn(pc);
+  }
   frontEnd->Finish(pc, result);
   if (!result.Message.empty()) report(result.Message);
   return result.Status;

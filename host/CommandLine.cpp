@@ -39,6 +39,9 @@ constexpr SettingOption kSettingOptions[] = {
     {"symbols",    "BEELDORAMA_SYMBOLS",   "WAARDE",  "de blokjes van een grafisch scherm in de terminal: auto (standaard) neemt "
                                                       "sextants waar de terminal ze zelf tekent, anders quadrants"},
     {"fonts",      "BEELDORAMA_FONTS",     "MAP",     "waar de lettertypen van fonts-pc staan (standaard /usr/share/fonts/pc)"},
+    {"memtest",    "BEELDORAMA_MEMTEST",   "WAARDE",  "on: de geheugentest van de beeldkaart in plaats van het programma (standaard off)"},
+    {"video-faults", "BEELDORAMA_VIDEO_FAULTS", "FOUTEN", "fouten in het videogeheugen van de nagebootste pc, zoals chip:1.3 of "
+                                                      "stuck:2.5=0@4000-7FFF, gescheiden door komma's"},
     {"herc",       "HERC",                 "WAARDE",  "Y: een monochroom scherm geldt zonder test als Hercules-kaart; N: nooit"},
     {"vga",        "VGA",                  "WAARDE",  "Y: een EGA krijgt ook de VGA-modi; N: het BIOS wordt niet naar de "
                                                       "beeldschermcombinatie gevraagd"},
@@ -224,12 +227,14 @@ std::string HelpText() {
             0);
   help += "\nAfsluitstatus:\n";
   constexpr const char* kStatuses[][2] = {
-      {       "0",                "Esc in de lijst"                  },
+      {       "0",                "Esc in de lijst; de geheugentest vond het geheugen in orde"},
       {       "1",    "een fout voordat de foutafhandeling klaar was"},
       {       "2",
        "een onbekende optie of onbruikbare instelling, een ontbrekend of beschadigd lettertype, een map die niet te "
        "beschrijven is, geen terminal of geen venster"               },
       {       "3",         "de toetsen van --keys zijn op (headless)"},
+      {       "4",                  "de geheugentest vond een fout"},
+      {       "5",  "Esc stopte de geheugentest voor het eind, zonder fout"},
       {     "129", "de terminal of het beeldscherm is weg, of SIGHUP"},
       {     "130",           "Ctrl+C, SIGINT of het venster gesloten"},
       {"131, 143",                                 "SIGQUIT, SIGTERM"},

@@ -14,4 +14,11 @@ struct RunResult {
 
 RunResult RunProgramOn(pc::EmulatedPc& pc);
 
+// One run of the video memory test instead of the program, with its result as text; with
+// waitForKey its result screen waits for a key.
+RunResult RunMemoryTestOn(pc::EmulatedPc& pc, bool waitForKey, std::string& resultText);
+
+// The name of the memory test's result file in a recording run's folder.
+inline constexpr const char* kMemoryTestResultFile = "geheugen.txt";
+
 }  // namespace beeldorama::host

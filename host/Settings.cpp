@@ -6,6 +6,7 @@
 
 #include "host/screen/ShownValue.h"
 #include "platform/DisplayClass.h"
+#include "memtest/TestLayouts.h"
 #include "run/KeyScriptParser.h"
 
 namespace beeldorama::host {
@@ -28,6 +29,8 @@ constexpr const char* kHostVariables[] = {
     "DISPLAY",
     "WAYLAND_DISPLAY",
     "BEELDORAMA_FONTS",
+    "BEELDORAMA_MEMTEST",
+    "BEELDORAMA_VIDEO_FAULTS",
 };
 
 std::string AdapterChoices() {
@@ -163,9 +166,10 @@ std::string SettingChoices(std::string_view variable) {
   if (variable == "BEELDORAMA_FRONTEND") return ChoiceNames(kFrontEnds);
   if (variable == "BEELDORAMA_MONITOR") return ChoiceNames(kMonitors);
   if (variable == "BEELDORAMA_ASPECT") return ChoiceNames(kAspects);
-  if (variable == "BEELDORAMA_SOUND") return ChoiceNames(kSwitches);
+  if (variable == "BEELDORAMA_SOUND" || variable == "BEELDORAMA_MEMTEST") return ChoiceNames(kSwitches);
   if (variable == "BEELDORAMA_FLASH") return ChoiceNames(kFlashes);
   if (variable == "BEELDORAMA_SYMBOLS") return ChoiceNames(kSymbolChoices);
+  if (variable == "BEELDORAMA_VIDEO_FAULTS") return pc::kVideoFaultChoices;
   for (const char* name : kPcVariables)
     if (variable == name) return kPcSwitchChoices;
   return "";
@@ -215,6 +219,20 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
       !ReadChoice(environment, "BEELDORAMA_FLASH", kFlashes, "onbekende waarde", settings.Flash, error) ||
       !ReadChoice(environment, "BEELDORAMA_SYMBOLS", kSymbolChoices, "onbekende symbolen", settings.Symbols, error))
     return std::nullopt;
+
+  if (!ReadChoice(environment, "BEELDORAMA_MEMTEST", kSwitches, "onbekende waarde", settings.MemoryTest, error))
+    return std::nullopt;
+  if (const std::string* faults = Find(environment, "BEELDORAMA_VIDEO_FAULTS")) {
+    const memtest::TestLayout layout =
+        memtest::LayoutFor(pc::ClassOf(settings.Adapter), settings.Adapter.EgaMemoryCode);
+    std::string problem;
+    const auto parsed = pc::ParseVideoFaults(*faults, layout.Shape, problem);
+    if (!parsed) {
+      error = {"BEELDORAMA_VIDEO_FAULTS", *faults, problem, pc::kVideoFaultChoices};
+      return std::nullopt;
+    }
+    settings.VideoFaults = *parsed;
+  }
 
   WarnOfIgnoredSwitches(environment, settings.Warnings);
 

@@ -11,6 +11,7 @@
 #include "host/screen/Picture.h"
 #include "host/script/KeyScript.h"
 #include "pc/Adapters.h"
+#include "pc/VideoFaults.h"
 
 namespace beeldorama::host {
 
@@ -37,6 +38,8 @@ struct Settings {
   SymbolChoice Symbols = SymbolChoice::ByTerminal;
   // Lines for the user about values the run goes past without stopping, each said once at start.
   std::vector<std::string> Warnings;
+  bool MemoryTest = false;  // the video memory test runs instead of the program
+  std::vector<pc::VideoFault> VideoFaults;
 };
 
 // A setting with a value the program cannot use; Problem says why, Choices what would do.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/DisplayClass.h"
 #include "platform/Machine.h"
 
 namespace beeldorama::pc {
@@ -60,5 +61,7 @@ inline constexpr AdapterModel kAdapters[] = {
 
 std::optional<AdapterModel> FindAdapter(std::string_view name);
 std::span<const AdapterModel> Adapters();
+// The kind of display the program finds on it.
+DisplayClass ClassOf(const AdapterModel& adapter);
 
 }  // namespace beeldorama::pc

@@ -32,7 +32,16 @@ void SetBytes(uint8_t* at, uint8_t value, int count) {
     std::memcpy(at + count - 8, &pattern, 8);
     return;
   }
-  for (int i = 0; i < count; ++i) at[i] = value;
+  // Two stores that overlap cover any count between one and twice their size.
+  if (count >= 4) {
+    std::memcpy(at, &pattern, 4);
+    std::memcpy(at + count - 4, &pattern, 4);
+  } else if (count >= 2) {
+    std::memcpy(at, &pattern, 2);
+    std::memcpy(at + count - 2, &pattern, 2);
+  } else if (count == 1) {
+    at[0] = value;
+  }
 }
 
 Nanoseconds CountsToTime(double counts) { return Nanoseconds(static_cast<int64_t>(counts * 1e9 / kTimerClockHz)); }
@@ -46,12 +55,18 @@ EmulatedPc::EmulatedPc(const AdapterModel& adapter, EnvironmentMap environment, 
       fonts_(fonts),
       mode_(adapter.Mono ? PcVideoMode::Mono80 : PcVideoMode::Text80Colour),
       geometry_(*FindGeometry(mode_)),
-      cursorShape_(adapter.Mono ? kMonoCursorShape : kColourCursorShape) {
+      cursorShape_(adapter.Mono ? kMonoCursorShape : kColourCursorShape),
+      testLayout_(memtest::LayoutFor(ClassOf(adapter), adapter.EgaMemoryCode)) {
   herculesPage_.assign(kHerculesGraphics.Width * kHerculesGraphics.Height, 0);
   ClearVideoMemory();
 }
 
 void EmulatedPc::SetStartMode(PcVideoMode mode) { SetVideoMode(mode); }
+
+void EmulatedPc::SetVideoFaults(std::vector<VideoFault> faults) {
+  faults_ = VideoFaults(std::move(faults));
+  RefreshThroughFaults();
+}
 
 void EmulatedPc::SetVideoMode(PcVideoMode mode) {
   RunDueInterrupts();
@@ -70,6 +85,7 @@ void EmulatedPc::ClearVideoMemory() {
   cells_.assign(static_cast<size_t>(geometry_.Columns) * geometry_.Rows, CharacterCell{' ', kBlankAttribute});
   pixels_.assign(static_cast<size_t>(geometry_.Width) * geometry_.Height, 0);
   ++screenVersion_;
+  RefreshThroughFaults();
 }
 
 EgaInformation EmulatedPc::QueryEgaInformation() {
@@ -95,7 +111,7 @@ void EmulatedPc::WriteCell(uint8_t row, uint8_t column, CharacterCell cell) {
     DrawGlyph(row, column, cell);
     return;
   }
-  cells_[row * geometry_.Columns + column] = cell;
+  SetCell(row, column, cell);
   ++screenVersion_;
 }
 
@@ -125,7 +141,6 @@ void EmulatedPc::DrawGlyph(uint8_t row, uint8_t column, CharacterCell cell) {
   const Font& font = fonts_->Get(kind);
   const auto biosGlyph = kind == FontKind::Cga8x8 ? BiosGraphicsGlyph(cell.Character) : std::nullopt;
   const uint8_t ink = StoredPixel(cell.Attribute);
-  std::vector<uint8_t>& memory = PixelMemory();
   for (int y = 0; y < cellHeight; ++y) {
     const int py = row * cellHeight + y;
     if (py >= geometry_.Height) break;
@@ -133,7 +148,7 @@ void EmulatedPc::DrawGlyph(uint8_t row, uint8_t column, CharacterCell cell) {
       const int px = column * cellWidth + x;
       const bool dot = biosGlyph ? ((*biosGlyph)[y] >> (7 - x) & 1) != 0
                                  : x < font.Width && y < font.Height && font.Dot(cell.Character, x, y);
-      memory[py * geometry_.Width + px] = dot ? ink : 0;
+      SetPixel(px, py, dot ? ink : 0);
     }
   }
   ++screenVersion_;
@@ -166,11 +181,12 @@ void EmulatedPc::ScrollUp(uint8_t top, uint8_t bottom, uint8_t lines, uint8_t bl
             row + lines <= bottom ? cells_[(row + lines) * columns + column] : CharacterCell{' ', blankAttribute};
   }
   ++screenVersion_;
+  RefreshThroughFaults();
 }
 
 void EmulatedPc::WritePixel(uint16_t x, uint16_t y, uint8_t colour) {
   if (!geometry_.Graphics || x >= geometry_.Width || y >= geometry_.Height) return;
-  PixelMemory()[y * geometry_.Width + x] = StoredPixel(colour);
+  SetPixel(x, y, StoredPixel(colour));
   ++screenVersion_;
 }
 
@@ -182,7 +198,11 @@ uint8_t EmulatedPc::ReadPixel(uint16_t x, uint16_t y) {
 void EmulatedPc::FillPixelRun(uint16_t y, uint16_t x0, uint16_t x1, uint8_t colour) {
   if (!geometry_.Graphics || y >= geometry_.Height || x0 > x1 || x0 >= geometry_.Width) return;
   x1 = std::min<uint16_t>(x1, static_cast<uint16_t>(geometry_.Width - 1));
-  std::memset(&PixelMemory()[y * geometry_.Width + x0], StoredPixel(colour), x1 - x0 + 1u);
+  if (faults_.Empty()) {
+    std::memset(&PixelMemory()[y * geometry_.Width + x0], StoredPixel(colour), x1 - x0 + 1u);
+  } else {
+    for (int x = x0; x <= x1; ++x) SetPixel(x, y, StoredPixel(colour));
+  }
   ++screenVersion_;
 }
 
@@ -208,7 +228,8 @@ void EmulatedPc::MatchPixelRow(uint16_t y, uint8_t colour, uint8_t* matches) {
 }
 
 bool EmulatedPc::DrawPixelLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour) {
-  if (!geometry_.Graphics) return false;
+  // Faulty memory takes each dot through its faults: the display service draws them one by one.
+  if (!geometry_.Graphics || !faults_.Empty()) return false;
   struct Sink {
     uint8_t* Memory;
     int Width;
@@ -248,7 +269,7 @@ int FindByte(const uint8_t* bytes, int x, int end, uint8_t value, bool equal) {
 // The display service's fill straight on video memory: the border is what the memory holds, and
 // what this fill painted is stamped with the fill's number in a plane beside it.
 bool EmulatedPc::RunFill(FillRows& fill) {
-  if (!geometry_.Graphics) return false;
+  if (!geometry_.Graphics || !faults_.Empty()) return false;
   const int width = geometry_.Width;
   const size_t pixels = static_cast<size_t>(width) * geometry_.Height;
   if (fillPainted_.size() < pixels) fillPainted_.assign(pixels, 0);
@@ -417,6 +438,186 @@ bool EmulatedPc::Environment(const char* name, char* value, uint16_t capacity) {
 
 void EmulatedPc::Terminate(uint8_t status, const char* message) {
   throw MachineStopped{status, message != nullptr ? message : ""};
+}
+
+}  // namespace beeldorama::pc
+
+namespace beeldorama::pc {
+namespace {
+
+constexpr uint8_t kEscCharacter = 0x1B;
+
+}  // namespace
+
+MemoryMap EmulatedPc::CurrentMap() const { return MemoryMap(adapter_, geometry_, herculesGraphics_, shownPage_); }
+
+void EmulatedPc::SetPixel(int x, int y, uint8_t colour) {
+  uint8_t& pixel = PixelMemory()[y * geometry_.Width + x];
+  if (faults_.Empty()) {
+    pixel = colour;
+    return;
+  }
+  const MemoryMap map = CurrentMap();
+  const int bits = std::bit_width(StoredPixel(0xFF));
+  for (int bit = 0; bit < bits; ++bit) {
+    const uint8_t value = colour >> bit & 1u;
+    const auto at = map.OfScreen({static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint8_t>(bit)});
+    if (!at) {
+      pixel = static_cast<uint8_t>((pixel & ~(1u << bit)) | value << bit);
+      continue;
+    }
+    StoreThroughFaults(map, at->Unit, at->Offset, static_cast<uint8_t>(value << at->Bit),
+                       static_cast<uint8_t>(1u << at->Bit));
+  }
+}
+
+void EmulatedPc::SetCell(int row, int column, CharacterCell cell) {
+  if (faults_.Empty()) {
+    cells_[row * geometry_.Columns + column] = cell;
+    return;
+  }
+  const MemoryMap map = CurrentMap();
+  const uint16_t x = static_cast<uint16_t>(column), y = static_cast<uint16_t>(row);
+  for (const auto& [firstBit, value] : {std::pair<uint8_t, uint8_t>{0, cell.Character}, {8, cell.Attribute}}) {
+    const auto at = map.OfScreen({x, y, firstBit});
+    if (at) StoreThroughFaults(map, at->Unit, at->Offset, value, 0xFF);
+  }
+}
+
+void EmulatedPc::StoreThroughFaults(const MemoryMap& map, uint8_t unit, uint32_t offset, uint8_t value,
+                                    uint8_t mask) {
+  const uint32_t cell = faults_.Cell(unit, offset);
+  const uint8_t stored = faults_.Stored(unit, cell, ShownByte(map, unit, cell), value, mask);
+  ShowByte(map, unit, cell, stored);
+  if (const std::optional<uint32_t> alias = faults_.Alias(unit, cell)) ShowByte(map, unit, *alias, stored);
+}
+
+uint8_t EmulatedPc::ShownByte(const MemoryMap& map, uint8_t unit, uint32_t offset) const {
+  uint8_t value = 0;
+  for (uint8_t bit = 0; bit < 8; ++bit) {
+    const std::optional<ScreenBit> at = map.OfMemory({unit, offset, bit});
+    if (!at) continue;
+    bool set;
+    if (geometry_.Graphics) {
+      set = (Pixels()[at->Y * geometry_.Width + at->X] >> at->Bit & 1u) != 0;
+    } else {
+      const CharacterCell& cell = cells_[at->Y * geometry_.Columns + at->X];
+      set = ((at->Bit < 8 ? cell.Character >> at->Bit : cell.Attribute >> (at->Bit - 8)) & 1u) != 0;
+    }
+    if (set) value = static_cast<uint8_t>(value | 1u << bit);
+  }
+  return value;
+}
+
+void EmulatedPc::ShowByte(const MemoryMap& map, uint8_t unit, uint32_t offset, uint8_t value) {
+  // Where a byte is eight dots in a row of one colour bit (planes, one bit a dot), in one go.
+  if (geometry_.Graphics) {
+    const std::optional<ScreenBit> first = map.OfMemory({unit, offset, 7});
+    const std::optional<ScreenBit> last = map.OfMemory({unit, offset, 0});
+    // A byte beyond what the mode shows: its dots are all off the screen, as its ends are.
+    if (!first && !last) return;
+    if (first && last && last->Y == first->Y && last->X == first->X + 7 && last->Bit == first->Bit) {
+      uint8_t* dots = &PixelMemory()[first->Y * geometry_.Width + first->X];
+      const uint8_t mask = static_cast<uint8_t>(1u << first->Bit);
+      for (int dot = 0; dot < 8; ++dot)
+        dots[dot] = static_cast<uint8_t>((value >> (7 - dot) & 1u) != 0 ? dots[dot] | mask : dots[dot] & ~mask);
+      return;
+    }
+  }
+  for (uint8_t bit = 0; bit < 8; ++bit) {
+    const std::optional<ScreenBit> at = map.OfMemory({unit, offset, bit});
+    if (!at) continue;
+    const bool set = (value >> bit & 1u) != 0;
+    uint8_t* target;
+    uint8_t shift = at->Bit;
+    if (geometry_.Graphics) {
+      target = &PixelMemory()[at->Y * geometry_.Width + at->X];
+    } else {
+      CharacterCell& cell = cells_[at->Y * geometry_.Columns + at->X];
+      target = at->Bit < 8 ? &cell.Character : &cell.Attribute;
+      shift = static_cast<uint8_t>(at->Bit & 7u);
+    }
+    *target = static_cast<uint8_t>(set ? *target | 1u << shift : *target & ~(1u << shift));
+  }
+}
+
+// What the screen shows, stored again through the faults: after a clear or a scroll, which move
+// whole rows without looking at the memory they pass through.
+void EmulatedPc::RefreshThroughFaults() {
+  if (faults_.Empty()) return;
+  const MemoryMap map = CurrentMap();
+  const memtest::VideoRamShape& shape = testLayout_.Shape;
+  // The text modes of the MCGA lie in the upper half of its memory, those of the EGA and VGA in
+  // planes 0 and 1: every unit of the adapter is looked at.
+  for (uint8_t unit = 0; unit < shape.Units; ++unit)
+    for (uint32_t offset = 0; offset < shape.UnitBytes; ++offset) {
+      bool shown = false;
+      for (uint8_t bit = 0; bit < 8 && !shown; ++bit) shown = map.OfMemory({unit, offset, bit}).has_value();
+      if (shown) StoreThroughFaults(map, unit, offset, ShownByte(map, unit, offset), 0xFF);
+    }
+  ++screenVersion_;
+}
+
+void EmulatedPc::Open() {
+  SetVideoMode(testLayout_.Mode);
+  if (testLayout_.HerculesGraphics) {
+    OutPort(Port::HerculesConfig, kHerculesConfigAllowGraphics | kHerculesConfigPageOne);
+    OutPort(Port::MonoModeControl, kHerculesModeGraphics | kHerculesModeVideoOn);
+  }
+  const memtest::VideoRamShape& shape = testLayout_.Shape;
+  testMemory_.assign(static_cast<size_t>(shape.Units) * shape.UnitBytes, 0);
+  testUnit_ = 0;
+}
+
+void EmulatedPc::SelectUnit(uint8_t unit) {
+  testUnit_ = unit;
+  if (testLayout_.HerculesGraphics) shownPage_ = unit;
+  ++screenVersion_;
+}
+
+memtest::MarchStop EmulatedPc::RunPass(const memtest::MarchPass& pass) {
+  const MemoryMap map = CurrentMap();
+  const uint32_t bytes = testLayout_.Shape.UnitBytes;
+  uint8_t* memory = &testMemory_[static_cast<size_t>(testUnit_) * bytes];
+  const uint8_t unit = testUnit_;
+  ++screenVersion_;
+  for (uint32_t done = 0; done < pass.Count; ++done) {
+    const uint32_t offset = pass.Down ? pass.Offset + pass.Count - 1 - done : pass.Offset + done;
+    const uint8_t mask = pass.Mask != nullptr ? pass.Mask[offset - pass.Offset] : 0;
+    const uint32_t cell = faults_.Cell(unit, offset) % bytes;
+    const uint8_t found = faults_.Stored(unit, cell, memory[cell], 0, 0);
+    const bool differs = pass.Read && found != (pass.Expect ^ mask);
+    if (pass.Write) {
+      memory[cell] = faults_.Stored(unit, cell, memory[cell], static_cast<uint8_t>(pass.Store ^ mask), 0xFF);
+      ShowByte(map, unit, cell, memory[cell]);
+      if (const std::optional<uint32_t> alias = faults_.Alias(unit, cell)) ShowByte(map, unit, *alias, memory[cell]);
+    }
+    if (differs) return {done, true, found};
+  }
+  return {pass.Count, false, 0};
+}
+
+bool EmulatedPc::StopRequested() {
+  if (host_ != nullptr) {
+    host_->KeysArrived(*this);
+    host_->Working(*this);
+  }
+  bool stop = false;
+  while (!keyboard_.Empty())
+    if (keyboard_.Pop().Character == kEscCharacter) stop = true;
+  return stop;
+}
+
+void EmulatedPc::Close() {
+  if (testLayout_.HerculesGraphics) {
+    OutPort(Port::MonoModeControl, kHerculesModeVideoOn);
+    // The switch is write-only: it goes back to what a cold start leaves, both bits clear.
+    OutPort(Port::HerculesConfig, 0);
+    shownPage_ = 0;
+  }
+  testMemory_.clear();
+  testMemory_.shrink_to_fit();
+  SetVideoMode(testLayout_.TextMode);
 }
 
 }  // namespace beeldorama::pc

@@ -12,7 +12,11 @@
 #include "pc/Clock.h"
 #include "pc/Font.h"
 #include "pc/Keyboard.h"
+#include "pc/MemoryMap.h"
+#include "pc/VideoFaults.h"
 #include "pc/VideoGeometry.h"
+#include "memtest/TestLayouts.h"
+#include "memtest/VideoRam.h"
 #include "platform/Machine.h"
 
 namespace beeldorama::pc {
@@ -45,17 +49,23 @@ public:
   // The program read the tick count, as it does while it waits for its tones to play; a front-end
   // on real time may sleep until the timer is next due.
   virtual void TimerPolled(EmulatedPc& /*pc*/) {}
+  // The program is busy between its looks at the keyboard (the memory test): a front-end may
+  // show the screen as it is, at its own frame rate.
+  virtual void Working(EmulatedPc& /*pc*/) {}
 };
 
 using EnvironmentMap = std::map<std::string, std::string>;
 
-class EmulatedPc final : public Machine {
+// Its video memory is also open to the memory test, byte by byte, through the faults it is given.
+class EmulatedPc final : public Machine, public memtest::VideoRam {
 public:
   EmulatedPc(const AdapterModel& adapter, EnvironmentMap environment, Clock& clock, const FontSet* fonts = nullptr);
 
   void SetHost(PcHost* host) { host_ = host; }
   // Puts the adapter into another BIOS mode before the program starts (a 40-column DOS screen).
   void SetStartMode(PcVideoMode mode);
+  // Faults in the video memory, seen from now on; the screen is drawn again through them.
+  void SetVideoFaults(std::vector<VideoFault> faults);
 
   // Machine
   PcVideoMode VideoMode() override { return mode_; }
@@ -87,6 +97,14 @@ public:
   void SetSpeakerOn(bool on) override;
   bool Environment(const char* name, char* value, uint16_t capacity) override;
   [[noreturn]] void Terminate(uint8_t status, const char* message) override;
+
+  // memtest::VideoRam
+  memtest::VideoRamShape Shape() override { return testLayout_.Shape; }
+  void Open() override;
+  void SelectUnit(uint8_t unit) override;
+  memtest::MarchStop RunPass(const memtest::MarchPass& pass) override;
+  bool StopRequested() override;
+  void Close() override;
 
   // For front-ends.
   const AdapterModel& Adapter() const { return adapter_; }
@@ -121,6 +139,15 @@ private:
   std::vector<uint8_t>& PixelMemory() { return herculesGraphics_ ? herculesPage_ : pixels_; }
   Nanoseconds EventTime() const { return inInterrupt_ ? interruptTime_ : clock_.Now(); }
   void NotifySpeaker();
+  // The screen through the faults: a dot or a character stored bit by bit into the memory it
+  // lies in, and every other place that memory shows.
+  MemoryMap CurrentMap() const;
+  void SetPixel(int x, int y, uint8_t colour);
+  void SetCell(int row, int column, CharacterCell cell);
+  void StoreThroughFaults(const MemoryMap& map, uint8_t unit, uint32_t offset, uint8_t value, uint8_t mask);
+  uint8_t ShownByte(const MemoryMap& map, uint8_t unit, uint32_t offset) const;
+  void ShowByte(const MemoryMap& map, uint8_t unit, uint32_t offset, uint8_t value);
+  void RefreshThroughFaults();
 
   AdapterModel adapter_;
   EnvironmentMap environment_;
@@ -156,6 +183,12 @@ private:
 
   bool speakerOn_ = false;
   uint16_t speakerDivisor_ = 0;
+
+  VideoFaults faults_;
+  memtest::TestLayout testLayout_;
+  std::vector<uint8_t> testMemory_;  // every unit, one after the other, while the memory test runs
+  uint8_t testUnit_ = 0;
+  uint8_t shownPage_ = 0;  // the Hercules page on the screen
 };
 
 }  // namespace beeldorama::pc

@@ -3,8 +3,6 @@
 namespace beeldorama {
 namespace {
 
-// CRT controller registers 0 to 11 for the Hercules 720 x 348 graphics page.
-constexpr uint8_t kHerculesGraphicsCrtc[] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
 constexpr uint16_t kHerculesWidth = 720;
 constexpr uint16_t kHerculesHeight = 348;
 // The CGA shows snow when text memory is written outside a retrace; a bounded wait is enough.

@@ -40,6 +40,10 @@ inline constexpr uint8_t kColourStatusHorizontalRetraceBit = 0x01;
 inline constexpr uint8_t kHerculesModeGraphics = 0x02;
 inline constexpr uint8_t kHerculesModeVideoOn = 0x08;
 inline constexpr uint8_t kHerculesConfigAllowGraphics = 0x01;
+inline constexpr uint8_t kHerculesConfigPageOne = 0x02;
+inline constexpr uint8_t kHerculesModeShowPageOne = 0x80;
+// CRT controller registers 0 to 11 for the Hercules 720 x 348 graphics page.
+inline constexpr uint8_t kHerculesGraphicsCrtc[] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
 
 // Bit 5 of the cursor start line switches the cursor off (CGA, EGA, VGA; ignored by the MDA,
 // where a start line below the cell hides it too).

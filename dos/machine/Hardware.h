@@ -14,13 +14,21 @@ BEELDORAMA_NAMED(uint16_t, kGraphicsIndex, 0x3CE)
 BEELDORAMA_NAMED(uint8_t, kSetReset, 0)
 BEELDORAMA_NAMED(uint8_t, kEnableSetReset, 1)
 BEELDORAMA_NAMED(uint8_t, kColourCompare, 2)
+BEELDORAMA_NAMED(uint8_t, kDataRotate, 3)
 BEELDORAMA_NAMED(uint8_t, kReadMapSelect, 4)
 BEELDORAMA_NAMED(uint8_t, kGraphicsMode, 5)
+BEELDORAMA_NAMED(uint8_t, kGraphicsMiscellaneous, 6)
 BEELDORAMA_NAMED(uint8_t, kColourDontCare, 7)
 BEELDORAMA_NAMED(uint8_t, kBitMask, 8)
 /* Graphics mode's read mode 1: a byte read gives a set bit for each of its pixels that has the
    compare colour. */
 BEELDORAMA_NAMED(uint8_t, kReadModeCompare, 0x08)
+
+/* The EGA's and VGA's sequencer: an index at 3C4h, its register at 3C5h. The map mask picks the
+   planes a write goes to; the memory mode chains them or keeps them apart. */
+BEELDORAMA_NAMED(uint16_t, kSequencerIndex, 0x3C4)
+BEELDORAMA_NAMED(uint8_t, kMapMask, 2)
+BEELDORAMA_NAMED(uint8_t, kMemoryMode, 4)
 
 /* The 8259 interrupt controller: the end of an interrupt, written to its command port. */
 BEELDORAMA_NAMED(uint16_t, kInterruptControllerCommand, 0x20)

@@ -1,6 +1,9 @@
 #include "host/gallery/AdapterWalk.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,10 +22,10 @@ std::string KeysThroughEveryDigit() {
 
 // The program with nothing of the caller's environment but the font folder, so the gallery
 // never depends on who makes it.
-bool RunProgram(const std::string& program, const std::string& adapter, const std::string& folder) {
-  std::vector<std::string> environment = {"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=" + adapter,
-                                          "BEELDORAMA_KEYS=" + KeysThroughEveryDigit(),
-                                          "BEELDORAMA_SNAPSHOTS=" + folder};
+bool RunProgram(const std::string& program, const std::string& adapter, const std::string& folder,
+                const std::string& keys, int status, std::vector<std::string> environment = {}) {
+  environment.insert(environment.end(), {"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_ADAPTER=" + adapter,
+                                         "BEELDORAMA_KEYS=" + keys, "BEELDORAMA_SNAPSHOTS=" + folder});
   if (const char* fonts = std::getenv("BEELDORAMA_FONTS"))
     environment.push_back(std::string("BEELDORAMA_FONTS=") + fonts);
   std::vector<char*> variables;
@@ -30,11 +33,17 @@ bool RunProgram(const std::string& program, const std::string& adapter, const st
   variables.push_back(nullptr);
   std::string path = program;
   char* arguments[] = {path.data(), nullptr};
+  // The memory test's result goes to standard output as well: the snapshots hold it.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, arguments, variables.data()) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, arguments, variables.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int ended = 0;
+  if (waitpid(pid, &ended, 0) != pid) return false;
+  return WIFEXITED(ended) && WEXITSTATUS(ended) == status;
 }
 
 std::string Snapshot(const std::string& folder, int number, const char* extension) {
@@ -67,7 +76,7 @@ std::string WorkingDigits(const std::string& listText) {
 
 std::optional<std::vector<Screen>> WalkAdapter(const std::string& program, const std::string& adapter,
                                                const std::string& folder, std::string& error) {
-  if (!RunProgram(program, adapter, folder)) {
+  if (!RunProgram(program, adapter, folder, KeysThroughEveryDigit(), 0)) {
     error = adapter + ": the program did not run to its end";
     return std::nullopt;
   }
@@ -92,6 +101,28 @@ std::optional<std::vector<Screen>> WalkAdapter(const std::string& program, const
     return std::nullopt;
   }
   return screens;
+}
+
+std::optional<std::vector<Screen>> WalkDeadChip(const std::string& program, const std::string& folder,
+                                                std::string& error) {
+  const std::string fault = "BEELDORAMA_VIDEO_FAULTS=chip:1.3";
+  const std::string screens = folder + "/screens";
+  const std::string test = folder + "/memtest";
+  mkdir(folder.c_str(), 0700);
+  mkdir(screens.c_str(), 0700);
+  mkdir(test.c_str(), 0700);
+  // The title, the list, mode 9's screen; the memory test's result is its only snapshot.
+  constexpr int kFaultFound = 4;
+  if (!RunProgram(program, "vga", screens, "Space 9 Space Esc", 0, {fault}) ||
+      !RunProgram(program, "vga", test, "", kFaultFound, {fault, "BEELDORAMA_MEMTEST=on"}) ||
+      ReadFile(Snapshot(screens, 3, "info")).empty() || ReadFile(Snapshot(test, 1, "info")).empty()) {
+    error = "vga with a dead chip: the runs did not give their snapshots";
+    return std::nullopt;
+  }
+  return std::vector<Screen>{
+      {            "chip-9", Snapshot(screens, 3, "png"),  true},
+      {"chip-geheugentest",    Snapshot(test, 1, "png"), false}
+  };
 }
 
 }  // namespace beeldorama::gallery

@@ -18,4 +18,10 @@ struct Screen {
 std::optional<std::vector<Screen>> WalkAdapter(const std::string& program, const std::string& adapter,
                                                const std::string& folder, std::string& error);
 
+// A VGA with a dead chip (plane 1, data bit 3): its test screen of mode 9 ("chip-9") and the
+// memory test's result ("chip-geheugentest"), each from a run of its own in a folder of its own
+// under folder.
+std::optional<std::vector<Screen>> WalkDeadChip(const std::string& program, const std::string& folder,
+                                                std::string& error);
+
 }  // namespace beeldorama::gallery

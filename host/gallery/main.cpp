@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
     }
     if (!row.empty()) sheetRows.push_back(std::move(row));
   }
+  const auto faulty = gallery::WalkDeadChip(argv[1], (work.Path / "dead-chip").string(), error);
+  if (!faulty) return Fail(error);
+  for (const gallery::Screen& screen : *faulty)
+    if (!fs::copy_file(screen.Png, output / ("vga-" + screen.Name + ".png"), fs::copy_options::overwrite_existing, ignored))
+      return Fail("cannot write into " + output.string());
   for (std::vector<gallery::RgbImage>& row : sheetRows) row.erase(row.begin());
   if (const auto failure = host::WritePng(gallery::ContactSheet(sheetRows, kTileWidth),
                                           (output / "graphics.png").string(), host::PngCompression::Small))

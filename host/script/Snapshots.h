@@ -30,6 +30,9 @@ public:
   // its length in steps of 1/32 tick.
   void LogTone(int snapshot, uint16_t divisor, uint32_t steps);
 
+  // A file of the run beside its snapshots (the memory test's result); throws as Write does.
+  void WriteRunFile(const std::string& name, const std::string& content) { WriteFile(name, content); }
+
   // The phosphor the pictures of a mono display are drawn in.
   void SetTint(MonitorTint tint) { tint_ = tint; }
 

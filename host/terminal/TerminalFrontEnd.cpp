@@ -154,7 +154,8 @@ void TerminalFrontEnd::Present(pc::EmulatedPc& pc) {
   }
   std::string out;
   if (graphics) {
-    pictures_->Render(MakePicture(pc, tint_), size_, out);
+    MakePicture(pc, tint_, picture_);
+    pictures_->Render(picture_, size_, out);
   } else {
     const pc::VideoGeometry& geometry = pc.Geometry();
     // Forty columns fill the width of eighty, as on a monitor.
@@ -179,6 +180,12 @@ void TerminalFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   RaiseSignalKeys(arrived_);
   TakeSignals();
   Type(pc, arrived_);
+}
+
+void TerminalFrontEnd::Working(pc::EmulatedPc& pc) {
+  // A program that runs without waiting (the memory test) is shown as it goes.
+  const pc::Nanoseconds now = pc.Time().Now();
+  if (ScreenOutdated(pc) && (!lastPresent_ || now - *lastPresent_ >= kFrameInterval)) Present(pc);
 }
 
 void TerminalFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {

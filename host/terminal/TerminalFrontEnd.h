@@ -11,6 +11,7 @@
 #include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
 #include "host/terminal/KeyDecoder.h"
+#include "host/screen/Picture.h"
 #include "host/terminal/PictureRenderer.h"
 #include "host/terminal/TerminalColours.h"
 #include "host/terminal/TerminalDevice.h"
@@ -31,6 +32,7 @@ public:
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
+  void Working(pc::EmulatedPc& pc) override;
   void Finish(pc::EmulatedPc& pc, RunResult& result) override;
 
 private:
@@ -53,6 +55,7 @@ private:
   std::unique_ptr<TextRenderer> text_;
   std::optional<PcVideoMode> textMode_;  // the mode text_ draws
   std::unique_ptr<PictureRenderer> pictures_;
+  Picture picture_;  // kept, so that a frame does not map a picture's memory afresh
   SpeakerSound sound_;
   // Where no audio device opens, each tone rings the terminal's bell instead; off with the sound.
   bool bell_;

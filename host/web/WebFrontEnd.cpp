@@ -92,6 +92,18 @@ bool WebFrontEnd::Sleep(pc::EmulatedPc& /*pc*/, std::optional<pc::Nanoseconds> l
   return false;
 }
 
+// A program that runs without waiting (the memory test) is shown as it goes: the page paints only
+// while the program sleeps, so it sleeps a moment each frame.
+void WebFrontEnd::Working(pc::EmulatedPc& pc) {
+  constexpr pc::Nanoseconds kWorkingFrame = std::chrono::nanoseconds(1000000000 / 30);
+  StopWhenRestarted();
+  const pc::Nanoseconds now = pc.Time().Now();
+  if (lastWorkingFrame_ && now - *lastWorkingFrame_ < kWorkingFrame) return;
+  lastWorkingFrame_ = now;
+  Present(pc);
+  page::Wait(0);
+}
+
 void WebFrontEnd::TimerPolled(pc::EmulatedPc& pc) {
   StopWhenRestarted();
   FeedSound();

@@ -27,6 +27,7 @@ public:
   void KeysArrived(pc::EmulatedPc& pc) override;
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
+  void Working(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   void Finish(pc::EmulatedPc& pc, RunResult& result) override;
 
@@ -67,6 +68,7 @@ private:
   Picture shown_;
   std::vector<uint32_t> rgba_;
   std::string describedText_;
+  std::optional<pc::Nanoseconds> lastWorkingFrame_;
 
   std::deque<KeyPress> pending_;
   HeldKeys held_;

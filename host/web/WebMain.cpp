@@ -90,9 +90,10 @@ EMSCRIPTEN_KEEPALIVE const char* WebPictureName() {
 }
 
 // Runs the program to its end (or until the page restarts it) and returns its exit status. The
-// environment values are HERC, VGA and CGASNOWCHK, empty where unset.
+// environment values are HERC, VGA and CGASNOWCHK, empty where unset. With memoryTest the video
+// memory test runs instead of the program.
 EMSCRIPTEN_KEEPALIVE int WebRun(const char* adapterName, const char* herc, const char* vga, const char* snowCheck,
-                                int tint, int sound) {
+                                int tint, int sound, int memoryTest) {
   const pc::AdapterModel adapter = pc::FindAdapter(adapterName).value_or(*pc::FindAdapter("vga"));
   pc::EnvironmentMap environment;
   const std::pair<const char*, const char*> variables[] = {
@@ -110,7 +111,9 @@ EMSCRIPTEN_KEEPALIVE int WebRun(const char* adapterName, const char* herc, const
   host::running = &frontEnd;
   if (host::audioRate != 0) frontEnd.AudioStarted(host::audioRate);
   frontEnd.Start(*pc);
-  host::RunResult result = host::RunProgramOn(*pc);
+  std::string memoryTestResult;
+  host::RunResult result =
+      memoryTest != 0 ? host::RunMemoryTestOn(*pc, true, memoryTestResult) : host::RunProgramOn(*pc);
   frontEnd.Finish(*pc, result);
   host::running = nullptr;
   return result.Status;

@@ -68,6 +68,15 @@ void WindowFrontEnd::KeysArrived(pc::EmulatedPc& pc) {
   TypeRepeats(pc);
 }
 
+void WindowFrontEnd::Working(pc::EmulatedPc& pc) {
+  // A program that runs without waiting (the memory test) is shown as it goes, 30 times a second.
+  constexpr pc::Nanoseconds kWorkingFrame = std::chrono::nanoseconds(1000000000 / 30);
+  const pc::Nanoseconds now = pc.Time().Now();
+  if (lastWorkingFrame_ && now - *lastWorkingFrame_ < kWorkingFrame) return;
+  lastWorkingFrame_ = now;
+  Present(pc);
+}
+
 void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   // The key script comes first, each of its screens shown; the person's keys after it.
   const bool scripted = run_.OnKeyboardEmpty(pc);

@@ -35,6 +35,7 @@ public:
   void KeyboardEmpty(pc::EmulatedPc& pc) override;
   void SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) override;
   void TimerPolled(pc::EmulatedPc& pc) override;
+  void Working(pc::EmulatedPc& pc) override;
   void Finish(pc::EmulatedPc& pc, RunResult& result) override;
 
 private:
@@ -62,6 +63,7 @@ private:
   ScriptedRun run_;
 
   std::optional<uint64_t> shownVersion_;
+  std::optional<pc::Nanoseconds> lastWorkingFrame_;
   Picture shown_;
 };
 

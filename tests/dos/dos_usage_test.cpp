@@ -59,6 +59,7 @@ TEST(DosUsageTest, TheReleasesZipHoldsARunnableBeeldComAndItsLeesmij) {
   ASSERT_EQ(session.Runs.size(), 1u);
   EXPECT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
   EXPECT_EQ(testing::ReadFile(session.Drive / "BEELD.COM"), testing::ReadFile(BEELDORAMA_DOS_PROGRAM));
+  EXPECT_EQ(testing::ReadFile(session.Drive / "GEHEUGEN.COM"), testing::ReadFile(BEELDORAMA_MEMTEST_PROGRAM));
   EXPECT_TRUE(fs::exists(session.Drive / "SNAP" / "003.PNG"));
   const std::string readme = testing::ReadFile(session.Drive / "LEESMIJ.TXT");
   EXPECT_EQ(readme.rfind("BEELDORAMA " BEELDORAMA_PROJECT_VERSION " - BEELD.COM voor DOS\r\n", 0), 0u) << readme;

@@ -260,4 +260,60 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   return result;
 }
 
+namespace {
+
+struct FatLayout {
+  unsigned Reserved, Fats, SectorsPerFat, RootStart, RootEntries;
+};
+
+unsigned Word(const std::string& bytes, size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+FatLayout Layout(const std::string& bytes) {
+  FatLayout layout{Word(bytes, 14), static_cast<unsigned char>(bytes[16]), Word(bytes, 22), 0, Word(bytes, 17)};
+  layout.RootStart = (layout.Reserved + layout.Fats * layout.SectorsPerFat) * 512;
+  return layout;
+}
+
+}  // namespace
+
+unsigned FirstCluster(const fs::path& image, const std::string& name) {
+  std::ifstream stream(image, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const size_t dot = std::min(name.find('.'), name.size());
+  std::string entryName = name.substr(0, dot);
+  entryName.resize(8, ' ');
+  if (dot < name.size()) entryName += name.substr(dot + 1);
+  entryName.resize(11, ' ');
+  const FatLayout layout = Layout(bytes);
+  for (unsigned entry = 0; entry < layout.RootEntries; ++entry) {
+    const size_t at = layout.RootStart + entry * 32;
+    if (bytes.compare(at, 11, entryName) == 0) return Word(bytes, at + 26);
+  }
+  return 0;
+}
+
+void SetFatEntry(const fs::path& image, unsigned cluster, unsigned value) {
+  std::fstream stream(image, std::ios::in | std::ios::out | std::ios::binary);
+  std::string head(512, '\0');
+  stream.read(head.data(), 512);
+  const FatLayout layout = Layout(head);
+  for (unsigned copy = 0; copy < layout.Fats; ++copy) {
+    const size_t at = (layout.Reserved + copy * layout.SectorsPerFat) * 512 + cluster * 3 / 2;
+    unsigned char pair[2];
+    stream.seekg(static_cast<std::streamoff>(at));
+    stream.read(reinterpret_cast<char*>(pair), 2);
+    if (cluster % 2 == 0) {
+      pair[0] = static_cast<unsigned char>(value);
+      pair[1] = static_cast<unsigned char>((pair[1] & 0xF0) | (value >> 8 & 0x0F));
+    } else {
+      pair[0] = static_cast<unsigned char>((pair[0] & 0x0F) | (value << 4 & 0xF0));
+      pair[1] = static_cast<unsigned char>(value >> 4);
+    }
+    stream.seekp(static_cast<std::streamoff>(at));
+    stream.write(reinterpret_cast<const char*>(pair), 2);
+  }
+}
+
 }  // namespace beeldorama::testing

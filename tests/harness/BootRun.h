@@ -64,4 +64,9 @@ std::string Shell(const std::string& command, int* status = nullptr);
 std::vector<std::string> ScreenRows(const std::string& screen);
 BootRunResult RunBoot(const std::filesystem::path& folder, const BootRunOptions& options);
 
+// A FAT12 image file damaged by hand: the first cluster of a root folder entry (NAME.EXT as DOS
+// spells it), and a cluster's entry in every FAT set to a value.
+unsigned FirstCluster(const std::filesystem::path& image, const std::string& name);
+void SetFatEntry(const std::filesystem::path& image, unsigned cluster, unsigned value);
+
 }  // namespace beeldorama::testing

@@ -8,7 +8,7 @@ namespace beeldorama::testing {
 namespace {
 
 // DOSBox has no %ERRORLEVEL%: a chain of "if errorlevel" from the highest status down finds it.
-constexpr int kKnownStatuses[] = {131, 130, 129, 4, 3, 2, 1, 0};
+constexpr int kKnownStatuses[] = {131, 130, 129, 5, 4, 3, 2, 1, 0};
 
 // The file DOSBox-X's autoexec writes last, and the time its runner may take to start and to bring
 // the drive back.

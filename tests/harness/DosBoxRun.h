@@ -57,8 +57,8 @@ DosSession RunDosSession(const std::filesystem::path& folder, const std::vector<
 // Why DOSBox-X cannot run here (its npm package is not installed), or empty.
 std::string DosBoxXMissing();
 
-// The statuses the session tells apart: 0 to 3, 129 to 131; 4 stands for any other.
-inline constexpr int kOtherStatus = 4;
+// The statuses the session tells apart: 0 to 5, 129 to 131; 5 stands for any other.
+inline constexpr int kOtherStatus = 5;
 
 // A run with a key script, and a snapshot folder where one is named.
 DosRun Scripted(const std::string& keys, const std::string& snapshots = "");

@@ -156,7 +156,7 @@ TEST(CommandLineTest, WhatItCannotUseIsOneDutchLineNamingItAndTheChoices) {
   const Case cases[] = {
       {                                               {"--zz"},
        "beeldorama: onbekende optie --zz; kies uit: --adapter, --frontend, --keys, --snapshots, --monitor, "
-       "--aspect, --sound, --volume, --flash, --symbols, --fonts, --herc, --vga, --cgasnowchk, --help, --version"                                      },
+       "--aspect, --sound, --volume, --flash, --symbols, --fonts, --memtest, --video-faults, --herc, --vga, --cgasnowchk, --help, --version"                                      },
       {                                           {"-x", "-h"},                                   "beeldorama: onbekende optie -x; kies uit: --adapter"},
       {                                                 {"/?"},                         "beeldorama: onverwacht argument /?; de opties beginnen met --"},
       {                                   {"--adapter=ega128"},

@@ -508,3 +508,14 @@ test('the page names the machine and reads out the screen; every setting says wh
   assert.deepEqual(unexplained, []);
   await page.close();
 });
+
+test('the page runs the video memory test when it is chosen: its march, its result, and a key ends it', async () => {
+  const page = await openPage('?program=geheugen&adapter=cga');
+  assert.equal(await page.inputValue('#program'), 'geheugen');
+  // The march shows itself as it goes; the result waits for a key.
+  await screens(page, 2);
+  await page.waitForTimeout(2000);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.body.dataset.state === 'ended');
+  await page.close();
+});

@@ -39,6 +39,7 @@
   const yesNo = { values: ['', 'y', 'n'], environment: { '': '', y: 'Y', n: 'N' } };
   const settings = {
     adapter: { values: ['vga'], restart: true },
+    program: { values: ['beeld', 'geheugen'], restart: true },
     herc: { ...yesNo, restart: true },
     vga: { ...yesNo, restart: true },
     cgasnowchk: { ...yesNo, restart: true },
@@ -228,9 +229,9 @@
     document.body.dataset.state = 'running';
     $('end').hidden = true;
     const environment = (name) => yesNo.environment[chosen[name]];
-    Module.ccall('WebRun', 'number', ['string', 'string', 'string', 'string', 'number', 'number'],
+    Module.ccall('WebRun', 'number', ['string', 'string', 'string', 'string', 'number', 'number', 'number'],
       [chosen.adapter, environment('herc'), environment('vga'), environment('cgasnowchk'),
-        tints[chosen.monitor], loudness() > 0 ? 1 : 0], { async: true })
+        tints[chosen.monitor], loudness() > 0 ? 1 : 0, chosen.program === 'geheugen' ? 1 : 0], { async: true })
       .then(() => {
         running = false;
         if (restarting) {
@@ -290,7 +291,7 @@
     settings.adapter.values = adapters;
     for (const name of adapters) $('adapter').add(new Option(name, name));
     readAddress();
-    for (const name of ['adapter', 'herc', 'vga', 'cgasnowchk', 'monitor']) {
+    for (const name of ['adapter', 'program', 'herc', 'vga', 'cgasnowchk', 'monitor']) {
       const select = $(name);
       select.value = chosen[name];
       select.addEventListener('change', () => {

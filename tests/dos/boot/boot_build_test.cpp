@@ -78,10 +78,16 @@ TEST(BootBuild, TheImageHoldsTheBootSectorAndTheWholeProgram) {
   int status = -1;
   const std::string listing = testing::Shell(std::string("mdir -b -i ") + BEELDORAMA_BOOT_IMAGE + " ::", &status);
   EXPECT_EQ(status, 0);
-  for (const char* name : {"BEELD.COM", "BEELD.CFG", "LEESMIJ.TXT"})
+  for (const char* name : {"BEELD.COM", "GEHEUGEN.COM", "BEELD.CFG", "LEESMIJ.TXT"})
     EXPECT_NE(listing.find(name), std::string::npos) << name;
   EXPECT_EQ(testing::Shell(std::string("mtype -i ") + BEELDORAMA_BOOT_IMAGE + " ::BEELD.COM"),
             testing::ReadFile(BEELDORAMA_DOS_PROGRAM));
+  EXPECT_EQ(testing::Shell(std::string("mtype -i ") + BEELDORAMA_BOOT_IMAGE + " ::GEHEUGEN.COM"),
+            testing::ReadFile(BEELDORAMA_MEMTEST_PROGRAM));
+  // DOS's text files, CR LF and nothing after the last line: no 1Ah for the settings' reading to stop at.
+  const std::string settings = testing::Shell(std::string("mtype -i ") + BEELDORAMA_BOOT_IMAGE + " ::BEELD.CFG");
+  EXPECT_EQ(settings.find('\x1A'), std::string::npos);
+  EXPECT_EQ(settings.substr(settings.size() - 6), "SNAP\r\n");
 }
 
 // No DOS is there to call: every file goes through the floppy's own file system.

@@ -148,6 +148,19 @@ TEST(TerminalPty, TheRefusalBeepRingsTheBell) {
   EXPECT_EQ(run.ExitStatus(), 0);
 }
 
+// The memory test in a terminal: its march drawn as it goes, its result as text, a key ends it.
+// The fault lies beyond the text page, which would show it in the result's characters.
+TEST(TerminalPty, TheMemoryTestShowsItsMarchThenItsResult) {
+  PtyRun run({"BEELDORAMA_ADAPTER=cga", "BEELDORAMA_MEMTEST=on", "BEELDORAMA_VIDEO_FAULTS=stuck:0.6=1@2000-3FFF"},
+             kNotControlling);
+  ASSERT_TRUE(run.WaitForPicture());
+  ASSERT_TRUE(run.WaitFor("Geheugen:"));
+  ASSERT_TRUE(run.WaitFor("toets."));
+  run.Type("x");
+  EXPECT_EQ(run.ExitStatus(), 4);
+  run.ExpectTerminalGivenBack();
+}
+
 TEST(TerminalPty, TheEndOfInputEndsTheProgram) {
   PtyRun run({}, kNotControlling);
   ASSERT_TRUE(run.WaitFor("willekeurige toets"));

@@ -564,6 +564,18 @@ TEST(WindowRunTest, KeysReachThePcButTheWindowsOwnKeysAndTheDesktopsRepeatsDoNot
   EXPECT_FALSE(fs::exists(folder / "beeldorama-vga-tekst-002.png"));
 }
 
+// The memory test in a window: its march shown as it goes, its result, a key that ends it.
+TEST(WindowRunTest, TheMemoryTestShowsItsMarchAndItsResult) {
+  const fs::path folder = testing::TemporaryFolder("window-memtest");
+  const int status =
+      RunInWindow(folder, "BEELDORAMA_ADAPTER=cga BEELDORAMA_MEMTEST=on BEELDORAMA_VIDEO_FAULTS=chip:0.3 BEELDORAMA_KEYS=Enter");
+  EXPECT_EQ(status, 4);
+  const std::vector<Frame> frames = PresentedFrames(folder);
+  // At least one frame of the march in graphics and the result in text.
+  ASSERT_GE(frames.size(), 2u);
+  EXPECT_NE(frames.front(), frames.back());
+}
+
 // A key pressed before the title is complete goes into the keyboard buffer then, and the
 // title's flush discards it: the Esc that follows ends the title, not the program.
 TEST(WindowRunTest, AKeyPressedBeforeTheTitleIsDrawnDoesNotEndIt) {

@@ -1,0 +1,122 @@
+// GEHEUGEN.COM on every DOSBox and DOSBox-X machine the tests use: sound memory everywhere (no
+// false alarm), the same result as the emulated PC's test of that adapter, Esc at the first look
+// at the keyboard, and the result file in the run's folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "memtest/MarchTest.h"
+#include "memtest/ResultText.h"
+#include "pc/EmulatedPc.h"
+#include "tests/harness/DosBoxRun.h"
+#include "tests/harness/TestMachine.h"
+
+namespace beeldorama {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DosPeer;
+using testing::DosRun;
+
+struct MemoryPeer {
+  DosPeer Peer;
+  const char* Machine;  // the peer's
+  const char* Adapter;  // the emulator's
+  const char* Name;
+  std::vector<std::string> Configuration = {};
+  bool MonoFirst = false;  // the BIOS put in mode 7 first: an EGA or VGA on a mono monitor
+};
+
+// clang-format off
+const MemoryPeer kPeers[] = {
+    {DosPeer::DosBox,  "hercules",      "hercules", "hercules"},
+    {DosPeer::DosBox,  "cga",           "cga",      "cga"},
+    {DosPeer::DosBox,  "ega",           "ega",      "ega"},
+    {DosPeer::DosBox,  "vgaonly",       "vga",      "vga"},
+    {DosPeer::DosBoxX, "mda",           "mda",      "dosboxx_mda"},
+    {DosPeer::DosBoxX, "hercules",      "hercules", "dosboxx_hercules"},
+    {DosPeer::DosBoxX, "cga",           "cga",      "dosboxx_cga"},
+    {DosPeer::DosBoxX, "ega",           "ega",      "dosboxx_ega"},
+    {DosPeer::DosBoxX, "ega",           "ega64",    "dosboxx_ega64", {"[dosbox]", "vmemsize=0", "vmemsizekb=64"}},
+    {DosPeer::DosBoxX, "ega",           "ega-mono", "dosboxx_ega_mono", {}, true},
+    {DosPeer::DosBoxX, "mcga",          "mcga",     "dosboxx_mcga"},
+    {DosPeer::DosBoxX, "vgaonly",       "vga",      "dosboxx_vga"},
+    {DosPeer::DosBoxX, "vgaonly",       "vga-mono", "dosboxx_vga_mono", {}, true},
+    {DosPeer::DosBoxX, "ega200",        "ega",      "dosboxx_ega200"},
+    {DosPeer::DosBoxX, "svga_s3",       "vga",      "dosboxx_svga_s3"},
+    {DosPeer::DosBoxX, "svga_et4000",   "vga",      "dosboxx_svga_et4000"},
+    {DosPeer::DosBoxX, "svga_paradise", "vga",      "dosboxx_svga_paradise"},
+};
+// clang-format on
+
+const std::vector<char> kMonoFirstProgram = {'\xB8', '\x07', '\x00', '\xCD', '\x10', '\xC3'};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::stringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+// The emulated PC's result for the adapter, as DOS prints it.
+std::string EmulatedResult(const char* adapter) {
+  pc::ManualClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter(adapter), {}, clock);
+  memtest::TestRecord record;
+  memtest::RunMarchTest(pc, record);
+  run::TextBuffer<4096> text;
+  memtest::WriteResult(record, text);
+  std::string lines;
+  for (const char c : std::string(text.Text())) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return lines;
+}
+
+class DosMemoryTest : public ::testing::TestWithParam<MemoryPeer> {};
+
+TEST_P(DosMemoryTest, SoundAsTheEmulatorSaysStopsOnEscAndWritesItsFile) {
+  const MemoryPeer& peer = GetParam();
+  if (peer.Peer == DosPeer::DosBoxX) {
+    const std::string missing = testing::DosBoxXMissing();
+    ASSERT_TRUE(missing.empty()) << missing;
+  }
+  testing::DosSessionOptions options;
+  options.Peer = peer.Peer;
+  options.Machine = peer.Machine;
+  options.Configuration = peer.Configuration;
+  options.Afterwards = "MEM";
+  options.PrepareDrive = [&peer](const fs::path& drive) {
+    fs::copy_file(BEELDORAMA_MEMTEST_PROGRAM, drive / "GEHEUGEN.COM");
+    if (peer.MonoFirst)
+      std::ofstream(drive / "MONO.COM", std::ios::binary).write(kMonoFirstProgram.data(), kMonoFirstProgram.size());
+  };
+  const std::vector<std::string> before = peer.MonoFirst ? std::vector<std::string>{"MONO.COM"} : std::vector<std::string>{};
+  DosRun plain{{}, before, "GEHEUGEN.COM"};
+  DosRun stopped{{{"BEELDORAMA_KEYS", "Esc"}}, before, "GEHEUGEN.COM"};
+  DosRun recorded{{{"BEELDORAMA_SNAPSHOTS", "RUN"}}, before, "GEHEUGEN.COM"};
+  recorded.Before.insert(recorded.Before.begin(), "mkdir RUN");
+  const fs::path folder = testing::TemporaryFolder(std::string("dos-memtest-") + peer.Name);
+  const testing::DosSession session = RunDosSession(folder, {plain, stopped, recorded}, options);
+  ASSERT_EQ(session.Runs.size(), 3u);
+
+  const std::string expected = EmulatedResult(peer.Adapter);
+  EXPECT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output << ReadFile(session.Log);
+  EXPECT_EQ(session.Runs[0].Output, expected);
+
+  EXPECT_EQ(session.Runs[1].Status, 5) << session.Runs[1].Output;
+  EXPECT_NE(session.Runs[1].Output.find(": niet getest (Esc)\r\n"), std::string::npos) << session.Runs[1].Output;
+  EXPECT_NE(session.Runs[1].Output.find("Gestopt met Esc: niet alles is getest.\r\n"), std::string::npos);
+
+  EXPECT_EQ(session.Runs[2].Status, 0) << session.Runs[2].Output;
+  EXPECT_EQ(ReadFile(session.Drive / "RUN" / "GEHEUGEN.TXT"), expected);
+  // The PC as the test found it: DOS runs the next program.
+  EXPECT_TRUE(session.AfterwardsRan) << ReadFile(session.Log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, DosMemoryTest, ::testing::ValuesIn(kPeers),
+                         [](const ::testing::TestParamInfo<MemoryPeer>& param) { return std::string(param.param.Name); });
+
+}  // namespace
+}  // namespace beeldorama
