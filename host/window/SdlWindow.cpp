@@ -30,8 +30,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, const std::string& tit
   // have it try Wayland, whose library reports its failure on standard error.
   const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
   const bool desktop = SDL_getenv("WAYLAND_DISPLAY") != nullptr || SDL_getenv("DISPLAY") != nullptr;
-  if (!chosen && SDL_getenv("WAYLAND_DISPLAY") == nullptr && SDL_getenv("DISPLAY") != nullptr)
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!chosen && desktop && SDL_getenv("WAYLAND_DISPLAY") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   // With no desktop at all, only the console's own display: Wayland's library, too, would report
   // its failure on standard error.
   if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
@@ -43,7 +42,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, const std::string& tit
     return nullptr;
   }
   HandleDisplayLoss();
-  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+  if (!chosen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
     error = "geen beeldscherm";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
