@@ -333,7 +333,7 @@ TEST(BootLoading, AReadErrorShowsOneLineAndAKeyRestarts) {
   };
   const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error"), options);
   ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
-  EXPECT_FALSE(run.BootSectorFailed);
+  EXPECT_FALSE(run.StoppedAtKeyWait);
   EXPECT_TRUE(run.Restarted);
 }
 
@@ -435,18 +435,32 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
   }
 }
 
-// A run that waits for no line ends at the boot sector's, not at the time-out: a broken load must
-// not make every boot test wait out its two minutes.
-TEST(BootLoading, ARunStopsAtTheBootSectorsErrorLine) {
-  BootRunOptions options;
-  options.PrepareImage = BreakTheLoad;
-  const auto start = std::chrono::steady_clock::now();
-  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error-unawaited"), options);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
-  EXPECT_TRUE(run.BootSectorFailed);
-  EXPECT_FALSE(run.Restarted);
-  ASSERT_FALSE(run.Screens.empty());
-  EXPECT_NE(run.Screens.back().find("de diskette is niet te lezen"), std::string::npos) << run.Screens.back();
+// A run that waits for no line ends at a line that waits for a person's key, not at the time-out:
+// a broken load or an ending no script can pass must not make a boot test wait out its two minutes.
+TEST(BootLoading, ARunStopsAtALineThatWaitsForAKey) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Settings;
+    bool BrokenLoad;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"broken_load", {"BEELDORAMA_KEYS=a Esc"}, true, "de diskette is niet te lezen"},
+      {"bad_setting", {"BEELDORAMA_KEYS=a Foo"}, false, kRestartLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BootRunOptions options;
+    options.Settings = c.Settings;
+    if (c.BrokenLoad) options.PrepareImage = BreakTheLoad;
+    const auto start = std::chrono::steady_clock::now();
+    const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-key-wait-") + c.Name), options);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
+    EXPECT_TRUE(run.StoppedAtKeyWait);
+    EXPECT_FALSE(run.Restarted);
+    ASSERT_FALSE(run.Screens.empty());
+    EXPECT_NE(run.Screens.back().find(c.Shown), std::string::npos) << run.Screens.back();
+  }
 }
 
 }  // namespace
