@@ -112,7 +112,7 @@ usageMessage:
         .ascii  "Esc in de lijst stopt, Ctrl+Break ook. Nodig: een 386 en DOS 3.3.\r\n\r\n"
         .ascii  "Instellingen met SET voor BEELD:\r\n"
         .ascii  "  HERC=Y of N       Y: monochroom geldt zonder test als Hercules; N: nooit\r\n"
-        .ascii  "  VGA=Y of N        Y: EGA krijgt ook de VGA-modi; N: schermcombinatie niet vragen\r\n"
+        .ascii  "  VGA=Y of N        Y: EGA krijgt ook VGA-modi; N: schermcombinatie niet vragen\r\n"
         .ascii  "  CGASNOWCHK=Y      tekst op een CGA wacht op de terugslag, tegen sneeuw\r\n"
         .ascii  "  BEELDORAMA_KEYS=a 3 a Esc      toetsen die BEELD zelf typt\r\n"
         .ascii  "  BEELDORAMA_SNAPSHOTS=C:\\SNAP   elk nieuw scherm in die lege map\r\n\r\n"
