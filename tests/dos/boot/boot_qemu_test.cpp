@@ -3,6 +3,7 @@
 // every way to end, and the floppy's errors; after every run fsck.fat finds the FAT12 disk whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -347,13 +348,17 @@ TEST(BootDamagedFloppy, ALoopingFolderEndsTheRunWithTheDisksFault) {
   };
   const Case cases[] = {
       {"at_start", 14, "beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: map is niet te lezen (de schijf geeft een fout)"},
-      {  "in_run",  0,                                                                                     ""},
+      {  "in_run",  0,                                                                                       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     BootRunOptions options;
-    options.Settings = std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + kVgaWalk, "BEELDORAMA_SNAPSHOTS=SNAP"};
-    if (*c.Shown != '\0') options.Steps = {{kRestartLine, {"ret"}}};
+    options.Settings =
+        std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + kVgaWalk, "BEELDORAMA_SNAPSHOTS=SNAP"};
+    if (*c.Shown != '\0')
+      options.Steps = {
+          {kRestartLine, {"ret"}}
+      };
     options.TimeoutSeconds = 60;
     const fs::path folder = testing::TemporaryFolder(std::string("boot-loop-") + c.Name);
     options.PrepareImage = [&](const fs::path& image) {
@@ -389,7 +394,7 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
     int FreeEntries;    // in the root folder, or all
   };
   std::vector<Case> cases = {
-      {"root_two", "A:\\", -1, 2},
+      { "root_two", "A:\\", -1, 2},
       {"root_five", "A:\\", -1, 5},
   };
   // The run's files take some 13 clusters: the fill levels around it, where its last snapshot
@@ -398,7 +403,8 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     BootRunOptions options;
-    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", std::string("BEELDORAMA_SNAPSHOTS=") + c.Folder};
+    options.Settings =
+        std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", std::string("BEELDORAMA_SNAPSHOTS=") + c.Folder};
     const fs::path folder = testing::TemporaryFolder("boot-status-" + c.Name);
     options.PrepareImage = [&](const fs::path& image) {
       if (c.FreeClusters >= 0) {
@@ -409,11 +415,13 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
         Shell(std::string("mcopy -i ") + Quoted(image) + " " + Quoted(filler) + " ::FILLER.BIN");
       }
       if (c.FreeEntries >= 0) {
-        // The volume label and the three files hold four of the 224 entries.
+        // The volume label and the image's own files hold some of the 224 entries.
+        const std::string listed = Shell(std::string("mdir -b -i ") + Quoted(image) + " ::");
+        const int taken = 1 + static_cast<int>(std::count(listed.begin(), listed.end(), '\n'));
         const fs::path empty = folder / "EMPTY";
         std::ofstream(empty).close();
         std::string names;
-        for (int i = 0; i < 224 - 4 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
+        for (int i = 0; i < 224 - taken - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
         Shell("for n in" + names + "; do mcopy -i " + Quoted(image) + " " + Quoted(empty) + " $n; done");
       }
     };
@@ -429,8 +437,9 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
     if (lines[0] == "0") continue;
     ASSERT_EQ(lines.size(), 2u) << *status;
     EXPECT_EQ(lines[0], "2");
-    EXPECT_NE(lines[1].find(c.FreeEntries >= 0 ? "niet schrijven: de hoofdmap is vol" : "niet schrijven: de schijf is vol"),
-              std::string::npos)
+    EXPECT_NE(
+        lines[1].find(c.FreeEntries >= 0 ? "niet schrijven: de hoofdmap is vol" : "niet schrijven: de schijf is vol"),
+        std::string::npos)
         << lines[1];
   }
 }
