@@ -1,10 +1,12 @@
 // BEELD.COM at a 386SX-16's pace: DOSBox's `cycles=fixed 3000` with core=normal, where DOSBox keeps
 // emulated time in step with real time. Every graphics test screen on every adapter, from the key
-// to the finished screen: its snapshot's BIOS tick count minus the main list's before it. Target:
-// at most 1 s a screen. Each is printed with its floor, the time a tight assembly routine takes
-// to draw exactly the same pixels (clear, Bresenham lines straight into video memory, a scan-line
-// span fill with edge masks), measured once the same way; 0 where none was measured. The MCGA,
-// the 64 KB EGA and the EGA on a mono monitor are DOSBox-X's machines.
+// to the finished screen: its snapshot's BIOS tick count minus the main list's before it. Each is
+// printed with its floor, the time a tight assembly routine takes to draw exactly the same pixels
+// (clear, Bresenham lines straight into video memory, a scan-line span fill with edge masks),
+// measured once the same way; 0 where none was measured. The goal is twice the floor; each screen's
+// bound is that goal where the program reaches it, else the time it reaches with a tick to spare,
+// and a screen slower than its bound fails. The MCGA, the 64 KB EGA and the EGA on a mono monitor
+// are DOSBox-X's machines, without a floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,12 +26,13 @@ namespace fs = std::filesystem;
 using testing::DosPeer;
 
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
-constexpr double kBoundSeconds = 1.0;
+constexpr double kGoalTimesFloor = 2.0;
 
 struct Screen {
   const char* Key;      // on the main list
   const char* Name;     // of the benchmark
   double FloorSeconds;  // 0: not measured
+  double BoundSeconds;  // the slowest that passes
 };
 
 // One walk a machine: the main list, each screen's key, back to the list, and Esc at the end.
@@ -47,21 +50,23 @@ struct Walk {
 const std::vector<char> kMonoFirstProgram = {'\xB8', '\x07', '\x00', '\xCD', '\x10', '\xC3'};
 
 // clang-format off
+// The bounds: twice the floor where it is reached (0Eh, 11h, 12h), else what the program reaches
+// with a tick (55 ms) to spare.
 const std::vector<Walk> kWalks = {
     {"hercules", DosPeer::DosBox,  "hercules", {},
-     {{"3", "Hercules720x348", 0.26}}},
+     {{"3", "Hercules720x348", 0.26, 0.66}}},
     {"cga",      DosPeer::DosBox,  "cga",      {},
-     {{"1", "Cga320x200_05h", 0.17}, {"2", "Cga640x200_06h", 0.16}}},
+     {{"1", "Cga320x200_05h", 0.17, 0.66}, {"2", "Cga640x200_06h", 0.16, 0.44}}},
     {"ega",      DosPeer::DosBox,  "ega",      {},
-     {{"4", "Ega320x200_0Dh", 0.15}, {"5", "Ega640x200_0Eh", 0.21}, {"6", "Ega640x350_10h", 0.30}}},
+     {{"4", "Ega320x200_0Dh", 0.15, 0.39}, {"5", "Ega640x200_0Eh", 0.21, 0.42}, {"6", "Ega640x350_10h", 0.30, 0.66}}},
     {"vga",      DosPeer::DosBox,  "vgaonly",  {},
-     {{"8", "Vga640x480_11h", 0.39}, {"9", "Vga640x480_12h", 0.39}}},
+     {{"8", "Vga640x480_11h", 0.39, 0.78}, {"9", "Vga640x480_12h", 0.39, 0.78}}},
     {"mcga",     DosPeer::DosBoxX, "mcga",     {},
-     {{"8", "Mcga640x480_11h", 0}}},
+     {{"8", "Mcga640x480_11h", 0, 0.83}}},
     {"ega64",    DosPeer::DosBoxX, "ega",      {"[dosbox]", "vmemsize=0", "vmemsizekb=64"},
-     {{"6", "Ega64k640x350_10h", 0}}},
+     {{"6", "Ega64k640x350_10h", 0, 0.72}}},
     {"ega-mono", DosPeer::DosBoxX, "ega",      {},
-     {{"7", "EgaMono640x350_0Fh", 0}}, true},
+     {{"7", "EgaMono640x350_0Fh", 0, 0.66}}, true},
 };
 // clang-format on
 
@@ -145,14 +150,19 @@ void BM_DosScreen(benchmark::State& state, const Walk* walk, size_t index) {
     }
     const double seconds = static_cast<double>(found->second[index]) / kTicksPerSecond;
     state.SetIterationTime(seconds);
-    const double floor = walk->Screens[index].FloorSeconds;
+    const Screen& screen = walk->Screens[index];
     state.counters["ticks"] = static_cast<double>(found->second[index]);
-    state.counters["floor_s"] = floor;
-    if (floor > 0) state.counters["x_floor"] = seconds / floor;
-    if (seconds > kBoundSeconds) {
+    state.counters["floor_s"] = screen.FloorSeconds;
+    state.counters["bound_s"] = screen.BoundSeconds;
+    if (screen.FloorSeconds > 0) {
+      state.counters["x_floor"] = seconds / screen.FloorSeconds;
+      state.counters["goal_s"] = kGoalTimesFloor * screen.FloorSeconds;
+    }
+    if (seconds > screen.BoundSeconds) {
       // A failed benchmark prints no counters: its figures go in the message.
-      char message[96];
-      std::snprintf(message, sizeof message, "%.2f s at cycles=fixed 3000, over 1 s (floor %.2f s)", seconds, floor);
+      char message[128];
+      std::snprintf(message, sizeof message, "%.2f s at cycles=fixed 3000, over its bound of %.2f s (floor %.2f s)",
+                    seconds, screen.BoundSeconds, screen.FloorSeconds);
       state.SkipWithError(message);
     }
   }

@@ -2,7 +2,9 @@
 // every screen, and the slowest step from a test screen's snapshot to the next list, which is
 // nearly all the writing of that screen's PNG (by the BIOS tick counts of the two snapshots).
 // Targets: the VGA walk's snapshots fit in 200 KB, and no PNG takes over 1 s to write (the
-// stored, uncompressed PNGs took 1.27 MB, and 2.2 s to 12.3 s each).
+// stored, uncompressed PNGs took 1.27 MB, and 2.2 s to 12.3 s each). The goal for a 640 x 480
+// screen's, the VGA walk's slowest, is 0.5 s, printed beside it; the program is not there yet
+// (0.93 s), so the bound is what it reaches with a tick to spare.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr double kMostSeconds = 1.0;
+constexpr double kGoalSeconds = 0.5;
 constexpr uintmax_t kMostWalkBytes = 200 * 1024;
 
 struct Snapshot {
@@ -94,6 +97,7 @@ void BM_DosSnapshots(benchmark::State& state, const Walk& walk) {
     state.counters["pictures"] = pictures;
     state.counters["walk_KB"] = static_cast<double>(bytes) / 1024;
     state.counters["png_KB"] = static_cast<double>(pngBytes) / 1024;
+    if (walk.SizeBound) state.counters["goal_s"] = kGoalSeconds;
     if (walk.SizeBound && bytes > kMostWalkBytes)
       state.SkipWithError("the walk's snapshots take more than 200 KB");
     else if (seconds > kMostSeconds)

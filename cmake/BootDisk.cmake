@@ -46,7 +46,8 @@ set(boot_image ${CMAKE_BINARY_DIR}/BEELD.IMG)
 # The program's folders, run/ and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
 # of dos/int21/.
 beeldorama_real_mode_objects(boot-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/boot
-  SOURCES ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S ${boot_dir}/BootStart.S)
+  SOURCES ${dos_machine_assembly} ${boot_dir}/BootStart.S)
+add_dependencies(boot-objects dos-raster-offsets)
 beeldorama_real_mode_link(BINARY ${boot_program} ELF ${CMAKE_BINARY_DIR}/beeldboot.elf OBJECTS boot-objects
   COMMENT "Linking the boot floppy's program"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)

@@ -15,33 +15,54 @@ beeldorama_font_header(${beeldorama_real_mode_generated}/dos/Mda9x14Font.h mda k
 # One target makes the header, so that BEELD.COM's objects and the boot floppy's do not both write it.
 add_custom_target(dos-font DEPENDS ${beeldorama_real_mode_generated}/dos/Mda9x14Font.h)
 
+# The assembly that the PC machine and its encoders need, BEELD.COM's and the boot floppy's alike.
+set(dos_machine_assembly ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S
+  ${CMAKE_SOURCE_DIR}/dos/machine/RasterFill.S ${CMAKE_SOURCE_DIR}/dos/encoders/PngDeflate.S)
+
+# The places in the C++ structures that the assembly reads, from the structures themselves.
+set(raster_offsets ${beeldorama_real_mode_generated}/dos/machine/RasterOffsets.inc)
+get_filename_component(raster_offsets_dir ${raster_offsets} DIRECTORY)
+add_custom_command(OUTPUT ${raster_offsets}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${raster_offsets_dir}
+  COMMAND ${CMAKE_CXX_COMPILER} ${beeldorama_real_mode_flags} -std=c++20 -fno-exceptions -fno-rtti -nostdinc++
+    -DBEELDORAMA_ASM_PLACES -I${CMAKE_SOURCE_DIR} -I${beeldorama_real_mode_generated}
+    -MD -MF ${raster_offsets}.d -MT ${raster_offsets}
+    -S -o ${raster_offsets}.s ${CMAKE_SOURCE_DIR}/dos/machine/RasterOffsets.cpp
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${raster_offsets}.s -DOUTPUT=${raster_offsets} -DSOURCE=dos/machine/RasterOffsets.cpp
+    -P ${CMAKE_SOURCE_DIR}/cmake/AsmPlaces.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/dos/machine/RasterOffsets.cpp ${CMAKE_SOURCE_DIR}/cmake/AsmPlaces.cmake
+  DEPFILE ${raster_offsets}.d
+  COMMAND_EXPAND_LISTS
+  COMMENT "Generating the assembly's places in the raster target")
+add_custom_target(dos-raster-offsets DEPENDS ${raster_offsets})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/machine/Raster.S ${CMAKE_SOURCE_DIR}/dos/machine/RasterFill.S
+  PROPERTIES OBJECT_DEPENDS ${raster_offsets})
+
 set(dos_com ${CMAKE_BINARY_DIR}/BEELD.COM)
-# GEHEUGEN.COM's main (below) stays out.
+# The mains apart (beeldorama_dos_program): BEELD.COM's, and those of the programs beside it.
 beeldorama_real_mode_objects(dos-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/int21
-  EXCLUDE "/int21/MemoryTestMain\\.cpp$" SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S)
-beeldorama_real_mode_link(BINARY ${dos_com} ELF ${CMAKE_BINARY_DIR}/beeld.elf OBJECTS dos-objects COMMENT "Linking BEELD.COM"
-  LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-  DEPENDS ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld)
+  EXCLUDE "/int21/(Main|MemoryTestMain)\\.cpp$" SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/Start.S ${dos_machine_assembly})
+add_dependencies(dos-objects dos-raster-offsets)
 # BEELD /? shows the version.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/dos/int21/Start.S PROPERTIES
   COMPILE_DEFINITIONS BEELDORAMA_VERSION="${PROJECT_VERSION}")
-add_custom_target(dos ALL DEPENDS ${dos_com})
 
-# GEHEUGEN.COM, the video memory test beside BEELD.COM: BEELD.COM's objects, start-up and layout
-# with the memory test's main in place of the program's; the linker keeps only what that reaches.
-add_library(memtest-objects OBJECT ${CMAKE_SOURCE_DIR}/dos/int21/MemoryTestMain.cpp ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)
-target_include_directories(memtest-objects PRIVATE ${CMAKE_SOURCE_DIR} ${beeldorama_real_mode_generated})
-target_compile_options(memtest-objects PRIVATE ${beeldorama_real_mode_flags}
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
-  ${BEELDORAMA_WARNINGS}>)
+# beeldorama_dos_program(TARGET COM SOURCE...): a DOS program of BEELD.COM's objects, start-up and
+# layout with the DosMain of the sources given, linked as BEELD.COM is into COM (its ELF beside it,
+# in lower case); the linker keeps only what that main reaches.
+function(beeldorama_dos_program target com)
+  beeldorama_real_mode_objects(${target}-main ONLY SOURCES ${ARGN})
+  get_filename_component(name ${com} NAME_WE)
+  string(TOLOWER ${name} elf)
+  beeldorama_real_mode_link(BINARY ${com} ELF ${CMAKE_BINARY_DIR}/${elf}.elf OBJECTS dos-objects ${target}-main
+    COMMENT "Linking ${name}.COM"
+    LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+    DEPENDS ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld)
+  add_custom_target(${target} ALL DEPENDS ${com})
+endfunction()
+
+beeldorama_dos_program(dos ${dos_com} ${CMAKE_SOURCE_DIR}/dos/int21/Main.cpp)
+# GEHEUGEN.COM, the video memory test beside BEELD.COM.
 set(memtest_com ${CMAKE_BINARY_DIR}/GEHEUGEN.COM)
-set(memtest_elf ${CMAKE_BINARY_DIR}/geheugen.elf)
-add_custom_command(OUTPUT ${memtest_com}
-  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-    -o ${memtest_elf} $<TARGET_OBJECTS:memtest-objects> $<FILTER:$<TARGET_OBJECTS:dos-objects>,EXCLUDE,/int21/Main\\.cpp\\.o$>
-  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${memtest_elf} ${memtest_com}
-  DEPENDS dos-objects memtest-objects $<TARGET_OBJECTS:dos-objects> $<TARGET_OBJECTS:memtest-objects>
-    ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-  COMMAND_EXPAND_LISTS
-  COMMENT "Linking GEHEUGEN.COM")
-add_custom_target(memtest-dos ALL DEPENDS ${memtest_com})
+beeldorama_dos_program(memtest-dos ${memtest_com} ${CMAKE_SOURCE_DIR}/dos/int21/MemoryTestMain.cpp
+  ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)

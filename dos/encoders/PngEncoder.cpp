@@ -1,8 +1,48 @@
 #include "dos/encoders/PngEncoder.h"
 
+#include <stddef.h>
+
+#include "dos/encoders/PngTables.h"
 #include "dos/runtime/Scratch.h"
 
 namespace beeldorama::dos {
+
+// The row loop's state (PngDeflate.S), a word of the pointer's width each.
+struct RunLoop {
+  uint8_t* X;
+  const uint8_t* End;
+  const uint8_t* Start;
+  uint8_t* At;
+  const uint8_t* Full;  // the chunk's end
+  uintptr_t Bits, Count, Last, Colours, Values, Placed;
+  uintptr_t GoOn;  // the loop's own
+  uintptr_t PieceBits, PieceCount;
+};
+#define BEELD_PNG_PLACE(field, index) static_assert(offsetof(RunLoop, field) == (index) * sizeof(uintptr_t))
+BEELD_PNG_PLACE(X, BEELD_PNG_RUN_X);
+BEELD_PNG_PLACE(End, BEELD_PNG_RUN_END);
+BEELD_PNG_PLACE(Start, BEELD_PNG_RUN_START);
+BEELD_PNG_PLACE(At, BEELD_PNG_RUN_AT);
+BEELD_PNG_PLACE(Full, BEELD_PNG_RUN_FULL);
+BEELD_PNG_PLACE(Bits, BEELD_PNG_RUN_BITS);
+BEELD_PNG_PLACE(Count, BEELD_PNG_RUN_COUNT);
+BEELD_PNG_PLACE(Last, BEELD_PNG_RUN_LAST);
+BEELD_PNG_PLACE(Colours, BEELD_PNG_RUN_COLOURS);
+BEELD_PNG_PLACE(Values, BEELD_PNG_RUN_VALUES);
+BEELD_PNG_PLACE(Placed, BEELD_PNG_RUN_PLACED);
+BEELD_PNG_PLACE(GoOn, BEELD_PNG_RUN_GO_ON);
+BEELD_PNG_PLACE(PieceBits, BEELD_PNG_RUN_PIECE_BITS);
+BEELD_PNG_PLACE(PieceCount, BEELD_PNG_RUN_PIECE_COUNT);
+#undef BEELD_PNG_PLACE
+
+extern "C" {
+uint32_t PngCrc(uint32_t crc, const uint8_t* from, const uint8_t* end);
+void PngPutRuns(RunLoop* loop);
+#if !defined(__i386__)
+uint8_t pngTables[BEELD_PNG_LITERAL_COUNT + kPngMostColours];
+#endif
+}
+
 namespace {
 
 constexpr uint16_t kChunkData = 512;  // IDAT bytes a chunk, at most
@@ -112,19 +152,15 @@ constexpr uint32_t CopyCode(uint16_t beyond) {
   const uint32_t extra = beyond & ((1u << extraBits) - 1);
   return code | extra << count | uint32_t(count + extraBits + 1) << 24;
 }
-// The row loop's tables: the CRC's a byte at a time, the copy lengths' and the literals' codes
-// (as CopyCode gives them, their bit counts apart). On the 386 they lie in the scratch segment;
-// the 64-bit build (the tests) keeps them here. Their places, as numbers for the assembly too.
-#define BEELD_CRC "0"
-#define BEELD_COPY "1024"
-#define BEELD_COPY_COUNT "2048"
-#define BEELD_LITERAL "2304"
-#define BEELD_LITERAL_COUNT "2368"
-constexpr uint16_t kCrcTable = 0;
-constexpr uint16_t kCopyTable = 1024;
-constexpr uint16_t kCopyCounts = 2048;
-constexpr uint16_t kLiteralTable = 2304;
-constexpr uint16_t kLiteralCounts = 2368;
+// The row loop's tables (PngTables.h), built once; on the 386 they lie in the scratch segment, the
+// 64-bit build (the tests) keeps them here.
+constexpr uint16_t kCrcTable = BEELD_PNG_CRC;
+constexpr uint16_t kCopyTable = BEELD_PNG_COPY;
+constexpr uint16_t kCopyCounts = BEELD_PNG_COPY_COUNT;
+constexpr uint16_t kLiteralTable = BEELD_PNG_LITERAL;
+constexpr uint16_t kLiteralCounts = BEELD_PNG_LITERAL_COUNT;
+static_assert(BEELD_PNG_SCRATCH_TABLES == kScratchPngTables);
+static_assert(BEELD_PNG_LONG_PIECE == kLongPiece);
 constexpr uint16_t kTablesBytes = kLiteralCounts + kPngMostColours;
 static_assert(kTablesBytes <= kScratchPngTablesBytes);
 constexpr uint32_t kCopyBits = 0xFFFFFF;
@@ -139,9 +175,8 @@ void StoreByte(uint16_t offset, uint8_t value) {
 }
 void UseTables() { UseScratchSegment(); }
 #else
-uint8_t tables[kTablesBytes];
-void StoreDword(uint16_t offset, uint32_t value) { __builtin_memcpy(tables + offset, &value, sizeof value); }
-void StoreByte(uint16_t offset, uint8_t value) { tables[offset] = value; }
+void StoreDword(uint16_t offset, uint32_t value) { __builtin_memcpy(pngTables + offset, &value, sizeof value); }
+void StoreByte(uint16_t offset, uint8_t value) { pngTables[offset] = value; }
 void UseTables() {}
 #endif
 bool tablesBuilt = false;
@@ -164,17 +199,6 @@ void BuildTables() {
   }
   tablesBuilt = true;
 }
-
-// The register names of a pointer, and a table's entry at an index register, in the assembly.
-#if defined(__x86_64__)
-#define BEELD_POINTER(name) "%%r" name
-#define BEELD_TABLE(offset, index, scale) offset "(%[tables],%%r" index "," scale ")"
-#define BEELD_TABLES_AT "r"(tables)
-#else
-#define BEELD_POINTER(name) "%%e" name
-#define BEELD_TABLE(offset, index, scale) "%%gs:%c[tables]+" offset "(,%%e" index "," scale ")"
-#define BEELD_TABLES_AT "i"(kScratchPngTables)
-#endif
 
 // The row being written, its filter byte first, and after it a byte that no run has, where the
 // row loop's scan stops.
@@ -227,21 +251,8 @@ public:
   void End(uint8_t* at) {
     const uint16_t used = static_cast<uint16_t>(at - kChunkData0);
     Put(chunk, used);
-    uint32_t crc = 0xFFFFFFFFu;
-    const uint8_t* p = chunk + 4;
     UseTables();
-    asm volatile(
-        "1:\n\t"
-        "movzbl (" BEELD_POINTER("si") "), %%edx\n\t"
-        "xorb %%al, %%dl\n\t"
-        "shrl $8, %%eax\n\t"
-        "xorl " BEELD_TABLE(BEELD_CRC, "dx", "4") ", %%eax\n\t"
-        "inc " BEELD_POINTER("si") "\n\t"
-        "cmp %[end], " BEELD_POINTER("si") "\n\t"
-        "jb 1b"
-        : "+a"(crc), "+S"(p)
-        : [end] "r"(at), [tables] BEELD_TABLES_AT
-        : "edx", "cc", "memory");
+    const uint32_t crc = PngCrc(0xFFFFFFFFu, chunk + 4, at);
     Put(at, ~crc);
     if (error_ == 0) error_ = output_.Write(chunk, static_cast<uint16_t>(12 + used));
   }
@@ -309,173 +320,20 @@ private:
   uint8_t count_ = 0;
 };
 
-// A code from the tables into the bits; 16 or more bits go out as a word, so that at most 15
-// wait.
-#define BEELD_PUT(codes, counts, index) \
-  "movl " BEELD_TABLE(codes, index, "4") ", %%edi\n\t"                 \
-  "shll %%cl, %%edi\n\t"                                               \
-  "orl %%edi, %%ebx\n\t"                                               \
-  "addb " BEELD_TABLE(counts, index, "1") ", %%cl\n\t"
-#define BEELD_FLUSH_WORD \
-  "cmpb $16, %%cl\n\t"                                     \
-  "jb 20f\n\t"                                             \
-  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
-  "movw %%bx, (" BEELD_POINTER("di") ")\n\t"               \
-  "add $2, " BEELD_POINTER("di") "\n\t"                    \
-  "mov " BEELD_POINTER("di") ", %[at]\n\t"                 \
-  "shrl $16, %%ebx\n\t"                                    \
-  "subb $16, %%cl\n"                                       \
-  "20:\n\t"
-// A byte out when the bits waiting and a copy's code (up to 19 bits) might not fit 32.
-#define BEELD_ROOM_FOR_COPY \
-  "cmpb $13, %%cl\n\t"                                     \
-  "jbe 21f\n\t"                                            \
-  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
-  "movb %%bl, (" BEELD_POINTER("di") ")\n\t"               \
-  "inc " BEELD_POINTER("di") "\n\t"                        \
-  "mov " BEELD_POINTER("di") ", %[at]\n\t"                 \
-  "shrl $8, %%ebx\n\t"                                     \
-  "subb $8, %%cl\n"                                        \
-  "21:\n\t"
-
 void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, RowSums& sums) {
-  uint32_t bits = bits_;
-  uint32_t count = count_;
-  uint8_t* at = at_;
-  const uint8_t* const start = x;
-  uint32_t lastValue = last;
-  uintptr_t values = sums.Values;
-  uintptr_t placed = sums.Placed;
   constexpr uint32_t kPiece = CopyCode(kLongPiece - kShortestCopy);
-  // Within the row the byte before a run differs from it (a run is all of its bytes), so only the
-  // call's first run, and a value beyond the palette made 0, look at the byte before.
-  uintptr_t goOn = 0;
-#if defined(__x86_64__)
-#define BEELD_IS_FULL \
-  "mov %[at], " BEELD_POINTER("di") "\n\t"                 \
-  "cmp %[full], " BEELD_POINTER("di") "\n\t"
-#else
-#define BEELD_IS_FULL "cmpl %[full], %[at]\n\t"
-#endif
-#define BEELD_RUN_START(beyond) \
-  BEELD_IS_FULL                 \
-  "jae 9f\n\t"                                             \
-  "movzbl (" BEELD_POINTER("si") "), %%eax\n\t"            \
-  "cmpl %[colours], %%eax\n\t"                             \
-  "jae " beyond "\n\t"
-  // Where the run goes on once its length is known: the literal, or a look at the byte before.
-#if defined(__x86_64__)
-#define BEELD_GO_ON_AT(label) \
-  "lea " label                \
-  "(%%rip), %%rdi\n\t"        \
-  "mov %%rdi, %[goOn]\n\t"
-#else
-#define BEELD_GO_ON_AT(label) "movl $" label ", %[goOn]\n\t"
-#endif
-#define BEELD_GO_ON "jmp *%[goOn]\n"
-#if defined(__x86_64__)
-#define BEELD_FULL_AT "m"(kChunkEnd)
-#else
-#define BEELD_FULL_AT "i"(kChunkEnd)
-#endif
-  // The run's length by a string scan from its second byte, which the byte after the row stops; value * length into
-  // the sums, once more times the run's first and end places added (see RowSums); the value again
-  // from the run's last byte.
-#define BEELD_RUN_LENGTH \
-  "movl %%ecx, %%edx\n\t"                                                  \
-  "lea 1(" BEELD_POINTER("si") "), " BEELD_POINTER("di") "\n\t"            \
-  "or $-1, " BEELD_POINTER("cx") "\n\t"                                    \
-  "repe scasb\n\t"                                                         \
-  "movl %%edx, %%ecx\n\t"                                                  \
-  "lea -1(" BEELD_POINTER("di") "), " BEELD_POINTER("di") "\n\t"           \
-  "mov " BEELD_POINTER("di") ", " BEELD_POINTER("dx") "\n\t"               \
-  "sub " BEELD_POINTER("si") ", " BEELD_POINTER("dx") "\n\t"               \
-  "add " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"               \
-  "imul " BEELD_POINTER("dx") ", " BEELD_POINTER("ax") "\n\t"              \
-  "add " BEELD_POINTER("ax") ", %[values]\n\t"                             \
-  "imul " BEELD_POINTER("si") ", " BEELD_POINTER("ax") "\n\t"              \
-  "add " BEELD_POINTER("ax") ", %[placed]\n\t"                             \
-  "mov " BEELD_POINTER("di") ", " BEELD_POINTER("si") "\n\t"               \
-  "movzbl -1(" BEELD_POINTER("si") "), %%eax\n\t"
-  asm volatile(
-      "cld\n\t" BEELD_GO_ON_AT("14f") "jmp 1f\n"
-      // A value beyond the palette, made 0, with the byte before it as the last; or the row's end.
-      "8:\n\t"
-      "cmp %[end], " BEELD_POINTER("si") "\n\t"
-      "jae 9f\n\t"
-      "cmp %[start], " BEELD_POINTER("si") "\n\t"
-      "je 15f\n\t"
-      "movzbl -1(" BEELD_POINTER("si") "), %%edi\n\t"
-      "movl %%edi, %[last]\n"
-      "15:\n\t"
-      "movb $0, (" BEELD_POINTER("si") ")\n\t"
-      "xorl %%eax, %%eax\n\t" BEELD_GO_ON_AT("14f") "jmp 3f\n"
-      // A run: where the byte before is known to differ (all runs but the call's first and those
-      // made 0), its literal, then the rest.
-      "1:\n\t" BEELD_FLUSH_WORD BEELD_RUN_START("8b")
-      "3:\n\t" BEELD_RUN_LENGTH BEELD_GO_ON
-      "12:\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") BEELD_FLUSH_WORD
-      "decl %%edx\n\t"
-      "jz 1b\n"
-      // Copies of 3 to 162 (a code of at most 17 bits, which fits beside the 15 that may wait).
-      "4:\n\t"
-      "lea -3(" BEELD_POINTER("dx") "), " BEELD_POINTER("di") "\n\t"
-      "cmpl $159, %%edi\n\t"
-      "ja 5f\n"
-      "13:\n\t" BEELD_PUT(BEELD_COPY "-12", BEELD_COPY_COUNT "-3", "dx") "jmp 1b\n"
-      // Fewer than 3, longer copies, and a long run in pieces that leave at least 3.
-      "5:\n\t"
-      "cmpl $3, %%edx\n\t"
-      "jb 6f\n\t"
-      "cmpl $258, %%edx\n\t"
-      "ja 7f\n\t" BEELD_ROOM_FOR_COPY "jmp 13b\n"
-      "6:\n\t"
-      "testl %%edx, %%edx\n\t"
-      "jz 1b\n\t" BEELD_PUT(BEELD_LITERAL, BEELD_LITERAL_COUNT, "ax") BEELD_FLUSH_WORD "decl %%edx\n\t"
-      "jmp 6b\n"
-      "7:\n\t" BEELD_ROOM_FOR_COPY
-      "movl %[pieceBits], %%edi\n\t"
-      "shll %%cl, %%edi\n\t"
-      "orl %%edi, %%ebx\n\t"
-      "addb %[pieceCount], %%cl\n\t" BEELD_FLUSH_WORD "subl %[piece], %%edx\n\t"
-      "jmp 5b\n"
-      // The other runs: a literal unless the byte before has the run's value.
-      "14:\n\t" BEELD_GO_ON_AT("12b")
-      "cmpl %%eax, %[last]\n\t"
-      "je 4b\n\t"
-      "jmp 12b\n"
-      // Fewer than 8 bits wait, as Put expects.
-      "9:\n\t"
-      "cmpb $8, %%cl\n\t"
-      "jb 22f\n\t"
-      "mov %[at], " BEELD_POINTER("di") "\n\t"
-      "movb %%bl, (" BEELD_POINTER("di") ")\n\t"
-      "inc " BEELD_POINTER("di") "\n\t"
-      "mov " BEELD_POINTER("di") ", %[at]\n\t"
-      "shrl $8, %%ebx\n\t"
-      "subb $8, %%cl\n"
-      "22:"
-      : "+S"(x), "+b"(bits), "+c"(count), [at] "+m"(at), [last] "+m"(lastValue),
-        [values] "+m"(values), [placed] "+m"(placed), [goOn] "+m"(goOn)
-      : [end] "m"(end), [start] "m"(start), [full] BEELD_FULL_AT, [colours] "m"(colours), [tables] BEELD_TABLES_AT,
-        [pieceBits] "i"(kPiece & kCopyBits), [pieceCount] "i"(kPiece >> kCopyCountShift), [piece] "i"(kLongPiece)
-      : "eax", "edx", "edi", "memory", "cc");
-  bits_ = bits;
-  count_ = static_cast<uint8_t>(count);
-  at_ = at;
-  last = x != start ? x[-1] : lastValue;
-  sums.Values = values;
-  sums.Placed = placed;
+  const uint8_t* const start = x;
+  RunLoop loop{x,       end,     start,       at_,         kChunkEnd, bits_, count_, last,
+               colours, sums.Values, sums.Placed, 0, kPiece & kCopyBits, kPiece >> kCopyCountShift};
+  PngPutRuns(&loop);
+  x = loop.X;
+  bits_ = static_cast<uint32_t>(loop.Bits);
+  count_ = static_cast<uint8_t>(loop.Count);
+  at_ = loop.At;
+  last = x != start ? x[-1] : static_cast<uint32_t>(loop.Last);
+  sums.Values = loop.Values;
+  sums.Placed = loop.Placed;
 }
-#undef BEELD_RUN_START
-#undef BEELD_RUN_LENGTH
-#undef BEELD_GO_ON_AT
-#undef BEELD_GO_ON
-#undef BEELD_IS_FULL
-#undef BEELD_FULL_AT
-#undef BEELD_PUT
-#undef BEELD_FLUSH_WORD
-#undef BEELD_ROOM_FOR_COPY
 
 void PutBlockHeader(BitWriter& bits) {
   bits.Put(kFinalDynamicBlock, 3);

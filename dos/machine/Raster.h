@@ -2,7 +2,6 @@
 // on a 386SX the per-pixel work of the test screens' lines and fills is what the user waits for.
 #pragma once
 
-#include <stddef.h>
 #include <stdint.h>
 
 #include "dos/runtime/Scratch.h"
@@ -31,14 +30,8 @@ struct RasterTarget {
   // compares, and the colour as they hold it.
   uint8_t ComparePlanes, CompareColour;
 };
-// Each row's offset in the video segment lies in the scratch segment, where Raster.S looks.
-static_assert(kScratchRasterRows == 0x2D60);
-static_assert(offsetof(RasterTarget, First) == 6 && offsetof(RasterTarget, Last) == 14 &&
-              offsetof(RasterTarget, LineStep) == 22 && offsetof(RasterTarget, Width) == 30 &&
-              offsetof(RasterTarget, FillRow) == 32 && offsetof(RasterTarget, Fill) == 48 &&
-              offsetof(FillRows, Pending) == 12 && offsetof(FillRows, Border) == 21 && offsetof(FillRows, Full) == 22 &&
-              offsetof(RasterTarget, Height) == 72 && offsetof(RasterTarget, FillRunY) == 76 &&
-              offsetof(RasterTarget, ComparePlanes) == 78);
+// The assembly finds these fields, and the scratch segment's row offsets, at the places that
+// dos/machine/RasterOffsets.cpp takes from the structures at build time.
 
 extern "C" {
 extern RasterTarget rasterTarget;

@@ -33,6 +33,8 @@ public:
 
   void WriteCell(uint8_t row, uint8_t column, CharacterCell cell);
   CharacterCell ReadCell(uint8_t row, uint8_t column);
+  // A text row's cells at once, character then attribute: Columns pairs.
+  void ReadTextRow(uint8_t row, uint8_t* cells);
 
   // The Hercules page: a nine-dot glyph of 14 lines, and rows of cells moving up.
   void DrawHerculesGlyph(uint8_t row, uint8_t column, uint8_t character, uint8_t ink);

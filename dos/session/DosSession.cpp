@@ -14,8 +14,9 @@ namespace {
 using run::kDosSpelling;
 using run::SnapshotPart;
 
-// Static, not on the stack: a line of 80 cells.
-run::TextBuffer<164> text;
+// Static, not on the stack: a row of 80 cells, and its line (two hex digits a cell, the line end).
+uint8_t cells[2 * 80];
+char line[2 * 80 + 2];
 
 // The contents of one snapshot file, from the screen as it is now.
 class SnapshotContent final : public FileContent {
@@ -29,18 +30,26 @@ public:
     }
     if (part_ == SnapshotPart::Info) return file.Write(info_.Text(), info_.Length());
     // One row a line: the characters (NUL and 255 show as blanks), or each cell's attribute in hex.
-    const VideoLayout& layout = *machine_.Video().Current();
+    // A row is read at once and each cell looked at once: on a slow PC this is most of a text
+    // screen's snapshot.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    VideoMemory& video = machine_.Video();
+    const VideoLayout& layout = *video.Current();
+    const bool attributes = part_ == SnapshotPart::Attributes;
     for (uint8_t row = 0; row < layout.Rows; ++row) {
-      text.Clear();
-      for (uint8_t column = 0; column < layout.Columns; ++column) {
-        const CharacterCell cell = machine_.ReadCell(row, column);
-        if (part_ == SnapshotPart::Attributes)
-          text.AddHex(cell.Attribute);
-        else
-          text.AddCharacter(cell.Character == 0 || cell.Character == 255 ? ' ' : static_cast<char>(cell.Character));
+      video.ReadTextRow(row, cells);
+      char* at = line;
+      const uint8_t* cell = cells;
+      for (uint8_t column = 0; column < layout.Columns; ++column, cell += 2) {
+        if (attributes) {
+          *at++ = kHex[cell[1] >> 4];
+          *at++ = kHex[cell[1] & 15];
+        } else {
+          *at++ = cell[0] == 0 || cell[0] == 255 ? ' ' : static_cast<char>(cell[0]);
+        }
       }
-      text.Add(kDosSpelling.LineEnd);
-      if (const uint16_t error = file.Write(text.Text(), text.Length())) return error;
+      for (const char* end = kDosSpelling.LineEnd; *end != '\0'; ++end) *at++ = *end;
+      if (const uint16_t error = file.Write(line, static_cast<uint16_t>(at - line))) return error;
     }
     return 0;
   }

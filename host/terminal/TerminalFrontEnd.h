@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "host/FrontEnd.h"
+#include "host/screen/Picture.h"
 #include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
 #include "host/terminal/KeyDecoder.h"
-#include "host/screen/Picture.h"
 #include "host/terminal/PictureRenderer.h"
 #include "host/terminal/TerminalColours.h"
 #include "host/terminal/TerminalDevice.h"

@@ -3,7 +3,6 @@
 // every way to end, and the floppy's errors; after every run fsck.fat finds the FAT12 disk whole.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -334,7 +333,7 @@ TEST(BootLoading, AReadErrorShowsOneLineAndAKeyRestarts) {
   };
   const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error"), options);
   ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
-  EXPECT_FALSE(run.BootSectorFailed);
+  EXPECT_FALSE(run.StoppedAtKeyWait);
   EXPECT_TRUE(run.Restarted);
 }
 
@@ -348,17 +347,13 @@ TEST(BootDamagedFloppy, ALoopingFolderEndsTheRunWithTheDisksFault) {
   };
   const Case cases[] = {
       {"at_start", 14, "beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: map is niet te lezen (de schijf geeft een fout)"},
-      {  "in_run",  0,                                                                                       ""},
+      {  "in_run",  0,                                                                                     ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     BootRunOptions options;
-    options.Settings =
-        std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + kVgaWalk, "BEELDORAMA_SNAPSHOTS=SNAP"};
-    if (*c.Shown != '\0')
-      options.Steps = {
-          {kRestartLine, {"ret"}}
-      };
+    options.Settings = std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + kVgaWalk, "BEELDORAMA_SNAPSHOTS=SNAP"};
+    if (*c.Shown != '\0') options.Steps = {{kRestartLine, {"ret"}}};
     options.TimeoutSeconds = 60;
     const fs::path folder = testing::TemporaryFolder(std::string("boot-loop-") + c.Name);
     options.PrepareImage = [&](const fs::path& image) {
@@ -394,7 +389,7 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
     int FreeEntries;    // in the root folder, or all
   };
   std::vector<Case> cases = {
-      { "root_two", "A:\\", -1, 2},
+      {"root_two", "A:\\", -1, 2},
       {"root_five", "A:\\", -1, 5},
   };
   // The run's files take some 13 clusters: the fill levels around it, where its last snapshot
@@ -403,8 +398,7 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     BootRunOptions options;
-    options.Settings =
-        std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", std::string("BEELDORAMA_SNAPSHOTS=") + c.Folder};
+    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", std::string("BEELDORAMA_SNAPSHOTS=") + c.Folder};
     const fs::path folder = testing::TemporaryFolder("boot-status-" + c.Name);
     options.PrepareImage = [&](const fs::path& image) {
       if (c.FreeClusters >= 0) {
@@ -415,13 +409,11 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
         Shell(std::string("mcopy -i ") + Quoted(image) + " " + Quoted(filler) + " ::FILLER.BIN");
       }
       if (c.FreeEntries >= 0) {
-        // The volume label and the image's own files hold some of the 224 entries.
-        const std::string listed = Shell(std::string("mdir -b -i ") + Quoted(image) + " ::");
-        const int taken = 1 + static_cast<int>(std::count(listed.begin(), listed.end(), '\n'));
+        // The volume label and the four files hold five of the 224 entries.
         const fs::path empty = folder / "EMPTY";
         std::ofstream(empty).close();
         std::string names;
-        for (int i = 0; i < 224 - taken - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
+        for (int i = 0; i < 224 - 5 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
         Shell("for n in" + names + "; do mcopy -i " + Quoted(image) + " " + Quoted(empty) + " $n; done");
       }
     };
@@ -437,25 +429,38 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
     if (lines[0] == "0") continue;
     ASSERT_EQ(lines.size(), 2u) << *status;
     EXPECT_EQ(lines[0], "2");
-    EXPECT_NE(
-        lines[1].find(c.FreeEntries >= 0 ? "niet schrijven: de hoofdmap is vol" : "niet schrijven: de schijf is vol"),
-        std::string::npos)
+    EXPECT_NE(lines[1].find(c.FreeEntries >= 0 ? "niet schrijven: de hoofdmap is vol" : "niet schrijven: de schijf is vol"),
+              std::string::npos)
         << lines[1];
   }
 }
 
-// A run that waits for no line ends at the boot sector's, not at the time-out: a broken load must
-// not make every boot test wait out its two minutes.
-TEST(BootLoading, ARunStopsAtTheBootSectorsErrorLine) {
-  BootRunOptions options;
-  options.PrepareImage = BreakTheLoad;
-  const auto start = std::chrono::steady_clock::now();
-  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error-unawaited"), options);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
-  EXPECT_TRUE(run.BootSectorFailed);
-  EXPECT_FALSE(run.Restarted);
-  ASSERT_FALSE(run.Screens.empty());
-  EXPECT_NE(run.Screens.back().find("de diskette is niet te lezen"), std::string::npos) << run.Screens.back();
+// A run that waits for no line ends at a line that waits for a person's key, not at the time-out:
+// a broken load or an ending no script can pass must not make a boot test wait out its two minutes.
+TEST(BootLoading, ARunStopsAtALineThatWaitsForAKey) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Settings;
+    bool BrokenLoad;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"broken_load", {"BEELDORAMA_KEYS=a Esc"}, true, "de diskette is niet te lezen"},
+      {"bad_setting", {"BEELDORAMA_KEYS=a Foo"}, false, kRestartLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BootRunOptions options;
+    options.Settings = c.Settings;
+    if (c.BrokenLoad) options.PrepareImage = BreakTheLoad;
+    const auto start = std::chrono::steady_clock::now();
+    const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-key-wait-") + c.Name), options);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
+    EXPECT_TRUE(run.StoppedAtKeyWait);
+    EXPECT_FALSE(run.Restarted);
+    ASSERT_FALSE(run.Screens.empty());
+    EXPECT_NE(run.Screens.back().find(c.Shown), std::string::npos) << run.Screens.back();
+  }
 }
 
 }  // namespace
