@@ -14,6 +14,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_BOOT} ::GEHEUGEN.BIN COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
   return()
@@ -36,9 +37,21 @@ set(boot_image ${CMAKE_BINARY_DIR}/BEELD.IMG)
 # The program's folders, run/ and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
 # of dos/int21/.
 beeldorama_real_mode_objects(boot-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/boot
+  EXCLUDE "/boot/MemoryTestMain\\.cpp$"
   SOURCES ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S ${boot_dir}/BootStart.S)
 beeldorama_real_mode_link(BINARY ${boot_program} ELF ${CMAKE_BINARY_DIR}/beeldboot.elf OBJECTS boot-objects
   COMMENT "Linking the boot floppy's program"
+  LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)
+# GEHEUGEN.BIN, the video memory test as a booted program of its own (the booted program has no
+# room for it): the same objects with the memory test's main, started by the booted program when
+# BEELD.CFG asks, as the boot sector starts that.
+set(boot_memtest ${CMAKE_BINARY_DIR}/GEHEUGEN.BIN)
+beeldorama_real_mode_objects(boot-memtest-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/boot
+  EXCLUDE "/boot/BootMain\\.cpp$"
+  SOURCES ${CMAKE_SOURCE_DIR}/dos/machine/Interrupts.S ${CMAKE_SOURCE_DIR}/dos/machine/Raster.S ${boot_dir}/BootStart.S
+    ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)
+beeldorama_real_mode_link(BINARY ${boot_memtest} ELF ${CMAKE_BINARY_DIR}/geheugenboot.elf OBJECTS boot-memtest-objects
+  COMMENT "Linking the boot floppy's memory test"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)
 add_library(boot-sector-objects OBJECT ${boot_dir}/BootSector.S)
 target_include_directories(boot-sector-objects PRIVATE ${CMAKE_SOURCE_DIR})
@@ -59,9 +72,9 @@ foreach(size 1440 720 1200)
   add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_COMMAND} -DMFORMAT=${BEELDORAMA_MFORMAT} -DMCOPY=${BEELDORAMA_MCOPY} -DIMAGE=${image}
       -DSIZE=${size} -DPROGRAM=${boot_program} -DBOOT_SECTOR=${boot_sector} -DDOS_PROGRAM=${dos_com}
-      -DMEMTEST_PROGRAM=${memtest_com}
+      -DMEMTEST_PROGRAM=${memtest_com} -DMEMTEST_BOOT=${boot_memtest}
       -DSETTINGS=${boot_dir}/BEELD.CFG -DREADME=${boot_readme} -P ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
-    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_readme}
+    DEPENDS ${boot_program} ${boot_sector} ${boot_memtest} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_readme}
       ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
     COMMENT "Writing ${image_name}")
   list(APPEND boot_images ${image})

@@ -19,12 +19,13 @@ constexpr SettingName kSettingNames[] = {
     {"CGASNOWCHK",            16, true},
     {"BEELDORAMA_KEYS",      600, false},
     {"BEELDORAMA_SNAPSHOTS",  80, false},
+    {"BEELDORAMA_MEMTEST",     8, false},
 };
 // clang-format on
 
-static_assert(sizeof kSettingNames / sizeof kSettingNames[0] == 5, "BootSettings::kNames");
+static_assert(sizeof kSettingNames / sizeof kSettingNames[0] == 6, "BootSettings::kNames");
 
-constexpr const char* kNameChoice = "HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS";
+constexpr const char* kNameChoice = "HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS, BEELDORAMA_MEMTEST";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

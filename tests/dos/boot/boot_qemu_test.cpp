@@ -171,6 +171,7 @@ const BadSettings kBadSettings[] = {
     {"bad_key",      {"BEELDORAMA_KEYS=a Foo"},         "onbekende toets \"Foo\""},
     {"long_folder",  {std::string("BEELDORAMA_SNAPSHOTS=") + std::string(70, 'A')},
      "map is niet te beschrijven (de naam is leeg of te lang)"},
+    {"bad_memtest",  {"BEELDORAMA_MEMTEST=ja"},         "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off"},
 };
 // clang-format on
 
@@ -191,6 +192,45 @@ TEST_P(BootBadSettings, OneLineThenTheEndingBeforeAnythingIsWritten) {
   EXPECT_TRUE(run.Restarted);
   EXPECT_NE(run.Screens.back().find(bad.Shown), std::string::npos) << run.Screens.back();
   EXPECT_TRUE(ImageBytes(run.Image) == before) << "the floppy was written";
+}
+
+// BEELD.CFG's BEELDORAMA_MEMTEST=on: the floppy's memory test instead of Beeldorama, its result on
+// the screen (a sound memory, QEMU's VGA's four planes) with the ending under it; with a key script
+// and a snapshot folder the result also in GEHEUGEN.TXT there, and the restart at once.
+TEST(BootMemoryTest, RunsInsteadOfTheProgramAndNamesTheMemorySound) {
+  BootRunOptions options;
+  options.Settings = std::vector<std::string>{"BEELDORAMA_MEMTEST=on"};
+  options.Steps = {
+      {kRestartLine, {"ret"}}
+  };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-memtest"), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_TRUE(run.Restarted);
+  ExpectConsistent(run);
+  std::vector<std::string> shown;
+  for (const std::string& row : testing::ScreenRows(run.Screens.back()))
+    if (!row.empty()) shown.push_back(row);
+  const std::vector<std::string> expected = {
+      "Geheugentest van de beeldkaart (VGA): 256 KB, 4 vlakken van 64 KB",
+      "Vlak 0: in orde",
+      "Vlak 1: in orde",
+      "Vlak 2: in orde",
+      "Vlak 3: in orde",
+      "Het videogeheugen is in orde.",
+      kRestartLine,
+  };
+  EXPECT_EQ(shown, expected);
+
+  BootRunOptions recorded;
+  recorded.Settings =
+      std::vector<std::string>{"BEELDORAMA_MEMTEST=on", "BEELDORAMA_KEYS=Esc", "BEELDORAMA_SNAPSHOTS=SNAP"};
+  const BootRunResult stopped = RunBoot(testing::TemporaryFolder("boot-memtest-esc"), recorded);
+  EXPECT_TRUE(stopped.Restarted);
+  ExpectConsistent(stopped);
+  const std::optional<std::string> result = stopped.ReadFloppyFile("SNAP/GEHEUGEN.TXT");
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->find("Vlak 0: niet getest (Esc)\r\n"), std::string::npos) << *result;
+  EXPECT_NE(result->find("Gestopt met Esc: niet alles is getest.\r\n"), std::string::npos) << *result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BootBadSettings, ::testing::ValuesIn(kBadSettings),
