@@ -1,5 +1,6 @@
 #include "dos/boot/BootSettings.h"
 
+#include "dos/runtime/TextLength.h"
 #include "platform/DisplayClass.h"
 
 namespace beeldorama::boot {
@@ -28,14 +29,6 @@ static_assert(sizeof kSettingNames / sizeof kSettingNames[0] == 6, "BootSettings
 constexpr const char* kNameChoice = "HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS, BEELDORAMA_MEMTEST";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool Same(const char* a, const char* b) {
-  while (*a != '\0' && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
 
 }  // namespace
 
@@ -115,7 +108,7 @@ bool BootSettings::Take(const char* bytes, uint16_t count) {
         name[length] = '\0';
         uint8_t found = kNames;
         for (uint8_t n = 0; n < kNames; ++n)
-          if (Same(name, kSettingNames[n].Name)) found = n;
+          if (dos::SameText(name, kSettingNames[n].Name)) found = n;
         if (found == kNames) {
           Fail("onbekende naam \"");
           for (uint16_t n = 0; n < length; ++n) AddShown(name[n]);
@@ -153,7 +146,7 @@ bool BootSettings::Finish() { return !failed_ && EndLine(); }
 
 bool BootSettings::Find(const char* name, char* value, uint16_t capacity) const {
   for (uint8_t n = 0; n < kNames; ++n) {
-    if (!given_[n] || !Same(name, kSettingNames[n].Name)) continue;
+    if (!given_[n] || !dos::SameText(name, kSettingNames[n].Name)) continue;
     if (capacity == 0) return false;
     const char* from = store_ + at_[n];
     uint16_t length = 0;

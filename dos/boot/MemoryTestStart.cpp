@@ -3,6 +3,7 @@
 #include "dos/boot/BootFloppy.h"
 #include "dos/machine/Bios.h"
 #include "dos/machine/Services.h"
+#include "dos/runtime/TextLength.h"
 #include "dos/session/RunSettings.h"
 #include "dos/session/SnapshotFolder.h"
 
@@ -20,20 +21,12 @@ constexpr uint16_t kLoadSegment = 0x5000;
 constexpr uint32_t kMostProgramBytes = 0x20000;
 constexpr uint16_t kPieceBytes = 512;
 
-bool Same(const char* a, const char* b) {
-  while (*a != '\0' && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
-
 }  // namespace
 
 void StartMemoryTestIfAsked(dos::DosMachine& machine) {
   char value[8];
-  if (!dos::ReadSetting("BEELDORAMA_MEMTEST", value, sizeof value) || Same(value, "off")) return;
-  if (!Same(value, "on")) machine.Terminate(dos::kSettingStatus, "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off");
+  if (!dos::ReadSetting("BEELDORAMA_MEMTEST", value, sizeof value) || dos::SameText(value, "off")) return;
+  if (!dos::SameText(value, "on")) machine.Terminate(dos::kSettingStatus, "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off");
   File file;
   FileError error = Floppy().OpenExisting(kProgramFile, file);
   uint32_t loaded = 0;
