@@ -1,5 +1,5 @@
 # The `bootdisk` target: BEELD.IMG in the build folder, a 1.44 MB FAT12 floppy that boots into the program with
-# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, GEHEUGEN.COM, BEELD.CFG and LEESMIJ.TXT. The boot
+# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, GEHEUGEN.COM, GEHEUGEN.BIN (the memory test booted), BEELD.CFG and LEESMIJ.TXT. The boot
 # sector and the program booted from it (the program's objects and dos/'s, with the floppy's
 # services in dos/boot/ in place of DOS's) are ours; mtools formats the disk and copies the files.
 # The program lies in the reserved sectors after the boot sector, where no file can move it.
@@ -11,12 +11,22 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND ${MFORMAT} -i ${IMAGE} -C -f ${SIZE} -v BEELDORAMA -N 19900101 -R ${reserved} -B ${BOOT_SECTOR} ::
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
-  # DOS's text files end their lines in CR LF: -t makes them so.
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_BOOT} ::GEHEUGEN.BIN COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${SETTINGS} ::BEELD.CFG COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -t -m ${README} ::LEESMIJ.TXT COMMAND_ERROR_IS_FATAL ANY)
+  # DOS's text files end their lines in CR LF. Not through mcopy -t, which also ends them in the
+  # 1Ah byte of old DOS editors: DOS reads a file to its length, and a line another computer's
+  # editor adds after that byte would be lost to the floppy's reading of BEELD.CFG.
+  foreach(pair "${SETTINGS}=BEELD.CFG" "${README}=LEESMIJ.TXT")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    file(READ ${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${IMAGE}.${name} "${text}")
+    execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${IMAGE}.${name} ::${name} COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE ${IMAGE}.${name})
+  endforeach()
   return()
 endif()
 

@@ -29,19 +29,12 @@ add_custom_target(dos ALL DEPENDS ${dos_com})
 
 # GEHEUGEN.COM, the video memory test beside BEELD.COM: BEELD.COM's objects, start-up and layout
 # with the memory test's main in place of the program's; the linker keeps only what that reaches.
-add_library(memtest-objects OBJECT ${CMAKE_SOURCE_DIR}/dos/int21/MemoryTestMain.cpp ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)
-target_include_directories(memtest-objects PRIVATE ${CMAKE_SOURCE_DIR} ${beeldorama_real_mode_generated})
-target_compile_options(memtest-objects PRIVATE ${beeldorama_real_mode_flags}
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ --param=min-pagesize=0
-  ${BEELDORAMA_WARNINGS}>)
+beeldorama_real_mode_objects(memtest-objects WITHOUT_PROGRAM
+  SOURCES ${CMAKE_SOURCE_DIR}/dos/int21/MemoryTestMain.cpp ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)
 set(memtest_com ${CMAKE_BINARY_DIR}/GEHEUGEN.COM)
-set(memtest_elf ${CMAKE_BINARY_DIR}/geheugen.elf)
-add_custom_command(OUTPUT ${memtest_com}
-  COMMAND ${BEELDORAMA_LD} -m elf_i386 --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-    -o ${memtest_elf} $<TARGET_OBJECTS:memtest-objects> $<FILTER:$<TARGET_OBJECTS:dos-objects>,EXCLUDE,/int21/Main\\.cpp\\.o$>
-  COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${memtest_elf} ${memtest_com}
-  DEPENDS dos-objects memtest-objects $<TARGET_OBJECTS:dos-objects> $<TARGET_OBJECTS:memtest-objects>
-    ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
-  COMMAND_EXPAND_LISTS
-  COMMENT "Linking GEHEUGEN.COM")
+beeldorama_real_mode_link(BINARY ${memtest_com} ELF ${CMAKE_BINARY_DIR}/geheugen.elf OBJECTS memtest-objects
+  COMMENT "Linking GEHEUGEN.COM"
+  LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld
+  MORE_OBJECTS $<FILTER:$<TARGET_OBJECTS:dos-objects>,EXCLUDE,/int21/Main\\.cpp\\.o$>
+  DEPENDS dos-objects $<TARGET_OBJECTS:dos-objects> ${CMAKE_SOURCE_DIR}/dos/int21/Beeld.ld)
 add_custom_target(memtest-dos ALL DEPENDS ${memtest_com})

@@ -1,6 +1,6 @@
 # `cmake --install` in Debian's layout, and `cpack -G DEB`. The program goes into bin/, its
 # front-end modules into a folder of its own under lib/, which the program finds from its own
-# folder (so any prefix works); BEELD.COM, the disk images and the web page, where they were built,
+# folder (so any prefix works); BEELD.COM, GEHEUGEN.COM, the disk images and the web page, where they were built,
 # under share/beeldorama/; the man page, the desktop entry, the icon and the documentation where
 # Debian looks for them.
 include(GNUInstallDirs)
@@ -20,7 +20,7 @@ install(TARGETS beeldorama-terminal beeldorama-window LIBRARY DESTINATION ${modu
 set(BEELDORAMA_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/beeldorama)
 set(BEELDORAMA_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
 string(TOLOWER "${BEELDORAMA_DOC_DIR}" BEELDORAMA_DOC_DIR)
-foreach(file BEELD.COM BEELD.IMG BEELD-720K.IMG BEELD-1200K.IMG BEELD.ISO)
+foreach(file BEELD.COM GEHEUGEN.COM BEELD.IMG BEELD-720K.IMG BEELD-1200K.IMG BEELD.ISO)
   install(FILES ${CMAKE_BINARY_DIR}/${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/beeldorama OPTIONAL)
 endforeach()
 foreach(file index.html page.js beeldorama.js beeldorama.wasm)

@@ -1,4 +1,5 @@
-# The two steps every 16-bit build here takes: BEELD.COM's and the boot floppy's program and sector.
+# The two steps every 16-bit build here takes: BEELD.COM's, GEHEUGEN.COM's, and the boot floppy's
+# program and sector.
 
 # Arguments in registers (every module, the assembly's calls included): less code and quicker calls,
 # and small enough for one segment with the floppy's file system.
@@ -6,15 +7,21 @@ set(beeldorama_real_mode_flags -m16 -march=i386 -mregparm=3 -msoft-float -Os -ff
   -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections)
 set(beeldorama_real_mode_generated ${CMAKE_BINARY_DIR}/generated)
 
-# beeldorama_real_mode_objects(NAME FOLDERS folder... [EXCLUDE regex] SOURCES file...): every .cpp of
-# the program's folders (BEELDORAMA_PROGRAM_FOLDERS) and of the folders given but those matching
-# EXCLUDE, and the sources given, compiled for 16-bit real mode (386 instructions, no x87) into an
-# object library.
+# beeldorama_real_mode_objects(NAME [WITHOUT_PROGRAM] FOLDERS folder... [EXCLUDE regex] SOURCES file...):
+# every .cpp of the program's folders (BEELDORAMA_PROGRAM_FOLDERS, unless WITHOUT_PROGRAM) and of
+# the folders given but those matching EXCLUDE, and the sources given, compiled for 16-bit real mode
+# (386 instructions, no x87) into an object library.
 function(beeldorama_real_mode_objects name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "FOLDERS;SOURCES")
-  list(TRANSFORM BEELDORAMA_PROGRAM_FOLDERS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/\\1/*.cpp" OUTPUT_VARIABLE globs)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WITHOUT_PROGRAM" "EXCLUDE" "FOLDERS;SOURCES")
+  set(globs "")
+  if(NOT arg_WITHOUT_PROGRAM)
+    list(TRANSFORM BEELDORAMA_PROGRAM_FOLDERS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/\\1/*.cpp" OUTPUT_VARIABLE globs)
+  endif()
   list(TRANSFORM arg_FOLDERS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/\\1/*.cpp" OUTPUT_VARIABLE folder_globs)
-  file(GLOB sources CONFIGURE_DEPENDS ${globs} ${folder_globs})
+  set(sources "")
+  if(globs OR folder_globs)
+    file(GLOB sources CONFIGURE_DEPENDS ${globs} ${folder_globs})
+  endif()
   if(arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
   endif()
@@ -26,13 +33,15 @@ function(beeldorama_real_mode_objects name)
     ${BEELDORAMA_WARNINGS}>)
 endfunction()
 
-# beeldorama_real_mode_link(BINARY ELF OBJECTS COMMENT LD_OPTIONS option... DEPENDS file...): the
-# object library OBJECTS linked by ld into ELF (kept for the tests' disassembly) and copied out as
-# the flat binary BINARY.
+# beeldorama_real_mode_link(BINARY ELF OBJECTS COMMENT LD_OPTIONS option... [MORE_OBJECTS object...]
+# DEPENDS file...): the object library OBJECTS, and the objects of MORE_OBJECTS (a generator
+# expression over another library's, say), linked by ld into ELF (kept for the tests' disassembly)
+# and copied out as the flat binary BINARY.
 function(beeldorama_real_mode_link)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "BINARY;ELF;OBJECTS;COMMENT" "LD_OPTIONS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "BINARY;ELF;OBJECTS;COMMENT" "LD_OPTIONS;MORE_OBJECTS;DEPENDS")
   add_custom_command(OUTPUT ${arg_BINARY}
     COMMAND ${BEELDORAMA_LD} -m elf_i386 ${arg_LD_OPTIONS} -o ${arg_ELF} $<TARGET_OBJECTS:${arg_OBJECTS}>
+      ${arg_MORE_OBJECTS}
     COMMAND ${BEELDORAMA_OBJCOPY} -O binary ${arg_ELF} ${arg_BINARY}
     DEPENDS ${arg_OBJECTS} $<TARGET_OBJECTS:${arg_OBJECTS}> ${arg_DEPENDS}
     COMMAND_EXPAND_LISTS

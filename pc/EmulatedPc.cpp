@@ -32,7 +32,16 @@ void SetBytes(uint8_t* at, uint8_t value, int count) {
     std::memcpy(at + count - 8, &pattern, 8);
     return;
   }
-  for (int i = 0; i < count; ++i) at[i] = value;
+  // Two stores that overlap cover any count between one and twice their size.
+  if (count >= 4) {
+    std::memcpy(at, &pattern, 4);
+    std::memcpy(at + count - 4, &pattern, 4);
+  } else if (count >= 2) {
+    std::memcpy(at, &pattern, 2);
+    std::memcpy(at + count - 2, &pattern, 2);
+  } else if (count == 1) {
+    at[0] = value;
+  }
 }
 
 Nanoseconds CountsToTime(double counts) { return Nanoseconds(static_cast<int64_t>(counts * 1e9 / kTimerClockHz)); }

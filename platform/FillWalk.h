@@ -16,9 +16,9 @@
 
 namespace beeldorama::fill {
 
-// A bitmap of the pixels that are not free, as Machine::MatchPixelRow lays out a row: pixel x is
-// bit 7 - x % 8 of byte x / 8. Where the first set bit of a non-zero byte
-// lies, counted from bit 7; and the last.
+// Rows as a bitmap of the pixels that are not free, laid out as Machine::MatchPixelRow lays out a
+// row: pixel x is bit 7 - x % 8 of byte x / 8. Where the first set bit of a non-zero byte lies,
+// counted from bit 7; and the last.
 inline int16_t FirstSet(uint8_t bits) { return static_cast<int16_t>(__builtin_clz(bits) - 24); }
 inline int16_t LastSet(uint8_t bits) { return static_cast<int16_t>(7 - __builtin_ctz(bits)); }
 

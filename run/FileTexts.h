@@ -19,6 +19,7 @@ inline constexpr const char* kReasonRootFolderFull = "de hoofdmap is vol";  // a
 inline constexpr const char* kReasonNameNot83 = "de naam past niet in 8.3";
 inline constexpr const char* kReasonDiskFault = "de schijf geeft een fout";
 inline constexpr const char* kReasonNotFat12 = "geen FAT12-diskette";
+inline constexpr const char* kReasonFolderTakesNoFiles = "de map neemt geen nieuwe bestanden aan";
 
 // A problem with the folder the setting names: the setting, then the folder and ": ", then one of these.
 inline constexpr const char* kSnapshotFolderSetting = "beeldorama: BEELDORAMA_SNAPSHOTS=";

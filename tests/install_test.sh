@@ -20,7 +20,7 @@ libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
 files=(
   bin/beeldorama
   "$libdir/beeldorama/beeldorama-terminal.so" "$libdir/beeldorama/beeldorama-window.so"
-  share/beeldorama/BEELD.COM share/beeldorama/BEELD.IMG share/beeldorama/BEELD-720K.IMG
+  share/beeldorama/BEELD.COM share/beeldorama/GEHEUGEN.COM share/beeldorama/BEELD.IMG share/beeldorama/BEELD-720K.IMG
   share/beeldorama/BEELD-1200K.IMG
   share/man/man1/beeldorama.1.gz share/applications/beeldorama.desktop
   share/icons/hicolor/scalable/apps/beeldorama.svg

@@ -42,17 +42,17 @@ struct ErrorText {
 // clang-format off
 // What the floppy's errors are called in DOS's codes and in words.
 constexpr ErrorText kErrorTexts[] = {
-    {FileError::NotFound,       2,                          run::kReasonFileMissing},
+    {FileError::NotFound,       dos::kDosFileNotFound,      run::kReasonFileMissing},
     {FileError::PathNotFound,   dos::kDosPathNotFound,      run::kReasonFolderMissing},
     {FileError::Exists,         dos::kDosFileExists,        run::kReasonNameTaken},
     {FileError::DiskFull,       dos::kDiskFull,             run::kReasonDiskFull},
-    {FileError::FolderFull,     dos::kDosAccessDenied,      run::kReasonRootFolderFull},
+    {FileError::FolderFull,     dos::kFolderFull,           run::kReasonRootFolderFull},
     {FileError::BadName,        dos::kDosPathNotFound,      run::kReasonNameNot83},
     {FileError::TooManyOpen,    dos::kDosTooManyOpenFiles,  run::kReasonTooManyOpen},
     {FileError::WriteProtected, dos::kDosWriteProtected,    run::kReasonWriteProtected},
     {FileError::NotReady,       dos::kDosDriveNotReady,     run::kReasonNotReady},
-    {FileError::DiskFault,      0x1F,                       run::kReasonDiskFault},
-    {FileError::NotFat12,       0x1F,                       run::kReasonNotFat12},
+    {FileError::DiskFault,      dos::kDosGeneralFailure,    run::kReasonDiskFault},
+    {FileError::NotFat12,       dos::kDosGeneralFailure,    run::kReasonNotFat12},
 };
 // clang-format on
 
@@ -93,7 +93,9 @@ void FolderPath(TextBuffer<N>& path, const char* name) {
 
 [[noreturn]] void FolderFails(dos::DosMachine& machine, const char* problem, FileError error) {
   TextBuffer<200> message;
-  message.Add(run::kSnapshotFolderSetting).Add(snapshotFolder).Add(": ").Add(problem);
+  message.Add(run::kSnapshotFolderSetting);
+  dos::AddShown(message, snapshotFolder, dos::TextLength(snapshotFolder));
+  message.Add(": ").Add(problem);
   if (error != FileError::None) {
     message.Add(" (");
     AddReason(message, error);
@@ -133,6 +135,13 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   if (!settings.Find("BEELDORAMA_SNAPSHOTS", snapshotFolder, sizeof snapshotFolder)) return;
   uint16_t length = dos::TextLength(snapshotFolder);
   if (length == 0 || length > kMostFolder) return;  // the session's own check names it
+  // The volume is the boot floppy's; a path on another drive would land there too.
+  const char bootLetter = static_cast<char>('A' + bootDrive);
+  if (length >= 2 && snapshotFolder[1] == ':' && (snapshotFolder[0] & ~0x20) != bootLetter) {
+    TextBuffer<64> only;
+    only.Add("kies een map op ").AddCharacter(bootLetter).Add(":, de diskette waarvan de pc startte");
+    FolderFails(machine, only.Text(), FileError::None);
+  }
   // Made without the separators a name may end in.
   char folder[sizeof snapshotFolder];
   for (uint16_t i = 0; i <= length; ++i) folder[i] = snapshotFolder[i];
@@ -143,12 +152,16 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
   TextBuffer<96> path;
   FolderPath(path, kStatusFile);
   File status;
-  if (Floppy().OpenExisting(path.Text(), status) == FileError::None) {
+  const FileError opened = Floppy().OpenExisting(path.Text(), status);
+  if (opened == FileError::None) {
     Floppy().Close(status);
     TextBuffer<96> inUse;
     FolderFails(machine, run::AddFolderInUse(inUse, kStatusFile).Text(), FileError::None);
   }
+  if (opened != FileError::NotFound) FolderFails(machine, "map is niet te lezen", opened);
   haveSnapshotFolder = true;
+  // The status file is written whole or not at all: the snapshots leave room for it.
+  Floppy().KeepRoom(true);
 }
 
 void WriteStatus(uint8_t status, const char* message) {
@@ -157,11 +170,14 @@ void WriteStatus(uint8_t status, const char* message) {
   TextBuffer<300> text;
   text.AddNumber(status).Add("\r\n");
   if (message != nullptr && *message != '\0') text.Add(message).Add("\r\n");
+  Floppy().KeepRoom(false);
   File file;
   if (Floppy().CreateNew(path.Text(), file) != FileError::None) return;
   uint16_t done;
-  Floppy().Write(file, text.Text(), text.Length(), done);
-  Floppy().Close(file);
+  FileError error = Floppy().Write(file, text.Text(), text.Length(), done);
+  const FileError closed = Floppy().Close(file);
+  if (error == FileError::None) error = closed;
+  if (error != FileError::None || done != text.Length()) Floppy().Delete(path.Text());
 }
 
 // A warm start, without the memory test: the keyboard controller pulses the reset line; should

@@ -1,6 +1,7 @@
 #include "dos/boot/BootSettings.h"
 
 #include "dos/runtime/TextLength.h"
+#include "dos/session/DosShownValue.h"
 #include "platform/DisplayClass.h"
 
 namespace beeldorama::boot {
@@ -18,7 +19,7 @@ constexpr SettingName kSettingNames[] = {
     {"HERC",                  16, true},
     {"VGA",                   16, true},
     {"CGASNOWCHK",            16, true},
-    {"BEELDORAMA_KEYS",      600, false},
+    {"BEELDORAMA_KEYS",      602, false},  // 600 at most and one more, found too long
     {"BEELDORAMA_SNAPSHOTS",  80, false},
     {"BEELDORAMA_MEMTEST",     8, false},
 };
@@ -29,12 +30,19 @@ static_assert(sizeof kSettingNames / sizeof kSettingNames[0] == 6, "BootSettings
 constexpr const char* kNameChoice = "HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS, BEELDORAMA_MEMTEST";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsControl(char c) {
+  const uint8_t byte = static_cast<uint8_t>(c);
+  return (byte < 0x20 && !IsBlank(c)) || byte == 0x7F;
+}
+constexpr char kEndOfFile = '\x1A';
 
 }  // namespace
 
-void BootSettings::AddShown(char character) {
-  const uint8_t byte = static_cast<uint8_t>(character);
-  problem_.AddCharacter(byte < 0x20 || byte >= 0x7F ? '?' : character);
+// The name so far, without its last blanks; "..." where it was cut.
+void BootSettings::AddName() {
+  const uint16_t shown = nameKept_ < name_.Length() ? nameKept_ : name_.Length();
+  dos::AddShown(problem_, name_.Text(), shown);
+  if (nameKept_ > kLongestName) problem_.Add("...");
 }
 
 bool BootSettings::Fail(const char* text) {
@@ -49,7 +57,7 @@ bool BootSettings::EndLine() {
   state_ = State::LineStart;
   if (state == State::Name) {
     Fail("geen NAAM=waarde: \"");
-    for (const char* c = name_.Text(); *c != '\0'; ++c) AddShown(*c);
+    AddName();
     problem_.Add("\"");
     return false;
   }
@@ -61,7 +69,7 @@ bool BootSettings::EndLine() {
   if (setting.Switch && JudgeSwitch(value) == Switch::Unset) {
     Fail(setting.Name);
     problem_.Add("=");
-    for (const char* c = value; *c != '\0'; ++c) AddShown(*c);
+    dos::AddShown(problem_, value, dos::TextLength(value));
     problem_.Add(": kies Y (ja) of N (nee)");
     return false;
   }
@@ -77,13 +85,22 @@ bool BootSettings::Take(const char* bytes, uint16_t count) {
       problem_.Add("beeldorama: BEELD.CFG is te groot (meer dan ").AddNumber(kMostSettingsBytes).Add(" bytes)");
       return false;
     }
-    // The end mark some DOS editors leave: nothing after it counts.
-    if (c == '\x1A') ended_ = true;
-    if (c == '\r' || ended_) continue;
+    if (c == '\r') continue;
     if (c == '\n') {
       if (!EndLine()) return false;
       ++line_;
       continue;
+    }
+    // The end mark a DOS editor may leave: text after it is a line that DOS's own reading of the
+    // file would lose.
+    if (ended_ && !IsBlank(c) && c != kEndOfFile) return Fail("tekst na het eindteken \\x1A");
+    if (c == kEndOfFile) ended_ = true;
+    if (ended_) continue;
+    if (IsControl(c)) {
+      Fail("stuurteken ");
+      dos::AddShown(problem_, &c, 1);
+      problem_.Add(" in de regel");
+      return false;
     }
     switch (state_) {
       case State::LineStart:
@@ -93,25 +110,28 @@ bool BootSettings::Take(const char* bytes, uint16_t count) {
           break;
         }
         name_.Clear();
+        nameLength_ = nameKept_ = 0;
         state_ = State::Name;
         [[fallthrough]];
       case State::Name: {
         if (c != '=') {
-          name_.AddCharacter(c);
+          // Kept up to its longest; a longer name is never taken for the one it starts with.
+          if (name_.Length() < kLongestName) name_.AddCharacter(c);
+          if (++nameLength_ > kLongestName + 1u) nameLength_ = kLongestName + 1;
+          if (!IsBlank(c)) nameKept_ = nameLength_;
           break;
         }
         // The name, without the spaces before the =.
-        char name[24];
-        uint16_t length = 0;
-        for (const char* n = name_.Text(); *n != '\0'; ++n) name[length++] = *n;
-        while (length > 0 && IsBlank(name[length - 1])) --length;
+        char name[kLongestName + 1];
+        const uint16_t length = nameKept_ < name_.Length() ? nameKept_ : name_.Length();
+        for (uint16_t n = 0; n < length; ++n) name[n] = name_.Text()[n];
         name[length] = '\0';
         uint8_t found = kNames;
-        for (uint8_t n = 0; n < kNames; ++n)
+        for (uint8_t n = 0; n < kNames && nameKept_ <= kLongestName; ++n)
           if (dos::SameText(name, kSettingNames[n].Name)) found = n;
         if (found == kNames) {
           Fail("onbekende naam \"");
-          for (uint16_t n = 0; n < length; ++n) AddShown(name[n]);
+          AddName();
           problem_.Add("\" (kies uit ").Add(kNameChoice).Add(")");
           return false;
         }

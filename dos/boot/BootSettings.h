@@ -1,6 +1,8 @@
 // The settings of a run from the floppy: BEELD.CFG's NAME=value lines, with the names DOS's
-// environment has. Lines starting with ; are comments; spaces around names and values go.
-// Fed the file's bytes in pieces; the first line it cannot use stops it with one line saying why.
+// environment has. Lines starting with ; are comments; spaces around names and values go. A
+// control character makes a line unusable, and so does text after DOS's end-of-file byte (1Ah),
+// which a DOS editor may leave at the end. Fed the file's bytes in pieces; the first line it
+// cannot use stops it with one line saying why.
 #pragma once
 
 #include <stdint.h>
@@ -25,7 +27,7 @@ public:
 private:
   bool EndLine();
   bool Fail(const char* text);
-  void AddShown(char character);
+  void AddName();
 
   enum class State : uint8_t { LineStart, Name, Value, Comment };
   State state_ = State::LineStart;
@@ -33,7 +35,10 @@ private:
   uint16_t taken_ = 0;
   bool failed_ = false;
   bool ended_ = false;
-  run::TextBuffer<24> name_;
+  static constexpr uint16_t kLongestName = 23;  // longer than any name; shown cut after it
+  run::TextBuffer<kLongestName + 1> name_;
+  uint16_t nameLength_ = 0;  // its characters so far
+  uint16_t nameKept_ = 0;    // without the blanks at its end
   uint8_t setting_ = 0;       // the value's name, while State::Value
   uint16_t valueLength_ = 0;  // its characters so far
   uint16_t valueKept_ = 0;    // without the spaces at its end
@@ -44,7 +49,9 @@ private:
   uint16_t at_[kNames] = {};
   char store_[kStoreBytes] = {};
   uint16_t stored_ = 0;
-  run::TextBuffer<128> problem_;
+  // The longest line: on line 4097, an unknown name cut, its tabs shown as \t, with the names
+  // to choose from.
+  run::TextBuffer<172> problem_;
 };
 
 }  // namespace beeldorama::boot

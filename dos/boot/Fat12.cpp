@@ -150,6 +150,8 @@ FileError Volume::Mount(SectorDevice& device) {
       total > dataStart_ && sectorsPerCluster_ != 0 ? (total - dataStart_) / sectorsPerCluster_ : 0;
   clusters_ = static_cast<uint16_t>(clusters);
   freeHint_ = 0;
+  walkFolder_ = 0;
+  keepRoom_ = false;
   // The FAT must hold an entry for each cluster, 12 bits apiece.
   const bool fat12 = Word(boot + kBytesPerSectorAt) == kSectorBytes && fats_ != 0 && reserved != 0 &&
                      rootEntries % kEntriesPerSector == 0 && clusters != 0 && clusters <= kMostFat12Clusters &&
@@ -158,6 +160,7 @@ FileError Volume::Mount(SectorDevice& device) {
     device_ = nullptr;
     return FileError::NotFat12;
   }
+  freeCounted_ = false;
   return FileError::None;
 }
 
@@ -213,9 +216,19 @@ uint16_t Volume::Fat(uint16_t cluster) {
   return (cluster & 1) != 0 ? pair >> 4 : pair & 0x0FFF;
 }
 
+// The cluster after this one in its chain, kEndOfChain at its end; a value no chain may hold
+// (a free or reserved cluster, one beyond the disk) is a damaged disk.
+uint16_t Volume::Next(uint16_t cluster) {
+  const uint16_t next = Fat(cluster);
+  if (next >= kLastClusterFrom) return kEndOfChain;
+  if (!InData(next)) Fail(FileError::DiskFault);
+  return error_ == FileError::None ? next : kEndOfChain;
+}
+
 void Volume::SetFat(uint16_t cluster, uint16_t next) {
   const uint16_t offset = static_cast<uint16_t>(cluster + cluster / 2);
   const bool odd = (cluster & 1) != 0;
+  walkFolder_ = 0;  // the chain it walked may be another now
   uint8_t* low = FatByte(offset);
   *low = static_cast<uint8_t>(odd ? (*low & 0x0F) | (next << 4 & 0xF0) : next);
   fatDirty_ = true;
@@ -224,23 +237,38 @@ void Volume::SetFat(uint16_t cluster, uint16_t next) {
   fatDirty_ = true;
 }
 
-// A free cluster, marked as the end of a chain; 0 when the disk is full.
+// A free cluster, marked as the end of a chain; 0 when the disk is full. The disk's last
+// cluster is never taken: mtools 4.0.32 refuses the boot floppy once a folder reaches it.
 uint16_t Volume::Allocate() {
-  for (uint16_t tried = 0; tried < clusters_ && error_ == FileError::None; ++tried) {
-    const uint16_t cluster = static_cast<uint16_t>(2 + (freeHint_ + tried) % clusters_);
+  const uint16_t usable = static_cast<uint16_t>(clusters_ - 1);
+  const uint16_t kept = keepRoom_ ? kKeptClusters : 0;
+  // Counted at the first need, not at the mount: the caller may still have to set the disk's
+  // geometry from the parameter block before any other sector can be read.
+  if (!freeCounted_) {
+    freeClusters_ = 0;
+    for (uint16_t cluster = 2; cluster <= clusters_ && error_ == FileError::None; ++cluster)
+      if (Fat(cluster) == kFreeCluster) ++freeClusters_;
+    freeCounted_ = error_ == FileError::None;
+  }
+  for (uint16_t tried = 0; freeClusters_ > kept && tried < usable && error_ == FileError::None; ++tried) {
+    const uint16_t cluster = static_cast<uint16_t>(2 + (freeHint_ + tried) % usable);
     if (Fat(cluster) != kFreeCluster) continue;
     SetFat(cluster, kEndOfChain);
     freeHint_ = static_cast<uint16_t>(cluster - 1);
+    --freeClusters_;
     return error_ == FileError::None ? cluster : 0;
   }
   Fail(FileError::DiskFull);
   return 0;
 }
 
+// No further than the disk has clusters, and not past a free one: a damaged chain ends there.
 void Volume::FreeChain(uint16_t cluster) {
-  while (cluster >= 2 && cluster <= clusters_ + 1 && error_ == FileError::None) {
+  for (uint16_t steps = 0; InData(cluster) && steps < clusters_ && error_ == FileError::None; ++steps) {
     const uint16_t next = Fat(cluster);
+    if (next == kFreeCluster) return;
     SetFat(cluster, kFreeCluster);
+    if (freeCounted_ && cluster <= clusters_) ++freeClusters_;
     cluster = next;
   }
 }
@@ -249,33 +277,54 @@ uint32_t Volume::ClusterSector(uint16_t cluster) const {
   return dataStart_ + static_cast<uint32_t>(cluster - 2) * sectorsPerCluster_;
 }
 
-// A folder's index-th sector; 0 when it has no such sector.
+// A folder's index-th sector; 0 when it has no such sector. The walk goes on from where the last
+// one stopped in the same folder, so a scan along the folder walks its chain once; a chain longer
+// than the disk has clusters loops, and the disk is damaged.
 uint32_t Volume::FolderSector(uint16_t folder, uint16_t index) {
   if (folder == kRootFolder) return index < rootSectors_ ? rootStart_ + index : 0;
-  uint16_t cluster = folder;
-  for (uint16_t skip = index / sectorsPerCluster_; skip > 0; --skip) cluster = Fat(cluster);
-  if (cluster < 2 || cluster >= kLastClusterFrom || error_ != FileError::None) return 0;
-  return ClusterSector(cluster) + index % sectorsPerCluster_;
+  const uint16_t skip = static_cast<uint16_t>(index / sectorsPerCluster_);
+  if (!InData(folder) || skip >= clusters_) {
+    Fail(FileError::DiskFault);
+    return 0;
+  }
+  if (walkFolder_ != folder || walkSkipped_ > skip) {
+    walkFolder_ = folder;
+    walkSkipped_ = 0;
+    walkCluster_ = folder;
+  }
+  for (; walkSkipped_ < skip && walkCluster_ != kEndOfChain; ++walkSkipped_) walkCluster_ = Next(walkCluster_);
+  if (error_ != FileError::None) walkFolder_ = 0;
+  if (walkCluster_ == kEndOfChain || error_ != FileError::None) return 0;
+  return ClusterSector(walkCluster_) + index % sectorsPerCluster_;
 }
 
 uint8_t* Volume::EntryAt(const EntryPlace& place) { return Load(place.Sector, false) + place.Index * kEntryBytes; }
 
 // The entry of that name in the folder; free: the first entry that can take a new one (its
-// sector 0 when the folder has none).
-bool Volume::Scan(uint16_t folder, const uint8_t* name, EntryPlace& found, EntryPlace& free) {
+// sector 0 when the folder has none); spare: whether one more after it can.
+bool Volume::Scan(uint16_t folder, const uint8_t* name, EntryPlace& found, EntryPlace& free, bool* spare) {
   free = {};
+  bool second = false;
   for (uint16_t index = 0; error_ == FileError::None; ++index) {
     const uint32_t sector = FolderSector(folder, index);
-    if (sector == 0) return false;
+    if (sector == 0) break;
     for (uint8_t i = 0; i < kEntriesPerSector; ++i) {
       found = {sector, i};
       const uint8_t* entry = EntryAt(found);
       if (error_ != FileError::None) return false;
-      if ((entry[0] == kEndOfFolder || entry[0] == kDeleted) && free.Sector == 0) free = found;
-      if (entry[0] == kEndOfFolder) return false;
+      const bool takes = entry[0] == kEndOfFolder || entry[0] == kDeleted;
+      if (takes && free.Sector != 0) second = true;
+      if (takes && free.Sector == 0) free = found;
+      if (entry[0] == kEndOfFolder) {
+        // Every entry after the end is free too.
+        if (i + 1 < kEntriesPerSector || folder != kRootFolder || index + 1u < rootSectors_) second = true;
+        if (spare != nullptr) *spare = second;
+        return false;
+      }
       if (entry[0] != kDeleted && (entry[kAttributesAt] & kAttributeVolume) == 0 && SameName(entry, name)) return true;
     }
   }
+  if (spare != nullptr) *spare = second;
   return false;
 }
 
@@ -332,13 +381,19 @@ FileError Volume::CreateNew(const char* path, File& file) {
   uint16_t folder;
   uint8_t name[11];
   EntryPlace found, free;
-  if (ScanFor(path, folder, name, found, free)) return Fail(FileError::Exists);
+  bool spare = false;
+  if (Resolve(path, folder, name, false) == FileError::None && Scan(folder, name, found, free, &spare))
+    return Fail(FileError::Exists);
   if (error_ != FileError::None) return error_;
+  if (folder == kRootFolder && (free.Sector == 0 || (keepRoom_ && !spare))) return Fail(FileError::FolderFull);
   if (free.Sector == 0) {
-    if (folder == kRootFolder) return Fail(FileError::FolderFull);
     // A full subfolder grows by an empty cluster, joined to its chain once it is on the disk.
     uint16_t last = folder;
-    for (uint16_t next = Fat(last); next >= 2 && next < kLastClusterFrom; next = Fat(last)) last = next;
+    for (uint16_t next = Next(last), steps = 0; next != kEndOfChain; next = Next(last)) {
+      if (++steps >= clusters_) return Fail(FileError::DiskFault);
+      last = next;
+    }
+    if (error_ != FileError::None) return error_;
     const uint16_t added = Allocate();
     if (added == 0) return error_;
     ZeroCluster(added);
@@ -378,8 +433,8 @@ FileError Volume::Read(File& file, void* data, uint16_t count, uint16_t& done) {
   const uint32_t clusterBytes = static_cast<uint32_t>(sectorsPerCluster_) * kSectorBytes;
   while (done < count && file.position_ < file.size_ && error_ == FileError::None) {
     const uint32_t within = file.position_ % clusterBytes;
-    if (file.position_ != 0 && within == 0) file.cluster_ = Fat(file.cluster_);
-    if (file.cluster_ < 2 || file.cluster_ > clusters_ + 1) return Fail(FileError::DiskFault);
+    if (file.position_ != 0 && within == 0) file.cluster_ = Next(file.cluster_);
+    if (!InData(file.cluster_)) return Fail(FileError::DiskFault);
     const uint16_t at = static_cast<uint16_t>(within % kSectorBytes);
     const uint8_t* sector = Load(ClusterSector(file.cluster_) + within / kSectorBytes, false);
     uint32_t take = kSectorBytes - at;
@@ -429,10 +484,11 @@ FileError Volume::Truncate(File& file, uint32_t length) {
   const uint32_t clusterBytes = static_cast<uint32_t>(sectorsPerCluster_) * kSectorBytes;
   uint16_t cut = file.firstCluster_;
   uint16_t last = 0;
-  for (uint32_t keep = (length + clusterBytes - 1) / clusterBytes; keep > 0; --keep) {
+  for (uint32_t keep = (length + clusterBytes - 1) / clusterBytes; keep > 0 && error_ == FileError::None; --keep) {
     last = cut;
-    cut = Fat(cut);
+    cut = Next(cut);
   }
+  if (error_ != FileError::None) return error_;
   if (last == 0)
     file.firstCluster_ = 0;
   else

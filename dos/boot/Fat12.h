@@ -99,6 +99,11 @@ public:
   // Whatever is still in the caches, to the disk.
   FileError FlushAll();
 
+  // Room kept back for one small file: from here new clusters leave this many free, and a new
+  // entry in the root folder leaves one there; false gives it to the next file.
+  void KeepRoom(bool keep) { keepRoom_ = keep; }
+  static constexpr uint16_t kKeptClusters = 2;  // the file's own and its folder's next
+
 private:
   FileError Begin();
   FileError Fail(FileError error);
@@ -107,13 +112,15 @@ private:
   void WriteBackFat();
   uint8_t* FatByte(uint16_t offset);
   uint16_t Fat(uint16_t cluster);
+  uint16_t Next(uint16_t cluster);
+  bool InData(uint16_t cluster) const { return cluster >= 2 && cluster <= clusters_ + 1; }
   void SetFat(uint16_t cluster, uint16_t next);
   uint16_t Allocate();
   void FreeChain(uint16_t cluster);
   uint32_t ClusterSector(uint16_t cluster) const;
   uint32_t FolderSector(uint16_t folder, uint16_t index);
   uint8_t* EntryAt(const EntryPlace& place);
-  bool Scan(uint16_t folder, const uint8_t* name, EntryPlace& found, EntryPlace& free);
+  bool Scan(uint16_t folder, const uint8_t* name, EntryPlace& found, EntryPlace& free, bool* spare = nullptr);
   bool ScanFor(const char* path, uint16_t& folder, uint8_t (&name)[11], EntryPlace& found, EntryPlace& free);
   void NewEntry(const EntryPlace& place, const uint8_t* name, uint8_t attributes, uint16_t cluster);
   void ZeroCluster(uint16_t cluster);
@@ -131,6 +138,13 @@ private:
   uint32_t dataStart_ = 0;
   uint16_t clusters_ = 0;  // data clusters: 2 to clusters_ + 1
   uint16_t freeHint_ = 0;
+  uint16_t freeClusters_ = 0;  // of the ones Allocate hands out, once counted
+  bool freeCounted_ = false;
+  bool keepRoom_ = false;
+  // Where the last walk along a folder's chain stopped, so a scan walks it once.
+  uint16_t walkFolder_ = 0;
+  uint16_t walkSkipped_ = 0;
+  uint16_t walkCluster_ = 0;
   uint16_t sectorsPerTrack_ = 0;
   uint16_t heads_ = 0;
 

@@ -9,7 +9,9 @@
 namespace beeldorama::dos {
 
 enum class DosFunction : uint8_t {
+  GetCurrentDrive = 0x19,
   SetTransferArea = 0x1A,
+  GetFreeSpace = 0x36,
   CloseFile = 0x3E,
   WriteFile = 0x40,
   DeleteFile = 0x41,

@@ -19,20 +19,58 @@ constexpr uint16_t kStandardOutput = 1;
 
 void UseTransferArea() { DosCall(DosFunction::SetTransferArea, {.Dx = NearOffset(transferArea)}); }
 
+constexpr uint16_t kNoSuchDrive = 0xFFFF;
+
+// The drive a path names, as DOS numbers them: 0 for the current one, 1 for A:.
+uint8_t DriveOf(const char* path) {
+  if (path[0] == '\0' || path[1] != ':') return 0;
+  return static_cast<uint8_t>((path[0] & ~0x20) - 'A' + 1);
+}
+
+// MSCDEX's check of a drive (0 for A:): BX its signature, AX not 0 for a CD-ROM.
+constexpr uint16_t kMscdexDriveCheck = 0x150B;
+constexpr uint16_t kMscdexSignature = 0xADAD;
+
+// DOSBox answers "file not found" when a drive will not make a file in a folder that is there: a
+// CD-ROM's is write-protected, any other's is the folder's own refusal.
+uint16_t CreateRefused(const char* path) {
+  uint8_t drive = DriveOf(path);
+  drive = drive == 0 ? static_cast<uint8_t>(DosCall(DosFunction::GetCurrentDrive).Ax) : static_cast<uint8_t>(drive - 1);
+  Registers r;
+  r.Ax = kMscdexDriveCheck;
+  r.Cx = drive;
+  Interrupt0x2F(r);
+  return r.Bx == kMscdexSignature && r.Ax != 0 ? kDosWriteProtected : kCannotCreate;
+}
+
 }  // namespace
 
 uint16_t DosFile::CreateNew(const char* path) {
   Close();
   // Normal attributes; fails on a file that is there.
   const Registers r = DosCall(DosFunction::CreateNewFile, {.Dx = NearOffset(path)});
-  if (r.Carry) return r.Ax;
+  if (r.Carry) return r.Ax == kDosFileNotFound ? CreateRefused(path) : r.Ax;
   handle_ = static_cast<int16_t>(r.Ax);
   position_ = 0;
+  drive_ = DriveOf(path);
+  const Registers space = DosCall(DosFunction::GetFreeSpace, {.Dx = drive_});
+  const uint32_t clusterBytes = static_cast<uint32_t>(space.Ax) * space.Cx;
+  clusterBytes_ = space.Ax == kNoSuchDrive || clusterBytes > 0xFFFF ? 0 : static_cast<uint16_t>(clusterBytes);
   return 0;
 }
 
 uint16_t DosFile::Write(const void* data, uint16_t count) {
   if (handle_ < 0) return kDosAccessDenied;
+  // DOSBox's FAT driver, out of clusters in the middle of a write, writes the rest into the
+  // root folder: a write that needs more clusters than are free is never asked of DOS.
+  if (clusterBytes_ != 0) {
+    const uint32_t held = (position_ + clusterBytes_ - 1) / clusterBytes_ * clusterBytes_;
+    if (position_ + count > held) {
+      const Registers space = DosCall(DosFunction::GetFreeSpace, {.Dx = drive_});
+      if (space.Ax != kNoSuchDrive && held + static_cast<uint32_t>(space.Bx) * clusterBytes_ < position_ + count)
+        return kDiskFull;
+    }
+  }
   const Registers r =
       DosCall(DosFunction::WriteFile, {.Bx = static_cast<uint16_t>(handle_), .Cx = count, .Dx = NearOffset(data)});
   if (r.Carry) return r.Ax;

@@ -7,14 +7,21 @@
 namespace beeldorama::dos {
 
 // DOS error codes the messages name.
+inline constexpr uint16_t kDosFileNotFound = 2;
 inline constexpr uint16_t kDosPathNotFound = 3;
 inline constexpr uint16_t kDosTooManyOpenFiles = 4;
 inline constexpr uint16_t kDosAccessDenied = 5;
 inline constexpr uint16_t kDosWriteProtected = 0x13;  // critical errors, failed by the INT 24h handler
 inline constexpr uint16_t kDosDriveNotReady = 0x15;
+inline constexpr uint16_t kDosGeneralFailure = 0x1F;
 inline constexpr uint16_t kDosFileExists = 0x50;
 // Not DOS's own: a write that DOS cut short, as it does when the disk is full.
 inline constexpr uint16_t kDiskFull = 0xFFFF;
+// Nor this: the boot floppy's root folder has no free entry (DOS says only "access denied").
+inline constexpr uint16_t kFolderFull = 0xFFFE;
+// Nor this: DOSBox's "file not found" to making a file in a folder that is there, on a drive
+// that takes no new files.
+inline constexpr uint16_t kCannotCreate = 0xFFFD;
 
 class DosFile {
 public:
@@ -37,6 +44,9 @@ public:
 private:
   int16_t handle_ = -1;
   uint32_t position_ = 0;
+  // Through DOS: the file's drive (0 the current one, 1 A:) and its clusters' size, 0 unknown.
+  uint8_t drive_ = 0;
+  uint16_t clusterBytes_ = 0;
 };
 
 // The entries of a folder that match a pattern (DOS's wildcards), hidden ones and folders too:

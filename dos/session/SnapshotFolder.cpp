@@ -22,6 +22,9 @@ constexpr DosReason kDosReasons[] = {
     {kDosWriteProtected,   run::kReasonWriteProtected},
     {kDosDriveNotReady,    run::kReasonNotReady},
     {kDosFileExists,       run::kReasonNameTaken},
+    {kFolderFull,          run::kReasonRootFolderFull},
+    {kCannotCreate,        run::kReasonFolderTakesNoFiles},
+    {kDosGeneralFailure,   run::kReasonDiskFault},
 };
 // clang-format on
 

@@ -139,6 +139,11 @@ void DrawCursor(const pc::EmulatedPc& pc, const TextLayout& layout, Picture& pic
 
 Picture MakePicture(const pc::EmulatedPc& pc, MonitorTint tint) {
   Picture picture;
+  MakePicture(pc, tint, picture);
+  return picture;
+}
+
+void MakePicture(const pc::EmulatedPc& pc, MonitorTint tint, Picture& picture) {
   picture.Palette = ScreenPalette(pc, tint);
   const pc::VideoGeometry& geometry = pc.Geometry();
   const pc::AdapterModel& adapter = pc.Adapter();
@@ -148,18 +153,17 @@ Picture MakePicture(const pc::EmulatedPc& pc, MonitorTint tint) {
                     std::to_string(geometry.MaxPixel + 1);
     picture.Width = geometry.Width;
     picture.Height = geometry.Height;
-    picture.Pixels = pc.Pixels();
-    return picture;
+    picture.Pixels.assign(pc.Pixels().begin(), pc.Pixels().end());
+    return;
   }
   picture.Name += "tekst";
   const TextLayout layout{pc.Fonts() != nullptr ? &pc.Fonts()->Get(adapter.TextFont) : nullptr, adapter.TextCellWidth,
                           adapter.TextCellHeight, geometry.Columns == 40 ? 2 : 1};
   picture.Width = geometry.Columns * layout.CellWidth * layout.DotWidth;
   picture.Height = geometry.Rows * layout.CellHeight;
-  picture.Pixels.resize(static_cast<size_t>(picture.Width) * picture.Height);
+  picture.Pixels.assign(static_cast<size_t>(picture.Width) * picture.Height, 0);
   DrawText(pc, layout, picture);
   DrawCursor(pc, layout, picture);
-  return picture;
 }
 
 }  // namespace beeldorama::host

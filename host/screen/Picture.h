@@ -29,5 +29,7 @@ struct Picture {
 };
 
 Picture MakePicture(const pc::EmulatedPc& pc, MonitorTint tint = MonitorTint::White);
+// The same into a picture kept from frame to frame, whose memory it reuses.
+void MakePicture(const pc::EmulatedPc& pc, MonitorTint tint, Picture& picture);
 
 }  // namespace beeldorama::host

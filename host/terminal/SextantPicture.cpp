@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -53,16 +54,32 @@ int Distance(Rgb a, Rgb b) {
   return red * red + green * green + blue * blue;
 }
 
+// Whether every pixel of the rectangle has the value of its first: eight pixels a load where the
+// rows allow it, as most cells of a screen are one flat colour.
+bool Flat(const Picture& picture, int left, int top, int right, int bottom) {
+  const uint8_t first = picture.Pixels[static_cast<size_t>(top) * picture.Width + left];
+  const int width = right - left;
+  if (width <= 8 && left + 8 <= picture.Width) {
+    const uint64_t mask = width == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * width)) - 1;
+    const uint64_t pattern = first * 0x0101010101010101ull & mask;
+    for (int y = top; y < bottom; ++y) {
+      uint64_t pixels;
+      std::memcpy(&pixels, &picture.Pixels[static_cast<size_t>(y) * picture.Width + left], sizeof pixels);
+      if ((pixels & mask) != pattern) return false;
+    }
+    return true;
+  }
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* line = &picture.Pixels[static_cast<size_t>(y) * picture.Width];
+    for (int x = left; x < right; ++x)
+      if (line[x] != first) return false;
+  }
+  return true;
+}
+
 // The pixel value most of the rectangle has; the first met wins a tie.
 uint8_t MostCommon(const Picture& picture, int left, int top, int right, int bottom) {
-  // Most blocks are one flat colour.
-  const uint8_t first = picture.Pixels[static_cast<size_t>(top) * picture.Width + left];
-  bool flat = true;
-  for (int y = top; y < bottom && flat; ++y) {
-    const uint8_t* line = &picture.Pixels[static_cast<size_t>(y) * picture.Width];
-    for (int x = left; x < right; ++x) flat &= line[x] == first;
-  }
-  if (flat) return first;
+  if (Flat(picture, left, top, right, bottom)) return picture.Pixels[static_cast<size_t>(top) * picture.Width + left];
   uint8_t values[64];
   uint8_t counts[64];
   int kinds = 0;
@@ -86,6 +103,8 @@ uint8_t MostCommon(const Picture& picture, int left, int top, int right, int bot
 }
 
 uint8_t MostCommonBlock(const uint8_t (&blocks)[kBlocks]) {
+  if (std::all_of(std::begin(blocks), std::end(blocks), [&](uint8_t value) { return value == blocks[0]; }))
+    return blocks[0];
   int bestCount = 0;
   uint8_t best = blocks[0];
   for (uint8_t value : blocks) {
@@ -126,7 +145,15 @@ std::vector<std::string> SextantRows(const Picture& picture, int columns, int ro
     std::optional<Rgb> shownFore, shownBack;
     for (int column = 0; column < columns; ++column) {
       uint8_t blocks[kBlocks];
-      for (int block = 0; block < kBlocks; ++block) {
+      const Span& cellAcross = across[static_cast<size_t>(column * kBlocksAcross)];
+      const Span& cellDown = down[static_cast<size_t>(row * kBlocksDown)];
+      const int cellRight = across[static_cast<size_t>(column * kBlocksAcross + kBlocksAcross - 1)].End;
+      const int cellBottom = down[static_cast<size_t>(row * kBlocksDown + kBlocksDown - 1)].End;
+      // Every block lies in the cell's rectangle: a cell of one colour is that colour in each.
+      const bool flat = Flat(picture, cellAcross.First, cellDown.First, cellRight, cellBottom);
+      for (int block = 0; block < kBlocks && flat; ++block)
+        blocks[block] = picture.Pixels[static_cast<size_t>(cellDown.First) * picture.Width + cellAcross.First];
+      for (int block = 0; block < kBlocks && !flat; ++block) {
         const Span& x = across[static_cast<size_t>(column * kBlocksAcross + block % kBlocksAcross)];
         const Span& y = down[static_cast<size_t>(row * kBlocksDown + block / kBlocksAcross)];
         blocks[block] = MostCommon(picture, x.First, y.First, x.End, y.End);

@@ -152,7 +152,8 @@ void TerminalFrontEnd::Present(pc::EmulatedPc& pc) {
   }
   std::string out;
   if (graphics) {
-    pictures_->Render(MakePicture(pc, tint_), size_, out);
+    MakePicture(pc, tint_, picture_);
+    pictures_->Render(picture_, size_, out);
   } else {
     const pc::VideoGeometry& geometry = pc.Geometry();
     // Forty columns fill the width of eighty, as on a monitor.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/FrontEnd.h"
+#include "host/screen/Picture.h"
 #include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
 #include "host/terminal/KeyDecoder.h"
@@ -53,6 +54,7 @@ private:
   std::unique_ptr<TextRenderer> text_;
   std::optional<PcVideoMode> textMode_;  // the mode text_ draws
   std::unique_ptr<PictureRenderer> pictures_;
+  Picture picture_;  // kept, so that a frame does not map a picture's memory afresh
   SpeakerSound sound_;
   // Where no audio device opens, each tone rings the terminal's bell instead; off with the sound.
   bool bell_;

@@ -2,12 +2,14 @@
 // anything is drawn, and no file that was there is ever replaced.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/BootRun.h"
 #include "tests/harness/DosBoxRun.h"
 #include "tests/harness/TestMachine.h"
 
@@ -117,6 +119,93 @@ TEST(DosFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingInItIsReplaced) {
       ExpectSameFiles(contents, expected);
     }
   }
+}
+
+// A 720 KB floppy image, imgmount'ed, that fills up during the walk: one line and status 2, the
+// snapshots that fitted whole, and the floppy consistent with its root as it was (DOSBox's own
+// FAT driver writes a file's bytes past a full disk into the root folder).
+TEST(DosFilesTest, AFullFloppyImageStopsTheRunAndStaysWhole) {
+  std::vector<long> freeKilobytes;
+  for (long free = 0; free <= 60; free += 4) freeKilobytes.push_back(free);
+  const fs::path folder = testing::TemporaryFolder("dosbox-full");
+  std::vector<DosRun> runs;
+  for (size_t i = 0; i < freeKilobytes.size(); ++i) {
+    const char drive = static_cast<char>('D' + i);
+    DosRun run;
+    run.Environment = {
+        {     "BEELDORAMA_KEYS", "a 1 a 2 a 4 a 9 a Esc"},
+        {"BEELDORAMA_SNAPSHOTS", std::string(1, drive) + ":\\SNAP"}
+    };
+    run.Before = {"imgmount " + std::string(1, drive) + " F" + std::to_string(i) + ".IMG -t floppy"};
+    runs.push_back(run);
+  }
+  testing::DosSessionOptions options;
+  options.PrepareDrive = [&](const fs::path& drive) {
+    for (size_t i = 0; i < freeKilobytes.size(); ++i) {
+      const fs::path image = drive / ("F" + std::to_string(i) + ".IMG");
+      testing::Shell("mformat -C -f 720 -i '" + image.string() + "' :: && mmd -i '" + image.string() + "' ::SNAP");
+      // Root entries that a write past the disk's end would land on.
+      for (int n = 0; n < 60; ++n) testing::Shell("echo note > '" + (drive / "NOTE").string() + "' && mcopy -i '" +
+                                                   image.string() + "' '" + (drive / "NOTE").string() + "' ::N" + std::to_string(n));
+      const std::string listing = testing::Shell("mdir -i '" + image.string() + "' ::");
+      const size_t end = listing.find(" bytes free");
+      std::string digits;
+      for (size_t at = listing.rfind('\n', end) + 1; at < end; ++at)
+        if (std::isdigit(static_cast<unsigned char>(listing[at]))) digits += listing[at];
+      const fs::path filler = drive / "FILLER";
+      std::ofstream(filler).close();
+      fs::resize_file(filler, static_cast<uintmax_t>(std::stol(digits) - freeKilobytes[i] * 1024));
+      testing::Shell("mcopy -i '" + image.string() + "' '" + filler.string() + "' ::FILLER");
+    }
+    fs::remove(drive / "FILLER");
+    fs::remove(drive / "NOTE");
+  };
+  const auto session = RunDosSession(folder, runs, options);
+  for (size_t i = 0; i < freeKilobytes.size(); ++i) {
+    SCOPED_TRACE(std::to_string(freeKilobytes[i]) + " KB free");
+    const fs::path image = session.Drive / ("F" + std::to_string(i) + ".IMG");
+    EXPECT_EQ(session.Runs[i].Status, 2) << session.Runs[i].Output;
+    EXPECT_NE(session.Runs[i].Output.find("niet schrijven: de schijf is vol"), std::string::npos) << session.Runs[i].Output;
+    int status = -1;
+    const std::string fsck = testing::Shell("fsck.fat -n '" + image.string() + "'", &status);
+    EXPECT_EQ(status, 0) << fsck;
+    const std::string root = testing::Shell("mdir -b -i '" + image.string() + "' ::", &status);
+    EXPECT_EQ(status, 0) << root;
+    for (int n = 0; n < 60; ++n) EXPECT_NE(root.find("::/N" + std::to_string(n) + "\n"), std::string::npos) << n << "\n" << root;
+    const fs::path out = folder / ("read-" + std::to_string(i));
+    fs::create_directories(out);
+    testing::Shell("mcopy -s -n -i '" + image.string() + "' '::SNAP/*' '" + out.string() + "'", &status);
+    for (const auto& entry : fs::directory_iterator(out)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.find(".TMP"), std::string::npos) << name;
+      if (entry.path().extension() == ".TXT") {
+        EXPECT_EQ(fs::file_size(entry.path()), 2050u) << name;
+      }
+    }
+  }
+}
+
+// A drive that takes no new files (DOSBox says "file not found" there): the reason in words, not
+// DOS's number; a CD-ROM's as write-protected, any other's as the folder's refusal (sysfs takes no
+// file from anyone, root included).
+TEST(DosFilesTest, ADriveThatTakesNoFilesIsSaidInWords) {
+  const fs::path folder = testing::TemporaryFolder("dosbox-read-only");
+  const fs::path disc = folder / "disc";
+  fs::create_directories(disc / "SNAP");
+  DosRun cd = Into("D:\\SNAP");
+  cd.Before = {"mount d \"" + disc.string() + "\" -t cdrom"};
+  DosRun system = Into("E:\\");
+  system.Before = {"mount e /sys/fs"};
+  const auto session = RunDosSession(folder, {cd, system});
+  EXPECT_EQ(session.Runs[0].Status, 2);
+  EXPECT_EQ(session.Runs[0].Output,
+            "beeldorama: BEELDORAMA_SNAPSHOTS=D:\\SNAP: map is niet te beschrijven (de schijf is beveiligd tegen "
+            "schrijven)\r\n");
+  EXPECT_TRUE(fs::is_empty(disc / "SNAP"));
+  EXPECT_EQ(session.Runs[1].Status, 2);
+  EXPECT_EQ(session.Runs[1].Output,
+            "beeldorama: BEELDORAMA_SNAPSHOTS=E:\\: map is niet te beschrijven (de map neemt geen nieuwe bestanden "
+            "aan)\r\n");
 }
 
 }  // namespace

@@ -84,6 +84,12 @@ TEST(BootBuild, TheImageHoldsTheBootSectorAndTheWholeProgram) {
             testing::ReadFile(BEELDORAMA_DOS_PROGRAM));
   EXPECT_EQ(testing::Shell(std::string("mtype -i ") + BEELDORAMA_BOOT_IMAGE + " ::GEHEUGEN.COM"),
             testing::ReadFile(BEELDORAMA_MEMTEST_PROGRAM));
+  // DOS's text files, CR LF and nothing after the last line: no 1Ah for the settings' reading to stop at.
+  const std::string settings = testing::Shell(std::string("mtype -i ") + BEELDORAMA_BOOT_IMAGE + " ::BEELD.CFG");
+  EXPECT_EQ(settings.find('\x1A'), std::string::npos);
+  const std::string last = ";BEELDORAMA_MEMTEST=on\r\n";
+  ASSERT_GE(settings.size(), last.size());
+  EXPECT_EQ(settings.substr(settings.size() - last.size()), last);
 }
 
 // No DOS is there to call: every file goes through the floppy's own file system, in the booted

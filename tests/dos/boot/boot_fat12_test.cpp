@@ -2,8 +2,10 @@
 // mtools reads back, and fsck.fat -n finds consistent after every call that returns.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,10 +60,14 @@ private:
 };
 
 struct Floppy {
-  explicit Floppy(const char* name) {
+  // A fresh 1.44 MB floppy, or a copy of the one given.
+  explicit Floppy(const char* name, const fs::path& from = {}) {
     Folder = testing::TemporaryFolder(name);
     Image = Folder / "floppy.img";
-    testing::Shell(std::string("mformat -C -f 1440 -i ") + Quoted(Image) + " ::");
+    if (from.empty())
+      testing::Shell(std::string("mformat -C -f 1440 -i ") + Quoted(Image) + " ::");
+    else
+      fs::copy_file(from, Image);
   }
   void Open() {
     Device.emplace(Image);
@@ -218,12 +224,12 @@ TEST(BootFat12, AFullDiskTakesWhatFits) {
   ASSERT_EQ(disk.CreateNew("BIG.BIN", file), FileError::None);
   uint16_t written = 0;
   EXPECT_EQ(WriteAll(disk, file, Noise(3000, 3), written), FileError::DiskFull);
-  EXPECT_EQ(written, 4 * 512);
+  EXPECT_EQ(written, 3 * 512);  // the disk's last cluster stays free
   ASSERT_EQ(disk.Close(file), FileError::None);
   floppy.ExpectConsistent("a full disk");
   ASSERT_EQ(disk.Delete("BIG.BIN"), FileError::None);
   ASSERT_EQ(disk.CreateNew("SMALL.BIN", file), FileError::None);
-  EXPECT_EQ(WriteAll(disk, file, Noise(2048, 4), written), FileError::None);
+  EXPECT_EQ(WriteAll(disk, file, Noise(1536, 4), written), FileError::None);
   ASSERT_EQ(disk.Close(file), FileError::None);
   floppy.ExpectConsistent("the freed clusters taken again");
 }
@@ -275,6 +281,122 @@ TEST(BootFat12, RefusesNamesAndDisksItCannotHold) {
   Volume volume;
   EXPECT_EQ(volume.Mount(device), FileError::NotFat12);
   EXPECT_EQ(volume.CreateNew("X", file), FileError::NotReady);
+}
+
+// A damaged disk may hold a chain that never ends; a call that would follow it for ever must end.
+template <typename Calls>
+void WithinSeconds(int seconds, Calls calls) {
+  auto done = std::async(std::launch::async, calls);
+  if (done.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready) return;
+  ADD_FAILURE() << "still walking after " << seconds << " s";
+  std::_Exit(1);  // the walk cannot be stopped
+}
+
+// A folder whose chain loops, or leads to a free, a bad or no cluster: every call that walks it
+// ends, no further than the disk has clusters, with the disk's fault.
+TEST(BootFat12, ADamagedChainEndsInTheDisksFault) {
+  struct Case {
+    const char* Name;
+    int Next;  // the folder's first cluster's FAT entry; -1: itself
+  };
+  for (const Case& damage : {Case{"itself", -1}, Case{"free", 0}, Case{"bad", 0xFF7}, Case{"beyond", 0xF00}}) {
+    SCOPED_TRACE(damage.Name);
+    Floppy floppy("fat12-damaged");
+    // Fourteen files and "." and "..": the folder's first cluster is full.
+    std::string files;
+    for (int i = 0; i < 14; ++i) {
+      std::string name = "F";
+      name += std::to_string(i);
+      name += ".TXT";
+      std::ofstream(floppy.Folder / name) << i;
+      files += ' ';
+      files += Quoted(floppy.Folder / name);
+    }
+    testing::Shell("mmd -i " + Quoted(floppy.Image) + " ::SNAP && mcopy -i " + Quoted(floppy.Image) + files + " ::SNAP");
+    const unsigned folder = testing::FirstCluster(floppy.Image, "SNAP");
+    ASSERT_GE(folder, 2u);
+    testing::SetFatEntry(floppy.Image, folder, damage.Next < 0 ? folder : static_cast<unsigned>(damage.Next));
+    floppy.Open();
+    Volume& disk = floppy.Disk;
+    WithinSeconds(20, [&] {
+      File file;
+      EXPECT_EQ(disk.OpenExisting("SNAP\\STATUS.TXT", file), FileError::DiskFault);
+      EXPECT_EQ(disk.CreateNew("SNAP\\NEW.TXT", file), FileError::DiskFault);
+      EXPECT_EQ(disk.MakeFolder("SNAP\\SUB"), FileError::DiskFault);
+      char name[13];
+      int found = 0;
+      for (bool more = disk.FindFirst("SNAP\\*.*", name); more && found < 100000; more = disk.FindNext(name)) ++found;
+      EXPECT_LE(found, 16 * 2880);
+      EXPECT_GE(found, 14);
+    });
+    EXPECT_EQ(floppy.ReadBack("F1.TXT"), "(missing)");  // the root is as it was
+  }
+}
+
+// The floppy filled to its end, its folder growing into the cluster freed last: mtools and
+// fsck.fat still read it whole.
+TEST(BootFat12, AFloppyFilledToItsEndIsReadByMtools) {
+  // The boot floppy's own layout (its program in the reserved sectors, its label and files) is what
+  // mtools refused; the sanitizers' build makes no boot floppy.
+  if (!fs::exists(BEELDORAMA_BOOT_IMAGE)) GTEST_SKIP() << "no " << BEELDORAMA_BOOT_IMAGE;
+  Floppy floppy("fat12-to-the-end", BEELDORAMA_BOOT_IMAGE);
+  floppy.Open();
+  Volume& disk = floppy.Disk;
+  ASSERT_EQ(disk.MakeFolder("SNAP"), FileError::None);
+  // Fourteen entries and "." and "..": the folder's first cluster is full.
+  File file;
+  for (int i = 0; i < 14; ++i) {
+    ASSERT_EQ(disk.CreateNew(("SNAP\\" + std::to_string(i) + ".INF").c_str(), file), FileError::None);
+    ASSERT_EQ(disk.Close(file), FileError::None);
+  }
+  ASSERT_EQ(disk.CreateNew("BIG.BIN", file), FileError::None);
+  const std::string piece = Noise(512, 1);
+  FileError error = FileError::None;
+  while (error == FileError::None) {
+    uint16_t written = 0;
+    error = WriteAll(disk, file, piece, written);
+  }
+  EXPECT_EQ(error, FileError::DiskFull);
+  ASSERT_EQ(disk.Truncate(file, file.Size() - 512), FileError::None);
+  ASSERT_EQ(disk.Close(file), FileError::None);
+  ASSERT_EQ(disk.CreateNew("SNAP\\LAST.INF", file), FileError::None);
+  ASSERT_EQ(disk.Close(file), FileError::None);
+  floppy.ExpectConsistent("a full floppy");
+  int status = -1;
+  const std::string listing = testing::Shell("mdir -i " + Quoted(floppy.Image) + " ::SNAP", &status);
+  EXPECT_EQ(status, 0) << listing;
+  EXPECT_NE(listing.find("LAST     INF"), std::string::npos) << listing;
+}
+
+// With room kept, the files stop short of a full disk or a full root folder by as much as one
+// small file needs, a folder that grows for it included; that file then fits.
+TEST(BootFat12, KeptRoomTakesOneMoreFile) {
+  for (const char* folder : {"SNAP\\", ""}) {
+    SCOPED_TRACE(folder);
+    Floppy floppy("fat12-kept-room");
+    floppy.Open();
+    Volume& disk = floppy.Disk;
+    if (*folder != '\0') {
+      ASSERT_EQ(disk.MakeFolder("SNAP"), FileError::None);
+    }
+    disk.KeepRoom(true);
+    FileError error = FileError::None;
+    for (int i = 0; error == FileError::None; ++i) {
+      File file;
+      error = disk.CreateNew((folder + std::to_string(i) + ".INF").c_str(), file);
+      uint16_t written = 0;
+      if (error == FileError::None) error = WriteAll(disk, file, Noise(*folder != '\0' ? 4000 : 10, 1), written);
+      disk.Close(file);
+    }
+    EXPECT_EQ(error, *folder != '\0' ? FileError::DiskFull : FileError::FolderFull);
+    disk.KeepRoom(false);
+    File status;
+    ASSERT_EQ(disk.CreateNew((std::string(folder) + "STATUS.TXT").c_str(), status), FileError::None);
+    uint16_t written = 0;
+    EXPECT_EQ(WriteAll(disk, status, Noise(300, 2), written), FileError::None);
+    ASSERT_EQ(disk.Close(status), FileError::None);
+    floppy.ExpectConsistent("the kept room taken");
+  }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, BootWalk, ::testing::ValuesIn(kWalks),
 // A run with a key script restarts the PC at once when it ends, its status beside the snapshots.
 struct ScriptedEnd {
   const char* Name;
-  const char* Keys;
+  std::string Keys;
   std::vector<std::string> Status;  // STATUS.TXT's lines
 };
 
@@ -83,6 +83,8 @@ const ScriptedEnd kScriptedEnds[] = {
     {"esc_on_the_list", "a Esc",      {"0"}},
     {"script_used_up",  "a",          {"3", "beeldorama: BEELDORAMA_KEYS is op, de run stopt"}},
     {"ctrl_c",          "a Ctrl+c",   {"130", "beeldorama: gestopt door Ctrl+C"}},
+    // As long as a script may be: 600 characters.
+    {"longest_script",  "a" + std::string(596, ' ') + "Esc", {"0"}},
 };
 // clang-format on
 
@@ -171,6 +173,13 @@ const BadSettings kBadSettings[] = {
     {"bad_key",      {"BEELDORAMA_KEYS=a Foo"},         "onbekende toets \"Foo\""},
     {"long_folder",  {std::string("BEELDORAMA_SNAPSHOTS=") + std::string(70, 'A')},
      "map is niet te beschrijven (de naam is leeg of te lang)"},
+    {"long_script",  {"BEELDORAMA_KEYS=a" + std::string(597, ' ') + "Esc"},
+     "beeldorama: BEELDORAMA_KEYS: het script is te lang (hooguit 600 tekens)"},
+    {"other_drive",  {"BEELDORAMA_KEYS=a Esc", "BEELDORAMA_SNAPSHOTS=b:\\SNAP"},
+     "beeldorama: BEELDORAMA_SNAPSHOTS=b:\\SNAP: kies een map op A:, de diskette waarvan de pc startte"},
+    {"control",      {"BEELDORAMA_SNAPSHOTS=SNAP\b\b\b\bGOOD"},
+     "beeldorama: BEELD.CFG regel 1: stuurteken \\x08 in de regel"},
+    {"after_end",    {"VGA=N\x1A", "HERC=Y"},          "beeldorama: BEELD.CFG regel 2: tekst na het eindteken \\x1A"},
     {"bad_memtest",  {"BEELDORAMA_MEMTEST=ja"},         "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off"},
 };
 // clang-format on
@@ -364,22 +373,134 @@ TEST(BootLoading, AReadErrorShowsOneLineAndAKeyRestarts) {
   };
   const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error"), options);
   ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
-  EXPECT_FALSE(run.BootSectorFailed);
+  EXPECT_FALSE(run.StoppedAtKeyWait);
   EXPECT_TRUE(run.Restarted);
 }
 
-// A run that waits for no line ends at the boot sector's, not at the time-out: a broken load must
-// not make every boot test wait out its two minutes.
-TEST(BootLoading, ARunStopsAtTheBootSectorsErrorLine) {
-  BootRunOptions options;
-  options.PrepareImage = BreakTheLoad;
-  const auto start = std::chrono::steady_clock::now();
-  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-read-error-unawaited"), options);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
-  EXPECT_TRUE(run.BootSectorFailed);
-  EXPECT_FALSE(run.Restarted);
-  ASSERT_FALSE(run.Screens.empty());
-  EXPECT_NE(run.Screens.back().find("de diskette is niet te lezen"), std::string::npos) << run.Screens.back();
+// A snapshot folder whose chain loops: one line when the run starts (its first cluster full, so
+// the search for another run's status goes past it), the usual restart when a run fills it.
+TEST(BootDamagedFloppy, ALoopingFolderEndsTheRunWithTheDisksFault) {
+  struct Case {
+    const char* Name;
+    int Files;          // in the folder before the run
+    const char* Shown;  // before the restart line, which waits for a key; empty: a restart at once
+  };
+  const Case cases[] = {
+      {"at_start", 14, "beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: map is niet te lezen (de schijf geeft een fout)"},
+      {  "in_run",  0,                                                                                     ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BootRunOptions options;
+    options.Settings = std::vector<std::string>{std::string("BEELDORAMA_KEYS=") + kVgaWalk, "BEELDORAMA_SNAPSHOTS=SNAP"};
+    if (*c.Shown != '\0') options.Steps = {{kRestartLine, {"ret"}}};
+    options.TimeoutSeconds = 60;
+    const fs::path folder = testing::TemporaryFolder(std::string("boot-loop-") + c.Name);
+    options.PrepareImage = [&](const fs::path& image) {
+      std::string files;
+      for (int i = 0; i < c.Files; ++i) {
+        const fs::path file = folder / ("NOTE" + std::to_string(i) + ".TXT");
+        std::ofstream(file) << i;
+        files += ' ';
+        files += Quoted(file);
+      }
+      Shell(std::string("mmd -i ") + Quoted(image) + " ::SNAP");
+      if (!files.empty()) Shell(std::string("mcopy -i ") + Quoted(image) + files + " ::SNAP");
+      const unsigned cluster = testing::FirstCluster(image, "SNAP");
+      testing::SetFatEntry(image, cluster, cluster);
+    };
+    const BootRunResult run = RunBoot(folder, options);
+    EXPECT_TRUE(run.StepsSeen);
+    EXPECT_TRUE(run.Restarted);
+    if (*c.Shown != '\0') {
+      ASSERT_FALSE(run.Screens.empty());
+      EXPECT_NE(run.Screens.back().find(c.Shown), std::string::npos) << run.Screens.back();
+    }
+  }
+}
+
+// However full the floppy or its root folder, the run's status is beside the snapshots whole
+// (or, where not even it fits, not at all), a full root said to be full.
+TEST(BootFullFloppy, TheStatusIsThereWhole) {
+  struct Case {
+    std::string Name;
+    const char* Folder;
+    long FreeClusters;  // as mtools counts them (the last one too), or all
+    int FreeEntries;    // in the root folder, or all
+  };
+  std::vector<Case> cases = {
+      {"root_two", "A:\\", -1, 2},
+      {"root_five", "A:\\", -1, 5},
+  };
+  // The run's files take some 13 clusters: the fill levels around it, where its last snapshot
+  // fills the floppy to its end, or nearly.
+  for (long free = 1; free <= 24; ++free) cases.push_back({"clusters_" + std::to_string(free), "SNAP", free, -1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BootRunOptions options;
+    options.Settings = std::vector<std::string>{"BEELDORAMA_KEYS=a Esc", std::string("BEELDORAMA_SNAPSHOTS=") + c.Folder};
+    const fs::path folder = testing::TemporaryFolder("boot-status-" + c.Name);
+    options.PrepareImage = [&](const fs::path& image) {
+      if (c.FreeClusters >= 0) {
+        Shell(std::string("mmd -i ") + Quoted(image) + " ::SNAP");
+        const fs::path filler = folder / "FILLER.BIN";
+        std::ofstream(filler).close();
+        fs::resize_file(filler, static_cast<uintmax_t>(FreeBytes(image) - c.FreeClusters * 512));
+        Shell(std::string("mcopy -i ") + Quoted(image) + " " + Quoted(filler) + " ::FILLER.BIN");
+      }
+      if (c.FreeEntries >= 0) {
+        // The volume label and the five files hold six of the 224 entries.
+        const fs::path empty = folder / "EMPTY";
+        std::ofstream(empty).close();
+        std::string names;
+        for (int i = 0; i < 224 - 6 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
+        Shell("for n in" + names + "; do mcopy -i " + Quoted(image) + " " + Quoted(empty) + " $n; done");
+      }
+    };
+    const BootRunResult run = RunBoot(folder, options);
+    ASSERT_TRUE(run.Restarted);
+    ExpectConsistent(run);
+    const auto status = run.ReadFloppyFile(c.FreeClusters >= 0 ? "SNAP/STATUS.TXT" : "STATUS.TXT");
+    // Only the last cluster free, which stays so: no room even for the status.
+    EXPECT_EQ(status.has_value(), c.FreeClusters != 1);
+    if (!status) continue;
+    const std::vector<std::string> lines = testing::Lines(*status);
+    ASSERT_FALSE(lines.empty()) << "an empty status";
+    if (lines[0] == "0") continue;
+    ASSERT_EQ(lines.size(), 2u) << *status;
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_NE(lines[1].find(c.FreeEntries >= 0 ? "niet schrijven: de hoofdmap is vol" : "niet schrijven: de schijf is vol"),
+              std::string::npos)
+        << lines[1];
+  }
+}
+
+// A run that waits for no line ends at a line that waits for a person's key, not at the time-out:
+// a broken load or an ending no script can pass must not make a boot test wait out its two minutes.
+TEST(BootLoading, ARunStopsAtALineThatWaitsForAKey) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Settings;
+    bool BrokenLoad;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"broken_load", {"BEELDORAMA_KEYS=a Esc"}, true, "de diskette is niet te lezen"},
+      {"bad_setting", {"BEELDORAMA_KEYS=a Foo"}, false, kRestartLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BootRunOptions options;
+    options.Settings = c.Settings;
+    if (c.BrokenLoad) options.PrepareImage = BreakTheLoad;
+    const auto start = std::chrono::steady_clock::now();
+    const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-key-wait-") + c.Name), options);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(options.TimeoutSeconds / 2));
+    EXPECT_TRUE(run.StoppedAtKeyWait);
+    EXPECT_FALSE(run.Restarted);
+    ASSERT_FALSE(run.Screens.empty());
+    EXPECT_NE(run.Screens.back().find(c.Shown), std::string::npos) << run.Screens.back();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dos/boot/BootSettings.h"
 
@@ -48,7 +49,7 @@ TEST(BootSettings, ALongValueIsCutWhereTheProgramStopsReading) {
   BootSettings settings;
   ASSERT_TRUE(settings.Take(keys.data(), static_cast<uint16_t>(keys.size())));
   ASSERT_TRUE(settings.Finish());
-  EXPECT_EQ(Found(settings, "BEELDORAMA_KEYS"), std::string(599, 'a'));
+  EXPECT_EQ(Found(settings, "BEELDORAMA_KEYS"), std::string(601, 'a'));
   EXPECT_EQ(Found(settings, "HERC"), "Y");
 }
 
@@ -58,6 +59,43 @@ TEST(BootSettings, ALastLineWithoutItsEndCounts) {
   ASSERT_TRUE(settings.Take(file.data(), 3));
   EXPECT_FALSE(settings.Finish());
   EXPECT_STREQ(settings.Problem(), "beeldorama: BEELD.CFG regel 1: geen NAAM=waarde: \"VGA\"");
+}
+
+// A line the file cannot mean as it reads: one line naming it, the whole line shown, never a
+// control character that the BIOS's teletype would act on.
+TEST(BootSettings, AControlCharacterOrTextAfterTheEndMarkMakesALineUnusable) {
+  const std::string prefix = "beeldorama: BEELD.CFG regel ";
+  const std::string choice =
+      "\" (kies uit HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS, BEELDORAMA_MEMTEST)";
+  struct Case {
+    std::string File;
+    std::string Problem;
+  };
+  const std::vector<Case> cases = {
+      {std::string("BEELDORAMA_SNAPSHOTS=SN\0AP\r\n", 29), prefix + "1: stuurteken \\x00 in de regel"},
+      {std::string("VGA=N\r\nHERC\0XYZ=Y\r\n", 19), prefix + "2: stuurteken \\x00 in de regel"},
+      {"BEELDORAMA_SNAPSHOTS=SNAP\b\b\b\bGOOD\r\n", prefix + "1: stuurteken \\x08 in de regel"},
+      {"; a comment\x7F\r\n", prefix + "1: stuurteken \\x7F in de regel"},
+      {"VGA=N\r\n\x1A\r\nHERC=Y\r\n", prefix + "3: tekst na het eindteken \\x1A"},
+      {"VGA=N\x1AHERC=Y", prefix + "1: tekst na het eindteken \\x1A"},
+      {"BEELDORAMA_SNAPSHOTS   garbage=SNAP\r\n",
+       prefix + "1: onbekende naam \"BEELDORAMA_SNAPSHOTS   ..." + choice},
+      {std::string(200, 'X') + "=1\r\n", prefix + "1: onbekende naam \"" + std::string(23, 'X') + "..." + choice},
+      {std::string(200, 'X') + "\r\n", prefix + "1: geen NAAM=waarde: \"" + std::string(23, 'X') + "...\""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Problem);
+    BootSettings settings;
+    const bool taken = settings.Take(test.File.data(), static_cast<uint16_t>(test.File.size()));
+    EXPECT_FALSE(taken && settings.Finish());
+    EXPECT_EQ(settings.Problem(), test.Problem);
+  }
+  // Blanks after the end mark, and a name's blanks before its =, however many, are nothing.
+  BootSettings settings;
+  const std::string file = "; caf\xE9\r\nHERC" + std::string(40, ' ') + "= Y\r\n\x1A \r\n";
+  ASSERT_TRUE(settings.Take(file.data(), static_cast<uint16_t>(file.size()))) << settings.Problem();
+  ASSERT_TRUE(settings.Finish()) << settings.Problem();
+  EXPECT_EQ(Found(settings, "HERC"), "Y");
 }
 
 }  // namespace
