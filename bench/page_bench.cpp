@@ -67,8 +67,8 @@ constexpr double kTimesFloor = 4;
 void BM_PageKeyToPatternAgainstNativePatternAndPicture(benchmark::State& state) {
   std::string json;
   for (auto _ : state) {
-    const std::string command = "node '" BEELDORAMA_SOURCE_DIR "/tests/web/key-to-frame.mjs' '" BEELDORAMA_BUILD_DIR
-                                "' 15 2>&1";
+    const std::string command =
+        "node '" BEELDORAMA_SOURCE_DIR "/tests/web/key-to-frame.mjs' '" BEELDORAMA_BUILD_DIR "' 15 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) break;
     char buffer[4096];

@@ -224,8 +224,10 @@ void BM_TerminalGraphicsScreenInTmuxAgainstRawRedraw(benchmark::State& state) {
   if (floor.Milliseconds <= 0 || ours.Bytes <= 0) {
     state.SkipWithError("no frame came through tmux");
   } else if (times > kTimesRedraw || ours.CpuMilliseconds > kMostCpuMilliseconds) {
-    std::snprintf(message, sizeof message, "%.2f ms (%.1f times the redraw's %.2f ms) and %.2f ms of CPU: at most %.0f times and %.1f ms",
-                  ours.Milliseconds, times, floor.Milliseconds, ours.CpuMilliseconds, kTimesRedraw, kMostCpuMilliseconds);
+    std::snprintf(message, sizeof message,
+                  "%.2f ms (%.1f times the redraw's %.2f ms) and %.2f ms of CPU: at most %.0f times and %.1f ms",
+                  ours.Milliseconds, times, floor.Milliseconds, ours.CpuMilliseconds, kTimesRedraw,
+                  kMostCpuMilliseconds);
     state.SkipWithError(message);
   }
 }

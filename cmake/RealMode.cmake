@@ -1,4 +1,5 @@
-# The two steps every 16-bit build here takes: BEELD.COM's and the boot floppy's program and sector.
+# The two steps every 16-bit build here takes: BEELD.COM's, GEHEUGEN.COM's, and the boot floppy's
+# program and sector.
 
 # Arguments in registers (every module, the assembly's calls included): less code and quicker calls,
 # and small enough for one segment with the floppy's file system.

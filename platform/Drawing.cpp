@@ -47,6 +47,7 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
   // The border read a whole row at a time through the machine, when the fill first reaches the row,
   // into a bitmap where the fill also marks what it paints.
   struct MachineRows {
+    enum : bool { kSkipsParents = false };
     DisplayService& Service;
     int16_t Width;
     uint8_t Fill, Border;
@@ -56,16 +57,15 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
     int16_t FreeLeft(int16_t y, int16_t x) { return fill::FreeLeft(Service.BlockedRow(y, Border), x); }
     int16_t FreeRight(int16_t y, int16_t x) { return fill::FreeRight(Service.BlockedRow(y, Border), x, Width); }
     void Paint(int16_t y, int16_t left, int16_t right) {
-      Service.machine_.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(left),
-                                    static_cast<uint16_t>(right), Fill);
+      Service.machine_.FillPixelRun(static_cast<uint16_t>(y), static_cast<uint16_t>(left), static_cast<uint16_t>(right),
+                                    Fill);
       fill::MarkRun(Service.BlockedRow(y, Border), left, right);
     }
   } machineRows{*this, width, fill, border};
 
   const int16_t seedY = static_cast<int16_t>(seed.Y);
-  FillRows rows{
-      blocked_, rowRead_, reinterpret_cast<int16_t*>(fillStack_), 0, fillStackCapacity_, seedY, seedY, fill, border,
-      false};
+  FillRows rows{blocked_, rowRead_, reinterpret_cast<int16_t*>(fillStack_), 0, fillStackCapacity_, seedY, seedY, fill,
+                border,   false};
   fill::FillState seedRun{rows.Runs, nullptr, 0, rows.Capacity, seedY, seedY, false};
   fill::PaintAndKeep(seedRun, machineRows, seedY, static_cast<int16_t>(seed.X), -1, 1, 0);
   rows.Pending = seedRun.Pending;

@@ -238,7 +238,7 @@ void Volume::SetFat(uint16_t cluster, uint16_t next) {
 }
 
 // A free cluster, marked as the end of a chain; 0 when the disk is full. The disk's last
-// cluster is never taken: mtools 4.0.32 refuses a disk whose files reach it.
+// cluster is never taken: mtools 4.0.32 refuses the boot floppy once a folder reaches it.
 uint16_t Volume::Allocate() {
   const uint16_t usable = static_cast<uint16_t>(clusters_ - 1);
   const uint16_t kept = keepRoom_ ? kKeptClusters : 0;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "host/FrontEnd.h"
+#include "host/screen/Picture.h"
 #include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
 #include "host/terminal/KeyDecoder.h"
-#include "host/screen/Picture.h"
 #include "host/terminal/PictureRenderer.h"
 #include "host/terminal/TerminalColours.h"
 #include "host/terminal/TerminalDevice.h"
@@ -50,6 +50,7 @@ private:
   std::vector<std::string> environment_;  // for finding the terminal's picture protocol
   ColourDepth depth_;
   MonitorTint tint_;
+  SymbolChoice symbols_;
   KeyDecoder decoder_;
   std::unique_ptr<TextRenderer> text_;
   std::optional<PcVideoMode> textMode_;  // the mode text_ draws

@@ -21,10 +21,13 @@ namespace fs = std::filesystem;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr auto kScreenPoll = std::chrono::milliseconds(200);
-// The boot sector's lines before it waits for a key (dos/boot/BootSector.S).
-const char* const kBootSectorFailures[] = {
+// The lines after which only a person's key goes on: the boot sector's two (dos/boot/BootSector.S)
+// and the program's ending from a floppy or a CD (dos/boot/BootServices.cpp).
+const char* const kKeyWaits[] = {
     "beeldorama: deze pc heeft geen 386 of nieuwer; een toets start hem opnieuw",
     "beeldorama: de diskette is niet te lezen; een toets start de pc opnieuw",
+    "De diskette mag eruit. Bij de volgende toets start de pc opnieuw.",
+    "Er is niets opgeslagen (een cd). Bij de volgende toets start de pc opnieuw.",
 };
 
 std::string Quoted(const fs::path& path) { return std::string("'") + path.string() + "'"; }
@@ -51,10 +54,13 @@ bool Shows(const std::vector<std::string>& rows, const std::string& text) {
   return false;
 }
 
-// The boot sector's error line, unless the test waits for that very line.
-bool ShowsBootSectorFailure(const std::vector<std::string>& rows, const std::string& awaited) {
-  for (const char* line : kBootSectorFailures)
-    if (awaited.find(line) == std::string::npos && Shows(rows, line)) return true;
+// A line that waits for a person's key, unless a step waits for that line (or a part of it).
+bool ShowsKeyWait(const std::vector<std::string>& rows, const std::vector<std::string>& awaited) {
+  for (const std::string line : kKeyWaits) {
+    bool stepWaits = false;
+    for (const std::string& text : awaited) stepWaits = stepWaits || line.find(text) != std::string::npos;
+    if (!stepWaits && Shows(rows, line)) return true;
+  }
   return false;
 }
 
@@ -224,9 +230,9 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   for (const BootStep& step : options.Steps) {
     std::vector<std::string> rows;
     bool seen = false;
-    while (!seen && !result.BootSectorFailed && std::chrono::steady_clock::now() < deadline && readScreen(rows)) {
+    while (!seen && !result.StoppedAtKeyWait && std::chrono::steady_clock::now() < deadline && readScreen(rows)) {
       seen = Shows(rows, step.ScreenShows);
-      result.BootSectorFailed = !seen && ShowsBootSectorFailure(rows, step.ScreenShows);
+      result.StoppedAtKeyWait = !seen && ShowsKeyWait(rows, {step.ScreenShows});
     }
     result.Screens.push_back(Joined(rows));
     if (!seen) {
@@ -239,13 +245,13 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
       std::this_thread::sleep_for(kScreenPoll);
     }
   }
-  // Until the PC restarts, or its boot sector stops at a line that only a person's key would end.
-  std::string awaited;
-  for (const BootStep& step : options.Steps) awaited += step.ScreenShows + "\n";
+  // Until the PC restarts, or it stops at a line that only a person's key would end.
+  std::vector<std::string> awaited;
+  for (const BootStep& step : options.Steps) awaited.push_back(step.ScreenShows);
   std::vector<std::string> rows;
   while (result.StepsSeen && !ended && readScreen(rows)) {
-    if (ShowsBootSectorFailure(rows, awaited)) {
-      result.BootSectorFailed = true;
+    if (ShowsKeyWait(rows, awaited)) {
+      result.StoppedAtKeyWait = true;
       result.Screens.push_back(Joined(rows));
       send("quit");
       break;
@@ -255,7 +261,7 @@ BootRunResult RunBoot(const fs::path& folder, const BootRunOptions& options) {
   drain.join();
   if (monitor >= 0) close(monitor);
   fs::remove(socketPath);
-  result.Restarted = result.StepsSeen && !result.BootSectorFailed && status == 0;
+  result.Restarted = result.StepsSeen && !result.StoppedAtKeyWait && status == 0;
   if (options.Cd.empty()) result.Fsck = Shell(std::string("fsck.fat -n ") + Quoted(result.Image), &result.FsckStatus);
   return result;
 }

@@ -1,6 +1,6 @@
 // The boot floppy, BEELD.IMG in the build folder, with no DOS: a writable copy of the image with the test's
 // BEELD.CFG, booted headless in QEMU until the PC restarts (QEMU's -no-reboot ends it there) or
-// the boot sector shows one of its error lines, the text screen read and keys typed through QEMU's
+// shows a line that waits for a person's key, the text screen read and keys typed through QEMU's
 // monitor; or booted by DOSBox or DOSBox-X with
 // their own BIOS, where the PC's restart ends the run. The floppy is read back with mtools and
 // checked with fsck.fat afterwards.
@@ -47,9 +47,10 @@ struct BootRunResult {
   // line the BIOS wrapped reads on.
   std::vector<std::string> Screens;
   bool StepsSeen = false;  // every step's text appeared
-  // The boot sector stopped at its error line (no 386, or the program not read) where no step
-  // waited for it; the run ended there rather than at the time-out, with that screen last.
-  bool BootSectorFailed = false;
+  // The PC stopped at a line that waits for a person's key (the boot sector's error lines, the
+  // ending's restart line) where no step waited for it; the run ended there rather than at the
+  // time-out, with that screen last.
+  bool StoppedAtKeyWait = false;
   std::filesystem::path Image;
   int FsckStatus = -1;
   std::string Fsck;

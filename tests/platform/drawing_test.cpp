@@ -256,8 +256,9 @@ TEST(DrawingTest, TheFullStackOfEveryDayStopsAFillWithCode201) {
   // Every second row dashed, with a gap every fourth pixel: each open row between them finds 160
   // runs above and 160 below, far more than the stack holds however the fill goes.
   for (int y = 0; y < 480; y += 2)
-    for (int x = 0; x < 640; x += 4) display.DrawLine(P(static_cast<float>(x), static_cast<float>(y)),
-                                                      P(static_cast<float>(x + 2), static_cast<float>(y)));
+    for (int x = 0; x < 640; x += 4)
+      display.DrawLine(P(static_cast<float>(x), static_cast<float>(y)),
+                       P(static_cast<float>(x + 2), static_cast<float>(y)));
   display.FloodFill(P(0, 241), 9, 15);
   EXPECT_EQ(rig.recorder.Codes, (std::vector<ErrorCode>{kFillStackFull}));
   EXPECT_EQ(rig.Pc.PixelAt(639, 241), 9);
@@ -313,7 +314,12 @@ TEST(DrawingTest, TheEmulatedPcDrawsAndFillsPixelForPixelAsTheDisplayServiceWalk
     const char* Adapter;
     int16_t Mode;
   };
-  for (const Screen screen : {Screen{"vga", 12}, Screen{"hercules", 3}, Screen{"ega-mono", 10}, Screen{"vga", 1}}) {
+  for (const Screen screen : {
+           Screen{     "vga", 12},
+           Screen{"hercules",  3},
+           Screen{"ega-mono", 10},
+           Screen{     "vga",  1}
+  }) {
     SCOPED_TRACE(screen.Mode);
     DrawRig own(screen.Adapter, screen.Mode);
     testing::TestPc walked(screen.Adapter);

@@ -336,6 +336,9 @@ TEST(BootFat12, ADamagedChainEndsInTheDisksFault) {
 // The floppy filled to its end, its folder growing into the cluster freed last: mtools and
 // fsck.fat still read it whole.
 TEST(BootFat12, AFloppyFilledToItsEndIsReadByMtools) {
+  // The boot floppy's own layout (its program in the reserved sectors, its label and files) is what
+  // mtools refused; the sanitizers' build makes no boot floppy.
+  if (!fs::exists(BEELDORAMA_BOOT_IMAGE)) GTEST_SKIP() << "no " << BEELDORAMA_BOOT_IMAGE;
   Floppy floppy("fat12-to-the-end", BEELDORAMA_BOOT_IMAGE);
   floppy.Open();
   Volume& disk = floppy.Disk;
@@ -370,7 +373,7 @@ TEST(BootFat12, AFloppyFilledToItsEndIsReadByMtools) {
 TEST(BootFat12, KeptRoomTakesOneMoreFile) {
   for (const char* folder : {"SNAP\\", ""}) {
     SCOPED_TRACE(folder);
-    Floppy floppy("fat12-kept-room", BEELDORAMA_BOOT_IMAGE);
+    Floppy floppy("fat12-kept-room");
     floppy.Open();
     Volume& disk = floppy.Disk;
     if (*folder != '\0') {
