@@ -43,8 +43,8 @@ private:
   uint16_t valueLength_ = 0;  // its characters so far
   uint16_t valueKept_ = 0;    // without the spaces at its end
 
-  static constexpr uint8_t kNames = 5;
-  static constexpr uint16_t kStoreBytes = 736;
+  static constexpr uint8_t kNames = 6;
+  static constexpr uint16_t kStoreBytes = 744;
   bool given_[kNames] = {};
   uint16_t at_[kNames] = {};
   char store_[kStoreBytes] = {};

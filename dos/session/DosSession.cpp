@@ -132,7 +132,7 @@ void Session::KeyboardEmpty() {
   if (failed_) machine_.Terminate(kSettingStatus, Failure());
   if (!scripted_) return;
   if (nextGroup_ == script_.Groups())
-    machine_.Terminate(kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op, de run stopt");
+    machine_.Terminate(kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op; het programma stopt");
   uint16_t count = 0;
   const Keystroke* keys = script_.Group(nextGroup_++, count);
   // A group beyond the fifteen-key buffer loses its tail, as on a PC.

@@ -88,4 +88,19 @@ void AppendColourParameters(std::string& out, Rgb colour, bool background, Colou
   }
 }
 
+void AppendBlackScreen(std::string& out, TerminalSize size, ColourDepth depth) {
+  out += "\x1b[0;";
+  AppendColourParameters(out, Rgb{0, 0, 0}, true, depth);
+  out += "m\x1b[2J";
+  // Spaces as well: a terminal without erasing in the background colour erases to its own.
+  const std::string blankRow(static_cast<size_t>(std::max(0, size.Columns)), ' ');
+  for (int row = 1; row <= size.Rows; ++row) {
+    out += "\x1b[";
+    AppendNumber(out, row);
+    out += "H";
+    out += blankRow;
+  }
+  out += "\x1b[0m";
+}
+
 }  // namespace beeldorama::host

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/screen/Picture.h"
+#include "host/terminal/TerminalSize.h"
 
 namespace beeldorama::host {
 
@@ -22,5 +23,9 @@ int Nearest256(Rgb colour);
 
 // Appends the SGR parameters (no "ESC [" and no "m") that set the colour as text or background.
 void AppendColourParameters(std::string& out, Rgb colour, bool background, ColourDepth depth);
+
+// Every cell of the terminal black, not only the screen's box, whatever the terminal's own
+// background and whether or not it erases in the current colour; the attributes plain after.
+void AppendBlackScreen(std::string& out, TerminalSize size, ColourDepth depth);
 
 }  // namespace beeldorama::host

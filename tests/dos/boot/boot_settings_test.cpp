@@ -65,7 +65,8 @@ TEST(BootSettings, ALastLineWithoutItsEndCounts) {
 // control character that the BIOS's teletype would act on.
 TEST(BootSettings, AControlCharacterOrTextAfterTheEndMarkMakesALineUnusable) {
   const std::string prefix = "beeldorama: BEELD.CFG regel ";
-  const std::string choice = "\" (kies uit HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS)";
+  const std::string choice =
+      "\" (kies uit HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS, BEELDORAMA_MEMTEST)";
   struct Case {
     std::string File;
     std::string Problem;

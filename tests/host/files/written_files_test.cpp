@@ -137,7 +137,7 @@ TEST(WrittenFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingElseInItIsTou
   };
   const Case cases[] = {
       {           "new",                                                            {}, 0,                                   nullptr},
-      {"new/and/deeper",                                                            {}, 2,              "map is niet te beschrijven"},
+      {"new/and/deeper",                                                            {}, 2,    "in de map kan niet worden geschreven"},
       {        "others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, 0,                                   nullptr},
       {           "log",                                               {"speaker.log"}, 2, "de map heeft al snapshots (speaker.log)"},
       {           "one",                                     {"notes.txt", "007.attr"}, 2,    "de map heeft al snapshots (007.attr)"},
@@ -160,6 +160,22 @@ TEST(WrittenFilesTest, OnlyAFolderWithoutSnapshotsIsTakenAndNothingElseInItIsTou
     // The parents of a new folder are not made.
     EXPECT_EQ(fs::exists(place / "new"), std::string(test.Folder) == "new");
     for (const char* name : test.Holds) EXPECT_EQ(ReadFile(folder / name), std::string("someone's ") + name);
+  }
+}
+
+// The system's other reasons a user meets are said in Dutch too, never in its own English.
+TEST(WrittenFilesTest, TheReasonAFolderCannotBeUsedIsDutch) {
+  const fs::path place = testing::TemporaryFolder("reasons");
+  std::ofstream(place / "plain") << "a file, not a folder";
+  const std::pair<fs::path, const char*> cases[] = {
+      {place / "plain" / "snapshots", "(een deel van het pad is geen map)"},
+      { place / std::string(300,                                 'n'),       "(de naam is te lang)"},
+  };
+  for (const auto& [folder, reason] : cases) {
+    const BinaryRun run = RunBinaryInto(folder, place / "errors");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Errors.find(std::string("in de map kan niet worden geschreven ") + reason), std::string::npos)
+        << run.Errors;
   }
 }
 
