@@ -17,7 +17,7 @@ set(allowed_run "run|${machine_interface}")
 # and the display's kind.
 set(allowed_memtest "memtest|run|${machine_interface}|platform/DisplayClass\\.h")
 set(machine "pc|run|memtest|${machine_interface}")
-set(host_run "host/(FrontEnd|KeyWait|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic)\\.h")
+set(host_run "host/(FrontEnd|KeyWait|Session|Settings|SignalHandlers|StopSignals|TimerWait|Typematic|VisualBell)\\.h")
 set(allowed_host/files "host/files|run/FileTexts\\.h")
 set(allowed_host/screen "${machine}|host/screen|host/files")
 set(allowed_host/sound "${machine}|host/sound")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
@@ -60,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "the message is one short line without control characters");
     return 0;
   }
+
+  for (const std::string& warning : settings->Warnings)
+    Require(std::none_of(warning.begin(), warning.end(), [](char c) { return c >= 0 && c < 0x20; }) &&
+                warning.size() < 1024,
+            "a warning is one short line without control characters");
 
   // The snapshot and font folders are left alone: a fuzzer writes no files.
   std::optional<host::KeyScript> keys = settings->Keys;

@@ -21,6 +21,8 @@ int RunApplication(const EnvironmentLookup& environment, const std::map<std::str
     report(settingError.Message());
     return kSetupErrorStatus;
   }
+  // Before the front-end takes the screen: a terminal's own screen keeps them for after the run.
+  for (const std::string& warning : settings->Warnings) std::fprintf(stderr, "%s\n", warning.c_str());
 
   std::string error;
   const std::optional<pc::FontSet> fonts = LoadAdapterFonts(error, settings->FontFolder);

@@ -24,22 +24,28 @@ struct SettingOption {
 // clang-format off
 constexpr SettingOption kSettingOptions[] = {
     // Name         Variable                Value      Meaning
-    {"adapter",    "BEELDORAMA_ADAPTER",   "NAAM",    "de adapter van de nagebootste pc (standaard vga)"},
+    {"adapter",    "BEELDORAMA_ADAPTER",   "NAAM",    "de beeldkaart van de nagebootste pc (standaard vga)"},
     {"frontend",   "BEELDORAMA_FRONTEND",  "NAAM",    "waar de pc te zien is: window in een venster (standaard op een bureaublad), "
                                                       "terminal in deze terminal, headless zonder scherm, met de toetsen van --keys"},
     {"keys",       "BEELDORAMA_KEYS",      "TOETSEN", "toetsen die het programma eerst typt, een groep elke keer dat het op een toets "
                                                       "wacht, zoals \"a 3 a Esc\"; headless eindigt als ze op zijn"},
     {"snapshots",  "BEELDORAMA_SNAPSHOTS", "MAP",     "elk nieuw scherm als bestanden in een eigen nieuwe map van elke run in MAP (run001, run002, ...)"},
-    {"monitor",    "BEELDORAMA_MONITOR",   "KLEUR",   "de fosfor van een monochroom scherm (standaard white)"},
+    {"monitor",    "BEELDORAMA_MONITOR",   "KLEUR",   "de kleur van een monochroom scherm (standaard white)"},
     {"aspect",     "BEELDORAMA_ASPECT",    "VORM",    "het beeld in het venster in de vorm van een monitor (4:3, standaard) of met "
                                                       "vierkante pixels"},
-    {"sound",      "BEELDORAMA_SOUND",     "WAARDE",  "de pc-speaker via de geluidskaart (standaard on)"},
+    {"sound",      "BEELDORAMA_SOUND",     "WAARDE",  "de luidspreker van de pc via de geluidskaart (standaard on)"},
+    {"volume",     "BEELDORAMA_VOLUME",    "GETAL",   "hoe luid de luidspreker klinkt, van 0 tot en met 100 (standaard 100)"},
+    {"flash",      "BEELDORAMA_FLASH",     "WAARDE",  "een flits rond het beeld in het venster bij elke piep: auto waar geen geluid "
+                                                      "klinkt (standaard), on altijd, off nooit"},
+    {"symbols",    "BEELDORAMA_SYMBOLS",   "WAARDE",  "de blokjes van een grafisch scherm in de terminal: auto (standaard) neemt "
+                                                      "sextants waar de terminal ze zelf tekent, anders quadrants"},
     {"fonts",      "BEELDORAMA_FONTS",     "MAP",     "waar de lettertypen van fonts-pc staan (standaard /usr/share/fonts/pc)"},
     {"memtest",    "BEELDORAMA_MEMTEST",   "WAARDE",  "on: de geheugentest van de beeldkaart in plaats van het programma (standaard off)"},
     {"video-faults", "BEELDORAMA_VIDEO_FAULTS", "FOUTEN", "fouten in het videogeheugen van de nagebootste pc, zoals chip:1.3 of "
                                                       "stuck:2.5=0@4000-7FFF, gescheiden door komma's"},
-    {"herc",       "HERC",                 "WAARDE",  "Y: een monochroom scherm is een Hercules-kaart, zonder testen; N: nooit een"},
-    {"vga",        "VGA",                  "WAARDE",  "Y: een EGA krijgt ook de VGA-modi; N: de kaart wordt niet gevraagd of ze VGA is"},
+    {"herc",       "HERC",                 "WAARDE",  "Y: een monochroom scherm geldt zonder test als Hercules-kaart; N: nooit"},
+    {"vga",        "VGA",                  "WAARDE",  "Y: een EGA krijgt ook de VGA-modi; N: het BIOS wordt niet naar de "
+                                                      "beeldschermcombinatie gevraagd"},
     {"cgasnowchk", "CGASNOWCHK",           "WAARDE",  "Y: tekst op een CGA wacht op de terugslag van de straal, tegen sneeuw"},
 };
 // clang-format on
@@ -204,7 +210,7 @@ std::string HelpText() {
   help += "\n";
   AddFolded(help,
             "Beeldorama test welke van de tien standaard schermmodi van een pc een beeldkaart kan tonen, en toont "
-            "een testbeeld in elke modus die werkt. Hier draait het op een nagebootste pc met de gekozen adapter: "
+            "een testbeeld in elke modus die werkt. Hier draait het op een nagebootste pc met de gekozen beeldkaart: "
             "in een venster, in de terminal, of zonder scherm voor tests. Op een echte pc draait BEELD.COM onder "
             "DOS, of de opstartdiskette BEELD.IMG zonder DOS.",
             0);

@@ -13,7 +13,8 @@ void KeyWait::WaitForKey(pc::EmulatedPc& pc) {
     // While a tone plays the program must run again in time for the speaker's next step.
     std::optional<pc::Nanoseconds> wake = pc.NextTimerDeadline();
     if (wake && now >= *wake) return;
-    if (const auto repeat = typematic_.NextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
+    for (const auto due : {typematic_.NextRepeat(), OwnDeadline()})
+      if (due) wake = wake ? std::min(*wake, std::max(now, *due)) : std::max(now, *due);
     if (Sleep(pc, wake ? std::optional(*wake - now) : std::nullopt)) return;
   }
 }

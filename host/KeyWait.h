@@ -27,6 +27,8 @@ protected:
   virtual std::optional<Keystroke> RepeatedKeystroke(int key) = 0;
   // Before each sleep, with nothing typed.
   virtual void Idle(pc::EmulatedPc& /*pc*/) {}
+  // When the front-end itself needs to wake (a flash to put out), besides the keys and the timer.
+  virtual std::optional<pc::Nanoseconds> OwnDeadline() const { return std::nullopt; }
   // Sleeps until something arrives or the time passes (without a time, until something arrives);
   // true when what arrived typed a key.
   virtual bool Sleep(pc::EmulatedPc& pc, std::optional<pc::Nanoseconds> left) = 0;

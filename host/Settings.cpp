@@ -1,8 +1,11 @@
 #include "host/Settings.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 #include "host/screen/ShownValue.h"
+#include "platform/DisplayClass.h"
 #include "memtest/TestLayouts.h"
 #include "run/KeyScriptParser.h"
 
@@ -18,6 +21,9 @@ constexpr const char* kHostVariables[] = {
     "BEELDORAMA_ASPECT",
     "BEELDORAMA_MONITOR",
     "BEELDORAMA_SOUND",
+    "BEELDORAMA_VOLUME",
+    "BEELDORAMA_FLASH",
+    "BEELDORAMA_SYMBOLS",
     "COLORTERM",
     "TERM",
     "DISPLAY",
@@ -41,55 +47,105 @@ const std::string* Find(const EnvironmentLookup& environment, const std::string&
   return found == environment.end() ? nullptr : &found->second;
 }
 
+// Each value by its English name and, where it has one, its Dutch one.
 template <typename T>
 struct Choice {
   const char* Name;
+  const char* DutchName;
   T Value;
 };
 
+// clang-format off
 constexpr Choice<std::optional<FrontEndKind>> kFrontEnds[] = {
-    {"headless", FrontEndKind::Headless},
-    {"terminal", FrontEndKind::Terminal},
-    {  "window",   FrontEndKind::Window}
+    {"headless", "zonder-scherm", FrontEndKind::Headless},
+    {"terminal", nullptr,         FrontEndKind::Terminal},
+    {"window",   "venster",       FrontEndKind::Window},
 };
 constexpr Choice<MonitorTint> kMonitors[] = {
-    {"white", MonitorTint::White},
-    {"green", MonitorTint::Green},
-    {"amber", MonitorTint::Amber}
+    {"white", "wit",   MonitorTint::White},
+    {"green", "groen", MonitorTint::Green},
+    {"amber", nullptr, MonitorTint::Amber},
 };
 constexpr Choice<Aspect> kAspects[] = {
-    {   "4:3", Aspect::Monitor},
-    {"square",  Aspect::Square}
+    {"4:3",    nullptr,    Aspect::Monitor},
+    {"square", "vierkant", Aspect::Square},
 };
 constexpr Choice<bool> kSwitches[] = {
-    { "on",  true},
-    {"off", false}
+    {"on",  "aan", true},
+    {"off", "uit", false},
 };
+constexpr Choice<FlashChoice> kFlashes[] = {
+    {"auto", nullptr, FlashChoice::WhereSilent},
+    {"on",   "aan",   FlashChoice::Always},
+    {"off",  "uit",   FlashChoice::Never},
+};
+constexpr Choice<SymbolChoice> kSymbolChoices[] = {
+    {"auto",      nullptr,      SymbolChoice::ByTerminal},
+    {"sextants",  "sextanten",  SymbolChoice::Sextants},
+    {"quadrants", "kwadranten", SymbolChoice::Quadrants},
+};
+// clang-format on
 
+// The names in both languages, as an error line lists them.
 template <typename T, size_t N>
 std::string ChoiceNames(const Choice<T> (&choices)[N]) {
   std::string names;
-  for (const Choice<T>& choice : choices) {
-    if (!names.empty()) names += ", ";
-    names += choice.Name;
-  }
+  for (const Choice<T>& choice : choices)
+    for (const char* name : {choice.Name, choice.DutchName}) {
+      if (name == nullptr) continue;
+      if (!names.empty()) names += ", ";
+      names += name;
+    }
   return names;
 }
 
-// Sets value from the variable when it names one of the choices; false with error when it names none.
+bool SameWord(const std::string& given, const char* name) {
+  if (name == nullptr || given.size() != std::char_traits<char>::length(name)) return false;
+  for (size_t i = 0; i < given.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(given[i])) != name[i]) return false;
+  return true;
+}
+
+// Sets value from the variable when it names one of the choices, in either language and any case;
+// false with error when it names none.
 template <typename T, size_t N>
 bool ReadChoice(const EnvironmentLookup& environment, const char* variable, const Choice<T> (&choices)[N],
                 const char* problem, T& value, SettingError& error) {
   const std::string* given = Find(environment, variable);
   if (given == nullptr) return true;
   for (const Choice<T>& choice : choices) {
-    if (*given == choice.Name) {
+    if (SameWord(*given, choice.Name) || SameWord(*given, choice.DutchName)) {
       value = choice.Value;
       return true;
     }
   }
   error = {variable, *given, problem, ChoiceNames(choices)};
   return false;
+}
+
+bool ReadVolume(const EnvironmentLookup& environment, int& volume, SettingError& error) {
+  const std::string* given = Find(environment, "BEELDORAMA_VOLUME");
+  if (given == nullptr) return true;
+  int value = -1;
+  const char* end = given->data() + given->size();
+  const auto [stop, fault] = std::from_chars(given->data(), end, value);
+  if (given->empty() || fault != std::errc() || stop != end || value < 0 || value > kLoudest) {
+    error = {"BEELDORAMA_VOLUME", *given, "geen getal van 0 tot en met 100", ""};
+    return false;
+  }
+  volume = value;
+  return true;
+}
+
+// The PC's switches count by their first letter, as the program reads them; any other is passed
+// over without a word on the PC, so the host says it here.
+void WarnOfIgnoredSwitches(const EnvironmentLookup& environment, std::vector<std::string>& warnings) {
+  for (const char* name : kPcVariables) {
+    const std::string* value = Find(environment, name);
+    if (value == nullptr || JudgeSwitch(value->c_str()) != Switch::Unset) continue;
+    warnings.push_back("beeldorama: " + std::string(name) + "=" + ShownValue(*value) +
+                       " wordt genegeerd; alleen de eerste letter telt: Y of T voor ja, N of F voor nee");
+  }
 }
 
 }  // namespace
@@ -111,6 +167,8 @@ std::string SettingChoices(std::string_view variable) {
   if (variable == "BEELDORAMA_MONITOR") return ChoiceNames(kMonitors);
   if (variable == "BEELDORAMA_ASPECT") return ChoiceNames(kAspects);
   if (variable == "BEELDORAMA_SOUND" || variable == "BEELDORAMA_MEMTEST") return ChoiceNames(kSwitches);
+  if (variable == "BEELDORAMA_FLASH") return ChoiceNames(kFlashes);
+  if (variable == "BEELDORAMA_SYMBOLS") return ChoiceNames(kSymbolChoices);
   if (variable == "BEELDORAMA_VIDEO_FAULTS") return pc::kVideoFaultChoices;
   for (const char* name : kPcVariables)
     if (variable == name) return kPcSwitchChoices;
@@ -121,9 +179,11 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
   Settings settings;
 
   if (const std::string* name = Find(environment, "BEELDORAMA_ADAPTER")) {
-    const auto adapter = pc::FindAdapter(*name);
+    std::string lower = *name;
+    for (char& letter : lower) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    const auto adapter = pc::FindAdapter(lower);
     if (!adapter) {
-      error = {"BEELDORAMA_ADAPTER", *name, "onbekende adapter", AdapterChoices()};
+      error = {"BEELDORAMA_ADAPTER", *name, "onbekende beeldkaart", AdapterChoices()};
       return std::nullopt;
     }
     settings.Adapter = *adapter;
@@ -152,9 +212,12 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
   if (const std::string* folder = Find(environment, "BEELDORAMA_SNAPSHOTS")) settings.SnapshotFolder = *folder;
   if (const std::string* folder = Find(environment, "BEELDORAMA_FONTS")) settings.FontFolder = *folder;
 
-  if (!ReadChoice(environment, "BEELDORAMA_MONITOR", kMonitors, "onbekende monitor", settings.Monitor, error) ||
+  if (!ReadChoice(environment, "BEELDORAMA_MONITOR", kMonitors, "onbekende schermkleur", settings.Monitor, error) ||
       !ReadChoice(environment, "BEELDORAMA_ASPECT", kAspects, "onbekende beeldverhouding", settings.Shape, error) ||
-      !ReadChoice(environment, "BEELDORAMA_SOUND", kSwitches, "onbekende waarde", settings.Sound, error))
+      !ReadChoice(environment, "BEELDORAMA_SOUND", kSwitches, "onbekende waarde", settings.Sound, error) ||
+      !ReadVolume(environment, settings.Volume, error) ||
+      !ReadChoice(environment, "BEELDORAMA_FLASH", kFlashes, "onbekende waarde", settings.Flash, error) ||
+      !ReadChoice(environment, "BEELDORAMA_SYMBOLS", kSymbolChoices, "onbekende symbolen", settings.Symbols, error))
     return std::nullopt;
 
   if (!ReadChoice(environment, "BEELDORAMA_MEMTEST", kSwitches, "onbekende waarde", settings.MemoryTest, error))
@@ -170,6 +233,8 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& environment, Setti
     }
     settings.VideoFaults = *parsed;
   }
+
+  WarnOfIgnoredSwitches(environment, settings.Warnings);
 
   for (const char* name : kPcVariables)
     if (const std::string* value = Find(environment, name)) settings.PcEnvironment[name] = *value;

@@ -16,6 +16,11 @@
 namespace beeldorama::host {
 
 enum class FrontEndKind { Headless, Terminal, Window };
+// The visual bell of the window and the page: where no sound plays, always, or never.
+enum class FlashChoice { WhereSilent, Always, Never };
+// The terminal's symbols for graphics: sextants where the terminal is known to show them, or as asked.
+enum class SymbolChoice { ByTerminal, Sextants, Quadrants };
+inline constexpr int kLoudest = 100;  // the volume, in percent
 
 struct Settings {
   pc::AdapterModel Adapter = *pc::FindAdapter("vga");
@@ -28,6 +33,11 @@ struct Settings {
   MonitorTint Monitor = MonitorTint::White;  // the phosphor of a mono display
   Aspect Shape = Aspect::Monitor;
   bool Sound = true;  // the speaker through this computer's audio
+  int Volume = kLoudest;
+  FlashChoice Flash = FlashChoice::WhereSilent;
+  SymbolChoice Symbols = SymbolChoice::ByTerminal;
+  // Lines for the user about values the run goes past without stopping, each said once at start.
+  std::vector<std::string> Warnings;
   bool MemoryTest = false;  // the video memory test runs instead of the program
   std::vector<pc::VideoFault> VideoFaults;
 };

@@ -95,11 +95,35 @@ struct Named {
   std::string Keys;
 };
 
+// A run off the boot floppy has no description (its program has no room for one): the settings and
+// keys it ran with are the floppy's BEELD.CFG, at its top or above a folder it names.
+void TakeFloppySettings(RecordedRun& run) {
+  const fs::path top = run.Folder.parent_path();
+  std::ifstream file(top / "BEELD.CFG", std::ios::binary);
+  if (!file) file.open(top.parent_path() / "BEELD.CFG", std::ios::binary);
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(" \t"));
+    text.erase(text.find_last_not_of(" \t") + 1);
+    return text;
+  };
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t equals = line.find('=');
+    if (line.empty() || line[0] == ';' || equals == std::string::npos) continue;
+    const std::string name = trimmed(line.substr(0, equals)), value = trimmed(line.substr(equals + 1));
+    if (name == "BEELDORAMA_KEYS")
+      run.Description.emplace("keys", value);
+    else if (name == "HERC" || name == "VGA" || name == "CGASNOWCHK")
+      run.Description.emplace(name, value);
+  }
+}
+
 JudgedRun JudgeFolder(const fs::path& folder, const Named& named, const fs::path& scratch) {
   JudgedRun judged;
   judged.Folder = folder;
   judged.Real = ReadRecordedRun(folder, judged.Problem);
   if (!judged.Real) return judged;
+  if (judged.Real->Description.empty()) TakeFloppySettings(*judged.Real);
   std::string adapter = named.Adapter;
   if (adapter.empty()) adapter = judged.Real->Described("display");
   if (adapter.empty()) {

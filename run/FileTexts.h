@@ -24,7 +24,7 @@ inline constexpr const char* kReasonFolderTakesNoFiles = "de map neemt geen nieu
 // A problem with the folder the setting names: the setting, then the folder and ": ", then one of these.
 inline constexpr const char* kSnapshotFolderSetting = "beeldorama: BEELDORAMA_SNAPSHOTS=";
 // Then " (" the reason ")".
-inline constexpr const char* kFolderUnwritable = "map is niet te beschrijven";
+inline constexpr const char* kFolderUnwritable = "in de map kan niet worden geschreven";
 inline constexpr const char* kFolderNameUnusable = "de naam is leeg of te lang";
 
 // A folder that holds as many run folders as there can be.

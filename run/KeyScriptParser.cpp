@@ -7,15 +7,16 @@ namespace {
 
 bool IsSpace(char character) { return character == ' ' || character == '\t' || character == '\n'; }
 
-// The token may hold any byte, NUL too: the name's end is its own.
+char Lower(char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; }
+
+// A key's name in any case ("esc", "ESC"). The token may hold any byte, NUL too: the name's end
+// is its own.
 bool Same(const char* token, size_t length, const char* name) {
   size_t i = 0;
   for (; i < length; ++i)
-    if (name[i] == '\0' || name[i] != token[i]) return false;
+    if (name[i] == '\0' || Lower(name[i]) != Lower(token[i])) return false;
   return name[i] == '\0';
 }
-
-char Lower(char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; }
 
 bool Fail(KeyScriptError& error, KeyScriptFault fault, const char* token, size_t length) {
   error = {fault, token, length};

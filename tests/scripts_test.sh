@@ -17,7 +17,7 @@ check_refusal() {
   [ "$(wc -l <<<"$errors")" -eq 1 ] || fail "$*: $errors"
   grep -q -- "$expected" <<<"$errors" || fail "$*: $errors"
 }
-check_refusal "run-dos: onbekende pc 'amiga'; kies uit: hercules, cga, ega, vga" "$tools/run-dos" amiga
+check_refusal "run-dos: onbekende pc 'amiga'; kies uit: hercules, cga, tandy, pcjr, ega, vga, svga_s3" "$tools/run-dos" amiga
 check_refusal "run-dos: onbruikbare naam 'A-B'" "$tools/run-dos" vga A-B=1
 check_refusal "run-boot: onbekende optie '--floppy'; kies uit: --readonly, --help" "$tools/run-boot" --floppy
 check_refusal "serve-web: de poort moet een getal zijn, niet 'acht'" "$tools/serve-web" acht

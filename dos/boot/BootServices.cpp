@@ -156,10 +156,14 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
 
 // The run's status beside its snapshots, for whoever reads the floppy afterwards.
 void WriteStatus(uint8_t status, const char* message) {
+  // In the run's own folder; the memory test, which has none, writes its result into the folder
+  // named, and its status goes beside it.
   const dos::SnapshotFolder* run = dos::SnapshotFolder::Opened();
-  if (run == nullptr) return;
+  if (run == nullptr && !haveSnapshotFolder) return;
   TextBuffer<96> path;
-  path.Add(run->Folder()).AddCharacter('\\').Add(kStatusFile);
+  path.Add(run != nullptr ? run->Folder() : snapshotFolder);
+  if (path.Text()[path.Length() - 1] != '\\') path.AddCharacter('\\');
+  path.Add(kStatusFile);
   TextBuffer<300> text;
   text.AddNumber(status).Add("\r\n");
   if (message != nullptr && *message != '\0') text.Add(message).Add("\r\n");
@@ -243,16 +247,7 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
 
 run::RunMachine ThisMachine() { return run::RunMachine::BootFloppy; }
 
-// Written here rather than by run/'s writer, which does not fit beside the floppy's file system:
-// the values are BEELD.CFG's, one line each, as the file holds them.
-void DescribeRun(const Display& display, run::SettingReader& settings, char* scratch, uint16_t scratchSize,
-                 run::TextOut& text) {
-  const char* lineEnd = run::kDosSpelling.LineEnd;
-  text.Add("machine=boot").Add(lineEnd).Add("display=").Add(AdapterName(display)).Add(lineEnd);
-  static constexpr const char* kGiven[] = {"HERC", "VGA", "CGASNOWCHK", "BEELDORAMA_KEYS"};
-  for (const char* name : kGiven)
-    if (settings.Read(name, scratch, scratchSize)) text.Add(name).AddCharacter('=').Add(scratch).Add(lineEnd);
-}
+bool DescribeRun(DosMachine&, const Display&, SnapshotFolder&) { return true; }
 
 bool RecordsByDefault() { return boot::recordsByDefault; }
 

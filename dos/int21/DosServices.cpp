@@ -2,7 +2,10 @@
 #include "dos/int21/DosCall.h"
 #include "dos/machine/Bios.h"
 #include "dos/machine/RealPcFacts.h"
+#include "dos/machine/DosMachine.h"
 #include "dos/machine/Services.h"
+#include "dos/session/RunSettings.h"
+#include "dos/session/SnapshotFolder.h"
 #include "run/SnapshotFiles.h"
 #include "dos/session/DosFile.h"
 
@@ -42,12 +45,42 @@ bool ReadSetting(const char* name, char* value, uint16_t capacity) {
 
 run::RunMachine ThisMachine() { return run::RunMachine::Dos; }
 
-void DescribeRun(const Display& display, run::SettingReader& settings, char* scratch, uint16_t scratchSize,
-                 run::TextOut& text) {
+namespace {
+
+// The settings from the environment.
+class EnvironmentSettings final : public run::SettingReader {
+public:
+  explicit EnvironmentSettings(DosMachine& machine) : machine_(machine) {}
+  bool Read(const char* name, char* value, uint16_t capacity) override {
+    return machine_.Environment(name, value, capacity);
+  }
+
+private:
+  DosMachine& machine_;
+};
+
+// The description's lines, from a buffer on the stack: written once, before the program starts.
+class DescriptionContent final : public FileContent {
+public:
+  explicit DescriptionContent(const run::TextOut& text) : text_(text) {}
+  uint16_t WriteTo(DosFile& file) override { return file.Write(text_.Text(), text_.Length()); }
+
+private:
+  const run::TextOut& text_;
+};
+
+}  // namespace
+
+bool DescribeRun(DosMachine& machine, const Display& display, SnapshotFolder& folder) {
+  EnvironmentSettings settings(machine);
+  char value[kMostScript + 2];
   run::RealPcFacts real;
   ReadRealPcFacts(real);
-  run::WriteRunDescription(ThisMachine(), nullptr, AdapterName(display), display.Probe, settings, scratch, scratchSize,
+  run::TextBuffer<1200> text;
+  run::WriteRunDescription(ThisMachine(), nullptr, AdapterName(display), display.Probe, settings, value, sizeof value,
                            &real, run::kDosSpelling.LineEnd, text);
+  DescriptionContent content(text);
+  return folder.WriteNamed(run::kDosSpelling.RunDescription, content);
 }
 
 bool RecordsByDefault() { return false; }

@@ -13,10 +13,12 @@ namespace beeldorama::dos {
 bool ReadSetting(const char* name, char* value, uint16_t capacity);
 // Which machine this is, for the run's description.
 run::RunMachine ThisMachine();
-// The run's description: whole under DOS; on the floppy, whose program has no room for more, the
-// program, the machine, the display and the settings and keys given, which a comparison needs.
-void DescribeRun(const Display& display, run::SettingReader& settings, char* scratch, uint16_t scratchSize,
-                 run::TextOut& text);
+class DosMachine;
+class SnapshotFolder;
+
+// The run's description, RUN.INI, into the run's folder; false with the folder's failure line. The
+// floppy's program has no room for it beside its file system and writes none.
+bool DescribeRun(DosMachine& machine, const Display& display, SnapshotFolder& folder);
 // Whether a run records without being asked, going on unrecorded where the disk will not take it.
 bool RecordsByDefault();
 // The end, once the PC is as the program found it: the message (if any) shown, then back to DOS

@@ -1,4 +1,5 @@
-// Zero-ended strings for the DOS and boot layers, which have no C library.
+// The length of a zero-ended string, and whether two are the same, for the DOS and boot layers,
+// which have no C library.
 #pragma once
 
 #include <stdint.h>
@@ -11,12 +12,12 @@ inline uint16_t TextLength(const char* text) {
   return length;
 }
 
-inline bool SameText(const char* text, const char* other) {
-  while (*text != '\0' && *text == *other) {
-    ++text;
-    ++other;
+inline bool SameText(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) {
+    ++a;
+    ++b;
   }
-  return *text == *other;
+  return *a == *b;
 }
 
 // Copies the string with its ending zero; to must have room.

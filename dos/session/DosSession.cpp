@@ -15,8 +15,8 @@ namespace {
 using run::kDosSpelling;
 using run::SnapshotPart;
 
-// Static, not on the stack: a row of 80 cells, and its line (two hex digits a cell, the line end).
-uint8_t cells[2 * 80];
+// Static, not on the stack: a row of 80 cells as read, made into its line in place (two hex digits
+// a cell at most, and the line end).
 char line[2 * 80 + 2];
 
 // The contents of one snapshot file, from the screen as it is now.
@@ -38,15 +38,18 @@ public:
     const VideoLayout& layout = *video.Current();
     const bool attributes = part_ == SnapshotPart::Attributes;
     for (uint8_t row = 0; row < layout.Rows; ++row) {
-      video.ReadTextRow(row, cells);
+      // Each cell's bytes are read before anything is written over them.
+      video.ReadTextRow(row, reinterpret_cast<uint8_t*>(line));
       char* at = line;
-      const uint8_t* cell = cells;
+      const uint8_t* cell = reinterpret_cast<const uint8_t*>(line);
       for (uint8_t column = 0; column < layout.Columns; ++column, cell += 2) {
+        const uint8_t character = cell[0];
+        const uint8_t attribute = cell[1];
         if (attributes) {
-          *at++ = kHex[cell[1] >> 4];
-          *at++ = kHex[cell[1] & 15];
+          *at++ = kHex[attribute >> 4];
+          *at++ = kHex[attribute & 15];
         } else {
-          *at++ = cell[0] == 0 || cell[0] == 255 ? ' ' : static_cast<char>(cell[0]);
+          *at++ = character == 0 || character == 255 ? ' ' : static_cast<char>(character);
         }
       }
       for (const char* end = kDosSpelling.LineEnd; *end != '\0'; ++end) *at++ = *end;
@@ -66,45 +69,14 @@ const char* Extension(SnapshotPart part) { return kDosSpelling.Extensions[static
 
 }  // namespace
 
-// The description's lines, from a buffer on the stack: written once, before the program starts.
-class DescriptionContent final : public FileContent {
-public:
-  explicit DescriptionContent(const run::TextOut& text) : text_(text) {}
-  uint16_t WriteTo(DosFile& file) override { return file.Write(text_.Text(), text_.Length()); }
-
-private:
-  const run::TextOut& text_;
-};
-
 void Session::ReadSettings() {
   scripted_ = ReadKeyScript(machine_, script_);
   snapshots_ = OpenSnapshotFolder(machine_, folder_, failure_);
 }
 
-// The settings from the environment (BEELD.CFG on the floppy).
-class EnvironmentSettings final : public run::SettingReader {
-public:
-  explicit EnvironmentSettings(DosMachine& machine) : machine_(machine) {}
-  bool Read(const char* name, char* value, uint16_t capacity) override {
-    return machine_.Environment(name, value, capacity);
-  }
-
-private:
-  DosMachine& machine_;
-};
-
-bool Session::WriteDescription(const Display& display) {
-  EnvironmentSettings settings(machine_);
-  char value[kMostScript + 2];
-  run::TextBuffer<1200> text;
-  DescribeRun(display, settings, value, sizeof value, text);
-  DescriptionContent content(text);
-  return folder_.WriteNamed(kDosSpelling.RunDescription, content);
-}
-
 void Session::SetDisplay(const Display& display) {
   display_ = display.Class;
-  if (snapshots_ && !WriteDescription(display)) failed_ = true;
+  if (snapshots_ && !DescribeRun(machine_, display, folder_)) failed_ = true;
 }
 
 // A failure to write ends a run that was asked to record; one that records by default goes on
@@ -175,7 +147,7 @@ void Session::KeyboardEmpty() {
   StopOnFailure();
   if (!scripted_) return;
   if (nextGroup_ == script_.Groups())
-    machine_.Terminate(kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op, de run stopt");
+    machine_.Terminate(kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op; het programma stopt");
   uint16_t count = 0;
   const Keystroke* keys = script_.Group(nextGroup_++, count);
   // A group beyond the fifteen-key buffer loses its tail, as on a PC.

@@ -35,7 +35,6 @@ public:
 
 private:
   bool WriteSnapshot(uint32_t ticks);
-  bool WriteDescription(const Display& display);
   void LogTones();
   void StopOnFailure();
   const char* Failure() const { return failure_.Length() > 0 ? failure_.Text() : folder_.Failure(); }

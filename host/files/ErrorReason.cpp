@@ -1,7 +1,6 @@
 #include "host/files/ErrorReason.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "run/FileTexts.h"
 
@@ -24,6 +23,24 @@ constexpr Reason kReasons[] = {
     {ENOENT,          run::kReasonFolderMissing},
     {EMFILE,          run::kReasonTooManyOpen},
     {ENFILE,          run::kReasonTooManyOpen},
+    // The others a user may meet here, which BEELD.COM never does: Dutch too, no English inside
+    // a Dutch line.
+    {ENOTTY,          "geen terminal"},
+    {ENXIO,           "het apparaat is er niet"},
+    {ENODEV,          "het apparaat is er niet"},
+    {EIO,             "fout bij lezen of schrijven"},
+    {ENOTDIR,         "een deel van het pad is geen map"},
+    {EISDIR,          "het is een map"},
+    {EEXIST,          run::kReasonNameTaken},
+    {ELOOP,           "te veel links achter elkaar"},
+    {ENAMETOOLONG,    "de naam is te lang"},
+    {ENOMEM,          "te weinig geheugen"},
+    {EBUSY,           "het is in gebruik"},
+    {EAGAIN,          "tijdelijk niet mogelijk"},
+    {EINTR,           "onderbroken"},
+    {EFBIG,           "het bestand wordt te groot"},
+    {ENOTEMPTY,       "de map is niet leeg"},
+    {EXDEV,           "dat gaat niet tussen twee schijven"},
 };
 // clang-format on
 
@@ -32,7 +49,7 @@ constexpr Reason kReasons[] = {
 std::string ErrorReason(int error) {
   for (const Reason& reason : kReasons)
     if (reason.Error == error) return reason.Text;
-  return std::strerror(error);
+  return "systeemfout " + std::to_string(error);
 }
 
 }  // namespace beeldorama::host

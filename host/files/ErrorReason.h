@@ -1,5 +1,6 @@
 // Why a file could not be made, read or written, as an error line says it: in Dutch for what a
-// user can meet and put right (run/'s words, as on DOS), the system's own words for the rest.
+// user can meet and put right (run/'s words, as on DOS), the others a user may meet in Dutch too,
+// and the rest as "systeemfout" with the errno number.
 #pragma once
 
 #include <string>

@@ -18,7 +18,7 @@ void HeadlessFrontEnd::StopWhenSignalled() const {
 void HeadlessFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   StopWhenSignalled();
   if (!run_.OnKeyboardEmpty(pc))
-    throw pc::MachineStopped{kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op, de run stopt"};
+    throw pc::MachineStopped{kScriptUsedUpStatus, "beeldorama: BEELDORAMA_KEYS is op; het programma stopt"};
 }
 
 void HeadlessFrontEnd::SpeakerChanged(pc::EmulatedPc& /*pc*/, const pc::SpeakerEvent& event) {

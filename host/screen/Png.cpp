@@ -170,7 +170,7 @@ std::optional<std::string> Encode(const Picture& picture, PngCompression compres
   EncodedFile output{file};
   EncodeFailure failure;
   if (!Deflate(layout, palette.data(), static_cast<int>(palette.size()), rows.data(), output, failure))
-    return std::string("libpng: ") + (failure.Message[0] != 0 ? failure.Message : "geen geheugen");
+    return std::string("libpng: ") + (failure.Message[0] != 0 ? failure.Message : "te weinig geheugen");
   return std::nullopt;
 }
 

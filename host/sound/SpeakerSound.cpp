@@ -20,15 +20,20 @@ constexpr int kRecheckMilliseconds = 10;
 
 }  // namespace
 
-SpeakerSound::SpeakerSound(bool enabled) {
-  if (!enabled) return;
+SpeakerSound::SpeakerSound(bool enabled, double volume) {
+  if (!enabled || !(volume > 0.0)) return;
   std::string error;
   device_ = SdlAudioDevice::Open(error);
   if (!device_) return;
   const int rate = device_->SampleRate();
   const auto latency = static_cast<int64_t>(2 * device_->BufferSamples() + kReportSlackSeconds * rate);
   stream_ = std::make_unique<SpeakerStream>(rate, latency);
-  device_->Start([stream = stream_.get()](float* out, int count) { stream->Render(out, count); });
+  const auto gain = static_cast<float>(std::min(volume, 1.0));
+  device_->Start([stream = stream_.get(), gain](float* out, int count) {
+    stream->Render(out, count);
+    if (gain < 1.0f)
+      for (int i = 0; i < count; ++i) out[i] *= gain;
+  });
   // Closed until the first tone: an open device's thread wakes every buffer, paused or not.
   device_->Close();
   pauser_ = std::thread([this] { PauseWhenHeard(); });

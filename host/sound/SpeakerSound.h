@@ -25,7 +25,8 @@ class SpeakerStream;
 
 class SpeakerSound {
 public:
-  explicit SpeakerSound(bool enabled);
+  // volume: 0 to 1, of the full level; nothing at all opens at 0.
+  explicit SpeakerSound(bool enabled, double volume = 1.0);
   ~SpeakerSound();
   SpeakerSound(const SpeakerSound&) = delete;
   SpeakerSound& operator=(const SpeakerSound&) = delete;

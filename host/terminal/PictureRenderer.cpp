@@ -64,6 +64,19 @@ PictureProtocol ChoosePictureProtocol(const std::vector<std::string>& environmen
   return PictureProtocol::Symbols;
 }
 
+BlockSymbols ChooseBlockSymbols(const std::vector<std::string>& environment, SymbolChoice choice) {
+  if (choice != SymbolChoice::ByTerminal)
+    return choice == SymbolChoice::Sextants ? BlockSymbols::Sextants : BlockSymbols::Quadrants;
+  // Terminals that draw the block symbols themselves rather than from the font.
+  constexpr std::string_view kDrawingTerminals[] = {"TERM=xterm-kitty",    "TERM=foot",          "TERM=wezterm",
+                                                    "TERM=contour",        "TERM=xterm-ghostty", "TERM_PROGRAM=WezTerm",
+                                                    "TERM_PROGRAM=ghostty"};
+  for (const std::string& variable : environment)
+    for (std::string_view known : kDrawingTerminals)
+      if (variable.starts_with(known)) return BlockSymbols::Sextants;
+  return BlockSymbols::Quadrants;
+}
+
 PicturePlacement PlacePicture(TerminalSize size, PictureProtocol protocol) {
   const bool reported = size.PixelWidth > 0 && size.PixelHeight > 0;
   const int cellWidth = reported ? std::max(1, size.PixelWidth / size.Columns) : kAssumedCellWidth;
@@ -82,7 +95,8 @@ PicturePlacement PlacePicture(TerminalSize size, PictureProtocol protocol) {
   return {(columns - pictureColumns) / 2, (rows - pictureRows) / 2, pictureColumns, pictureRows, cellWidth, cellHeight};
 }
 
-PictureRenderer::PictureRenderer(PictureProtocol protocol, ColourDepth depth) : protocol_(protocol), depth_(depth) {}
+PictureRenderer::PictureRenderer(PictureProtocol protocol, ColourDepth depth, BlockSymbols symbols)
+    : protocol_(protocol), depth_(depth), symbols_(symbols) {}
 
 PictureRenderer::~PictureRenderer() = default;
 
@@ -103,7 +117,11 @@ void PictureRenderer::Render(const Picture& picture, TerminalSize size, std::str
     Invalidate();
     placement_ = placement;
     canvas_.reset();
-    out += "\x1b[0m\x1b[2J";
+    // The symbols' rows cover their cells whole; the pictures of the other protocols may not.
+    const CellArea drawn = protocol_ == PictureProtocol::Symbols
+                               ? CellArea{placement.Left, placement.Top, placement.Columns, placement.Rows}
+                               : CellArea{};
+    AppendBlackScreen(out, size, depth_, drawn);
     if (protocol_ == PictureProtocol::Kitty) out += kKittyDeleteAll;
   } else if (picture.Pixels == lastPixels_ && picture.Palette == lastPalette_) {
     return;
@@ -111,7 +129,7 @@ void PictureRenderer::Render(const Picture& picture, TerminalSize size, std::str
 
   if (protocol_ == PictureProtocol::Symbols) {
     // Each row starts from plain attributes: rows can be sent on their own.
-    std::vector<std::string> rows = SextantRows(picture, placement.Columns, placement.Rows, depth_);
+    std::vector<std::string> rows = SextantRows(picture, placement.Columns, placement.Rows, depth_, symbols_);
     for (size_t row = 0; row < rows.size(); ++row) {
       if (row < lastRows_.size() && lastRows_[row] == rows[row]) continue;
       AppendMove(out, placement.Top + static_cast<int>(row), placement.Left);

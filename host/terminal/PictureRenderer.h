@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/Settings.h"
 #include "host/screen/Picture.h"
+#include "host/terminal/SextantPicture.h"
 #include "host/terminal/TerminalColours.h"
 #include "host/terminal/TerminalSize.h"
 
@@ -21,6 +23,10 @@ enum class PictureProtocol { Symbols, Sixel, Kitty };
 PictureProtocol ChoosePictureProtocol(const std::vector<std::string>& environment,
                                       const std::optional<std::string>& deviceAttributes);
 
+// Sextants where asked for or where the terminal is known to draw them itself (the font of a
+// stock terminal has none); else the quadrants every common monospace font has.
+BlockSymbols ChooseBlockSymbols(const std::vector<std::string>& environment, SymbolChoice choice);
+
 // Where the picture goes on the terminal, in character cells.
 struct PicturePlacement {
   int Left, Top, Columns, Rows;
@@ -31,7 +37,7 @@ PicturePlacement PlacePicture(TerminalSize size, PictureProtocol protocol);
 
 class PictureRenderer {
 public:
-  PictureRenderer(PictureProtocol protocol, ColourDepth depth);
+  PictureRenderer(PictureProtocol protocol, ColourDepth depth, BlockSymbols symbols = BlockSymbols::Sextants);
   ~PictureRenderer();
   PictureRenderer(const PictureRenderer&) = delete;
   PictureRenderer& operator=(const PictureRenderer&) = delete;
@@ -48,6 +54,7 @@ private:
   struct Canvas;
   PictureProtocol protocol_;
   ColourDepth depth_;
+  BlockSymbols symbols_;
   std::unique_ptr<Canvas> canvas_;
   std::optional<PicturePlacement> placement_;
   std::vector<uint8_t> lastPixels_;

@@ -11,8 +11,8 @@ namespace beeldorama::host {
 namespace {
 
 constexpr int kBlocksAcross = 2;
-constexpr int kBlocksDown = 3;
-constexpr int kBlocks = kBlocksAcross * kBlocksDown;
+constexpr int kMostBlocksDown = 3;
+constexpr int kMostBlocks = kBlocksAcross * kMostBlocksDown;
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
   if (codePoint < 0x80) {
@@ -35,9 +35,9 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 // By pattern: bit 0 the top left block, bit 1 the top right, on down to bit 5 the bottom right.
 // The sextants run from U+1FB00 in pattern order, without the empty, full and half patterns that
 // older blocks (space, U+2588, U+258C, U+2590) already have.
-std::array<std::string, 1 << kBlocks> MakeSymbols() {
+std::array<std::string, 1 << kMostBlocks> MakeSextants() {
   constexpr int kLeftHalf = 0b010101, kRightHalf = 0b101010, kFull = 0b111111;
-  std::array<std::string, 1 << kBlocks> symbols;
+  std::array<std::string, 1 << kMostBlocks> symbols;
   for (int pattern = 0; pattern <= kFull; ++pattern) {
     char32_t codePoint = 0x1FB00 + pattern - 1 - (pattern > kLeftHalf) - (pattern > kRightHalf);
     if (pattern == 0) codePoint = U' ';
@@ -46,6 +46,16 @@ std::array<std::string, 1 << kBlocks> MakeSymbols() {
     if (pattern == kFull) codePoint = U'\u2588';
     AppendUtf8(symbols[pattern], codePoint);
   }
+  return symbols;
+}
+
+// By pattern as above, two rows of two: the quadrants and halves of U+2580 to U+259F.
+std::array<std::string, 1 << kMostBlocks> MakeQuadrants() {
+  constexpr char32_t kQuadrants[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
+                                       U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
+                                       U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+  std::array<std::string, 1 << kMostBlocks> symbols;
+  for (int pattern = 0; pattern < 16; ++pattern) AppendUtf8(symbols[pattern], kQuadrants[pattern]);
   return symbols;
 }
 
@@ -102,13 +112,13 @@ uint8_t MostCommon(const Picture& picture, int left, int top, int right, int bot
   return values[best];
 }
 
-uint8_t MostCommonBlock(const uint8_t (&blocks)[kBlocks]) {
-  if (std::all_of(std::begin(blocks), std::end(blocks), [&](uint8_t value) { return value == blocks[0]; }))
-    return blocks[0];
+uint8_t MostCommonBlock(const uint8_t* blocks, int blocksInCell) {
+  if (std::all_of(blocks, blocks + blocksInCell, [&](uint8_t value) { return value == blocks[0]; })) return blocks[0];
   int bestCount = 0;
   uint8_t best = blocks[0];
-  for (uint8_t value : blocks) {
-    const int count = static_cast<int>(std::count(std::begin(blocks), std::end(blocks), value));
+  for (int block = 0; block < blocksInCell; ++block) {
+    const uint8_t value = blocks[block];
+    const int count = static_cast<int>(std::count(blocks, blocks + blocksInCell, value));
     if (count > bestCount) bestCount = count, best = value;
   }
   return best;
@@ -133,40 +143,46 @@ std::vector<Span> BlockSpans(int count, int length) {
 
 }  // namespace
 
-std::vector<std::string> SextantRows(const Picture& picture, int columns, int rows, ColourDepth depth) {
-  static const std::array<std::string, 1 << kBlocks> kSymbols = MakeSymbols();
+std::vector<std::string> SextantRows(const Picture& picture, int columns, int rows, ColourDepth depth,
+                                     BlockSymbols symbols) {
+  static const std::array<std::string, 1 << kMostBlocks> kSextants = MakeSextants();
+  static const std::array<std::string, 1 << kMostBlocks> kQuadrants = MakeQuadrants();
+  const bool sextants = symbols == BlockSymbols::Sextants;
+  const auto& symbolOf = sextants ? kSextants : kQuadrants;
+  const int cellBlocksDown = sextants ? 3 : 2;
+  const int cellBlocks = kBlocksAcross * cellBlocksDown;
   std::vector<std::string> lines(static_cast<size_t>(rows));
   if (picture.Width <= 0 || picture.Height <= 0) return lines;
   const std::vector<Span> across = BlockSpans(columns * kBlocksAcross, picture.Width);
-  const std::vector<Span> down = BlockSpans(rows * kBlocksDown, picture.Height);
+  const std::vector<Span> down = BlockSpans(rows * cellBlocksDown, picture.Height);
   for (int row = 0; row < rows; ++row) {
     std::string& line = lines[static_cast<size_t>(row)];
     line = "\x1b[0m";
     std::optional<Rgb> shownFore, shownBack;
     for (int column = 0; column < columns; ++column) {
-      uint8_t blocks[kBlocks];
+      uint8_t blocks[kMostBlocks];
       const Span& cellAcross = across[static_cast<size_t>(column * kBlocksAcross)];
-      const Span& cellDown = down[static_cast<size_t>(row * kBlocksDown)];
+      const Span& cellDown = down[static_cast<size_t>(row * cellBlocksDown)];
       const int cellRight = across[static_cast<size_t>(column * kBlocksAcross + kBlocksAcross - 1)].End;
-      const int cellBottom = down[static_cast<size_t>(row * kBlocksDown + kBlocksDown - 1)].End;
+      const int cellBottom = down[static_cast<size_t>(row * cellBlocksDown + cellBlocksDown - 1)].End;
       // Every block lies in the cell's rectangle: a cell of one colour is that colour in each.
       const bool flat = Flat(picture, cellAcross.First, cellDown.First, cellRight, cellBottom);
-      for (int block = 0; block < kBlocks && flat; ++block)
+      for (int block = 0; block < cellBlocks && flat; ++block)
         blocks[block] = picture.Pixels[static_cast<size_t>(cellDown.First) * picture.Width + cellAcross.First];
-      for (int block = 0; block < kBlocks && !flat; ++block) {
+      for (int block = 0; block < cellBlocks && !flat; ++block) {
         const Span& x = across[static_cast<size_t>(column * kBlocksAcross + block % kBlocksAcross)];
-        const Span& y = down[static_cast<size_t>(row * kBlocksDown + block / kBlocksAcross)];
+        const Span& y = down[static_cast<size_t>(row * cellBlocksDown + block / kBlocksAcross)];
         blocks[block] = MostCommon(picture, x.First, y.First, x.End, y.End);
       }
       // The cell's background is the value of most blocks, its ink the next.
-      const uint8_t back = MostCommonBlock(blocks);
+      const uint8_t back = MostCommonBlock(blocks, cellBlocks);
       std::optional<uint8_t> ink;
-      for (uint8_t value : blocks)
-        if (value != back && !ink) ink = value;
+      for (int block = 0; block < cellBlocks; ++block)
+        if (blocks[block] != back && !ink) ink = blocks[block];
       int pattern = 0;
       if (ink) {
         const Rgb inkColour = picture.Palette[*ink], backColour = picture.Palette[back];
-        for (int block = 0; block < kBlocks; ++block) {
+        for (int block = 0; block < cellBlocks; ++block) {
           const Rgb colour = picture.Palette[blocks[block]];
           if (blocks[block] == *ink ||
               (blocks[block] != back && Distance(colour, inkColour) < Distance(colour, backColour)))
@@ -189,7 +205,7 @@ std::vector<std::string> SextantRows(const Picture& picture, int columns, int ro
         line += parameters;
         line += 'm';
       }
-      line += kSymbols[static_cast<size_t>(pattern)];
+      line += symbolOf[static_cast<size_t>(pattern)];
     }
     line += "\x1b[0m";
   }

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/files/ErrorReason.h"
 
@@ -148,6 +150,22 @@ std::optional<std::string> TakeAnswer(std::string& bytes, char final) {
   return std::nullopt;
 }
 
+// Takes the answer to the cell size query, ESC [ 6 ; height ; width t, out of the bytes.
+std::optional<std::pair<int, int>> TakeCellSize(std::string& bytes) {
+  constexpr std::string_view kStart = "\x1b[6;";
+  for (size_t start = bytes.find(kStart); start != std::string::npos; start = bytes.find(kStart, start + 1)) {
+    int height = 0, width = 0;
+    const char* const end = bytes.data() + bytes.size();
+    const auto [afterHeight, heightFault] = std::from_chars(bytes.data() + start + kStart.size(), end, height);
+    if (heightFault != std::errc() || afterHeight == end || *afterHeight != ';') continue;
+    const auto [afterWidth, widthFault] = std::from_chars(afterHeight + 1, end, width);
+    if (widthFault != std::errc() || afterWidth == end || *afterWidth != 't') continue;
+    bytes.erase(start, static_cast<size_t>(afterWidth + 1 - (bytes.data() + start)));
+    if (height > 0 && width > 0) return std::pair(width, height);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string& error) {
@@ -219,16 +237,22 @@ void TerminalDevice::UseProgressiveKeys() {
 TerminalSize TerminalDevice::Size() const {
   winsize size{};
   if (ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+  // Where the kernel has no pixel size (over many a link), the cells' size as the terminal said it.
+  if ((size.ws_xpixel == 0 || size.ws_ypixel == 0) && cellPixels_)
+    return {size.ws_col, size.ws_row, size.ws_col * cellPixels_->first, size.ws_row * cellPixels_->second};
   return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
 std::optional<std::string> TerminalDevice::PrimaryAttributes(pc::Nanoseconds timeout, std::string& typed) {
-  if (!Write(std::string(kAskKeyboardFlags) + "\x1b[c")) return std::nullopt;
+  // The cell size in pixels too (CSI 16 t), which terminals that draw pictures answer, so that a
+  // picture fills the cells it is placed in.
+  if (!Write(std::string(kAskKeyboardFlags) + "\x1b[16t\x1b[c")) return std::nullopt;
   pc::SteadyClock timer;
   std::string bytes;
   while (true) {
     // The keyboard's answer, if any, comes before the attributes'.
     if (TakeAnswer(bytes, 'u')) progressiveKeysAnswered_ = true;
+    if (const auto cell = TakeCellSize(bytes)) cellPixels_ = cell;
     if (std::optional<std::string> parameters = TakeAnswer(bytes, 'c')) {
       typed += bytes;
       return parameters;

@@ -69,6 +69,7 @@ private:
   std::optional<SignalHandlers> handlers_;
   bool entered_ = false;
   bool progressiveKeysAnswered_ = false;
+  std::optional<std::pair<int, int>> cellPixels_;  // width, height, as the terminal answered
   bool progressiveKeys_ = false;
   std::string extraRestore_;
 };

@@ -65,7 +65,7 @@ void RaiseSignalKeys(std::vector<Keystroke>& keys) {
 std::string CannotShow(const FrontEndContext& context, const std::string& why) {
   if (context.Options.FrontEnd) return "beeldorama: BEELDORAMA_FRONTEND=terminal: " + why;
   return "beeldorama: geen terminal om het programma in te tonen (" + why +
-         "); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS voor een run zonder scherm";
+         "); kies BEELDORAMA_FRONTEND=headless met BEELDORAMA_KEYS om zonder scherm te draaien";
 }
 
 }  // namespace
@@ -93,9 +93,10 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalDevice> device, const
       environment_(MergedEnvironment(context.Environment)),
       depth_(depth),
       tint_(context.Options.Monitor),
+      symbols_(context.Options.Symbols),
       decoder_(keySequences),
-      sound_(context.Options.Sound),
-      bell_(context.Options.Sound && !sound_.Audible()),
+      sound_(context.Options.Sound, context.Options.Volume / static_cast<double>(kLoudest)),
+      bell_(context.Options.Sound && context.Options.Volume > 0 && !sound_.Audible()),
       run_(context.Options.Keys, context.Snapshots) {}
 
 void TerminalFrontEnd::Start(pc::EmulatedPc& pc) {
@@ -104,7 +105,8 @@ void TerminalFrontEnd::Start(pc::EmulatedPc& pc) {
   const std::optional<std::string> attributes = device_->PrimaryAttributes(kAttributesTimeout, typed);
   // Esc then comes as CSI 27 u and counts at once, without the wait for a sequence's rest.
   if (device_->HasProgressiveKeys()) device_->UseProgressiveKeys();
-  pictures_ = std::make_unique<PictureRenderer>(ChoosePictureProtocol(environment_, attributes), depth_);
+  pictures_ = std::make_unique<PictureRenderer>(ChoosePictureProtocol(environment_, attributes), depth_,
+                                                ChooseBlockSymbols(environment_, symbols_));
   device_->SetExtraRestore(pictures_->Farewell());
   size_ = device_->Size();
   decoder_.Feed(typed, pc.Time().Now(), arrived_);

@@ -50,6 +50,7 @@ private:
   std::vector<std::string> environment_;  // for finding the terminal's picture protocol
   ColourDepth depth_;
   MonitorTint tint_;
+  SymbolChoice symbols_;
   KeyDecoder decoder_;
   std::unique_ptr<TextRenderer> text_;
   std::optional<PcVideoMode> textMode_;  // the mode text_ draws

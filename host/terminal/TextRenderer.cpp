@@ -94,7 +94,7 @@ std::string TooSmallNotice(int columnsNeeded, int rowsNeeded, TerminalSize size)
 
 }  // namespace
 
-TextRenderer::TextRenderer(const LookTable& looks, ColourDepth depth) {
+TextRenderer::TextRenderer(const LookTable& looks, ColourDepth depth) : depth_(depth) {
   int classes = 0;
   for (size_t attribute = 0; attribute < 256; ++attribute) {
     const CellLook& look = looks[attribute];
@@ -148,7 +148,7 @@ void TextRenderer::Render(const TextScreen& screen, TerminalSize size, std::stri
       screen.Columns, screen.Rows, cellWidth, (size.Columns - width) / 2, (size.Rows - screen.Rows) / 2, size};
   const bool whole = !drawn_ || drawn_->Notice || !(drawn_->Frame == frame);
   if (whole) {
-    out += "\x1b[0m\x1b[2J";
+    AppendBlackScreen(out, size, depth_);
     currentClass_ = -1;
     drawn_ = Drawn{frame, false, std::vector<CharacterCell>(screen.Cells.size()), std::nullopt};
   }

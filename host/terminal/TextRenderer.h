@@ -60,6 +60,7 @@ private:
   std::array<uint8_t, 256> lookClass_{};
   std::array<std::string, 256> glyphs_;
   std::optional<Drawn> drawn_;
+  ColourDepth depth_;
   int currentClass_ = -1;
 };
 

@@ -7,6 +7,10 @@ namespace beeldorama::host::page {
 
 // The picture at its own size, four bytes a pixel (red, green, blue, opaque).
 void ShowPicture(const uint8_t* rgba, int width, int height);
+// What the screen says, for a screen reader; called when it changes.
+void DescribeScreen(const char* text);
+// A tone started: the page's visual bell, where it flashes.
+void RingBell();
 // Sleeps until the page has news (a key, a setting, a restart) or, unless it is negative, the
 // number of milliseconds has passed. The page goes on with its events meanwhile.
 void Wait(double milliseconds);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "host/screen/ScreenText.h"
 #include "host/web/PageBridge.h"
 
 namespace beeldorama::host {
@@ -32,6 +33,7 @@ WebFrontEnd::WebFrontEnd(MonitorTint tint, bool sound) : tint_(tint), sound_(sou
 void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
   if (shownVersion_ == pc.ScreenVersion() && !redraw_) return;
   shownVersion_ = pc.ScreenVersion();
+  Describe(pc);
   Picture picture = MakePicture(pc, tint_);
   // The probe's mode switches often end on the screen already shown.
   if (!redraw_ && SamePicture(picture, shown_)) return;
@@ -48,6 +50,16 @@ void WebFrontEnd::Present(const pc::EmulatedPc& pc) {
   rgba_.resize(shown_.Pixels.size());
   for (size_t i = 0; i < shown_.Pixels.size(); ++i) rgba_[i] = words[shown_.Pixels[i]];
   page::ShowPicture(reinterpret_cast<const uint8_t*>(rgba_.data()), shown_.Width, shown_.Height);
+}
+
+void WebFrontEnd::Describe(const pc::EmulatedPc& pc) {
+  const pc::VideoGeometry& geometry = pc.Geometry();
+  std::string text = geometry.Graphics ? "Grafisch scherm van " + std::to_string(geometry.Width) + " bij " +
+                                             std::to_string(geometry.Height) + " beeldpunten"
+                                       : ReadableScreenText(pc.Cells(), geometry.Columns, geometry.Rows);
+  if (text == describedText_) return;
+  describedText_ = std::move(text);
+  page::DescribeScreen(describedText_.c_str());
 }
 
 void WebFrontEnd::StopWhenRestarted() const {
@@ -137,6 +149,8 @@ void WebFrontEnd::SetSound(bool on) {
 void WebFrontEnd::AudioStarted(int sampleRate) { sampleRate_ = sampleRate; }
 
 void WebFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
+  // Whether it flashes is the page's: it knows the volume and whether its audio may play.
+  if (event.On) page::RingBell();
   if (!sound_) return;
   if (sampleRate_ == 0 && event.On) sampleRate_ = page::OpenAudio();
   if (sampleRate_ == 0) return;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/FrontEnd.h"
@@ -48,6 +49,8 @@ private:
   };
 
   void Present(const pc::EmulatedPc& pc);
+  // The screen's words to the page, for a screen reader, when they change.
+  void Describe(const pc::EmulatedPc& pc);
   bool TypePending(pc::EmulatedPc& pc);
   bool TypeArrived(pc::EmulatedPc& pc) override;
   std::optional<Keystroke> RepeatedKeystroke(int key) override;
@@ -64,6 +67,7 @@ private:
   uint64_t shownVersion_ = ~uint64_t{0};
   Picture shown_;
   std::vector<uint32_t> rgba_;
+  std::string describedText_;
   std::optional<pc::Nanoseconds> lastWorkingFrame_;
 
   std::deque<KeyPress> pending_;

@@ -7,6 +7,7 @@
 
 #include "host/Session.h"
 #include "host/fontgen/FontBitmaps.h"
+#include "host/screen/MachineNames.h"
 #include "host/web/PageBridge.h"
 #include "host/web/WebFrontEnd.h"
 #include "host/web/WebKeys.h"
@@ -17,6 +18,8 @@ namespace page {
 
 EM_JS(void, ShowPictureOnPage, (const uint8_t* rgba, int width, int height),
       { Module.page.show(rgba, width, height); });
+EM_JS(void, DescribeScreenOnPage, (const char* text), { Module.page.describe(UTF8ToString(text)); });
+EM_JS(void, RingBellOnPage, (), { Module.page.ringBell(); });
 EM_ASYNC_JS(void, WaitOnPage, (double milliseconds), { await Module.page.wait(milliseconds); });
 EM_JS(int, OpenAudioOnPage, (), { return Module.page.openAudio(); });
 EM_JS(double, AudioNowOnPage, (), { return Module.page.audioNow(); });
@@ -25,6 +28,8 @@ EM_JS(void, PlaySamplesOnPage, (const float* samples, int count, double start),
 
 void ShowPicture(const uint8_t* rgba, int width, int height) { ShowPictureOnPage(rgba, width, height); }
 void Wait(double milliseconds) { WaitOnPage(milliseconds); }
+void DescribeScreen(const char* text) { DescribeScreenOnPage(text); }
+void RingBell() { RingBellOnPage(); }
 int OpenAudio() { return OpenAudioOnPage(); }
 int64_t AudioNow() { return static_cast<int64_t>(AudioNowOnPage()); }
 void PlaySamples(const float* samples, int count, int64_t start) {
@@ -112,6 +117,14 @@ EMSCRIPTEN_KEEPALIVE int WebRun(const char* adapterName, const char* herc, const
   frontEnd.Finish(*pc, result);
   host::running = nullptr;
   return result.Status;
+}
+
+// The page's title for the adapter and the monitor's phosphor.
+EMSCRIPTEN_KEEPALIVE const char* WebTitle(const char* adapterName, int tint) {
+  static std::string title;
+  const pc::AdapterModel adapter = pc::FindAdapter(adapterName).value_or(*pc::FindAdapter("vga"));
+  title = host::MachineTitle(adapter, host::TintNumber(tint));
+  return title.c_str();
 }
 
 // A key went down; false when the PC has no key there, so the page keeps it.

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
-#include "host/window/DisplayLoss.h"
-#include "host/window/WindowPicture.h"
-
+#include <algorithm>
 #include <cstring>
+
+#include "host/window/DisplayLoss.h"
+#include "host/window/SdlReason.h"
+#include "host/window/ShownSize.h"
+#include "host/window/WindowPicture.h"
 
 namespace beeldorama::host {
 namespace {
@@ -22,20 +25,24 @@ bool ShowsNothing(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, const std::string& title, std::string& error) {
   // On an X display alone SDL takes nothing else: an X server gone before SDL reaches it would
   // have it try Wayland, whose library reports its failure on standard error.
-  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
-      SDL_getenv("DISPLAY") != nullptr)
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool desktop = SDL_getenv("WAYLAND_DISPLAY") != nullptr || SDL_getenv("DISPLAY") != nullptr;
+  if (!chosen && desktop && SDL_getenv("WAYLAND_DISPLAY") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // With no desktop at all, only the console's own display: Wayland's library, too, would report
+  // its failure on standard error.
+  if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
   // Before SDL connects, for a display lost while it opens; after, over SDL's own handlers.
   HandleDisplayLoss();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = chosen || desktop ? SdlReason(SDL_GetError())
+                              : "geen bureaublad: DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld";
     return nullptr;
   }
   HandleDisplayLoss();
-  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+  if (!chosen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
     error = "geen beeldscherm";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
@@ -47,16 +54,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Aspect aspect, std::string& error) {
   // scaling one small picture by whole dots is light work for the processor.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Window* window = SDL_CreateWindow("Beeldorama", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
-    error = SDL_GetError();
+    error = SdlReason(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
-    error = SDL_GetError();
+    error = SdlReason(SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
@@ -103,12 +110,34 @@ void SdlWindow::Redraw() {
   if (!shown_) return;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // Drawn for the window as it is on the screen where that is smaller than SDL believes.
+  if (int shownWidth = 0, shownHeight = 0; ShownWindowSize(window_, shownWidth, shownHeight)) {
+    width = std::min(width, shownWidth);
+    height = std::min(height, shownHeight);
+  }
+  const Rgb margin = flash_ ? kFlashColour : Rgb{0, 0, 0};
+  SDL_SetRenderDrawColor(renderer_, margin.Red, margin.Green, margin.Blue, 255);
   SDL_RenderClear(renderer_);
   const Area area = FitPicture(width, height, textureWidth_, textureHeight_, aspect_);
   const SDL_Rect target{area.X, area.Y, area.Width, area.Height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  if (flash_) {
+    const int band = FlashBand(width, height);
+    const SDL_Rect edges[] = {
+        {           0,             0, width,   band},
+        {           0, height - band, width,   band},
+        {           0,             0,  band, height},
+        {width - band,             0,  band, height}
+    };
+    SDL_RenderFillRects(renderer_, edges, 4);
+  }
   SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::SetFlash(bool lit) {
+  if (flash_ == lit) return;
+  flash_ = lit;
+  Redraw();
 }
 
 void SdlWindow::ToggleFullScreen() {

@@ -16,8 +16,8 @@ namespace beeldorama::host {
 
 class SdlWindow {
 public:
-  // Null with the reason when no window opens here. The window stays hidden until Show.
-  static std::unique_ptr<SdlWindow> Open(Aspect aspect, std::string& error);
+  // Null with the reason, in Dutch, when no window opens here. The window stays hidden until Show.
+  static std::unique_ptr<SdlWindow> Open(Aspect aspect, const std::string& title, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -26,6 +26,9 @@ public:
   // The last picture again, after the window was uncovered or resized.
   void Redraw();
   void ToggleFullScreen();
+  // The visual bell: a band around the window's edge and the margins lit, over the picture's
+  // border only where the margin is narrower than the band.
+  void SetFlash(bool lit);
 
 private:
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Aspect aspect)
@@ -37,6 +40,7 @@ private:
   int textureWidth_ = 0, textureHeight_ = 0;
   Aspect aspect_;
   bool shown_ = false;
+  bool flash_ = false;
 };
 
 }  // namespace beeldorama::host

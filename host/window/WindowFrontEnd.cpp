@@ -7,6 +7,7 @@
 
 #include "host/TimerWait.h"
 #include "host/files/SafeFolder.h"
+#include "host/screen/MachineNames.h"
 #include "host/screen/Png.h"
 #include "host/screen/ShownValue.h"
 #include "host/window/WindowKeys.h"
@@ -26,7 +27,8 @@ int WaitMilliseconds(pc::Nanoseconds left) {
 }  // namespace
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const FrontEndContext& context, std::string& error) {
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(context.Options.Shape, error);
+  const std::string title = MachineTitle(context.Options.Adapter, context.Options.Monitor);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(context.Options.Shape, title, error);
   if (!window) {
     error = "beeldorama: er gaat hier geen venster open (" + error + ")";
     return nullptr;
@@ -36,9 +38,18 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const FrontEndContext& cont
 
 WindowFrontEnd::WindowFrontEnd(std::unique_ptr<SdlWindow> window, const FrontEndContext& context)
     : window_(std::move(window)),
-      sound_(context.Options.Sound),
+      sound_(context.Options.Sound, context.Options.Volume / static_cast<double>(kLoudest)),
       tint_(context.Options.Monitor),
-      run_(context.Options.Keys, context.Snapshots) {}
+      bell_(context.Options.Flash),
+      run_(context.Options.Keys, context.Snapshots) {
+  bell_.SetAudible(sound_.Audible());
+}
+
+void WindowFrontEnd::ExpireFlash(pc::EmulatedPc& pc) {
+  if (bell_.Expire(pc.Time().Now())) window_->SetFlash(false);
+}
+
+void WindowFrontEnd::Idle(pc::EmulatedPc& pc) { ExpireFlash(pc); }
 
 void WindowFrontEnd::Present(pc::EmulatedPc& pc) {
   if (shownVersion_ == pc.ScreenVersion()) return;
@@ -69,6 +80,7 @@ void WindowFrontEnd::Working(pc::EmulatedPc& pc) {
 void WindowFrontEnd::KeyboardEmpty(pc::EmulatedPc& pc) {
   // The key script comes first, each of its screens shown; the person's keys after it.
   const bool scripted = run_.OnKeyboardEmpty(pc);
+  ExpireFlash(pc);
   Present(pc);
   if (scripted) {
     HandlePending(pc, false);
@@ -168,6 +180,8 @@ void WindowFrontEnd::TimerPolled(pc::EmulatedPc& pc) { SleepUntilTimerDue(pc); }
 void WindowFrontEnd::SpeakerChanged(pc::EmulatedPc& pc, const pc::SpeakerEvent& event) {
   run_.OnSpeaker(event);
   sound_.SpeakerChanged(event, pc.Time().Now());
+  if (event.On && bell_.Ring(pc.Time().Now())) window_->SetFlash(true);
+  ExpireFlash(pc);
   // The end of the program waits for its beeps without asking for keys: a quit is taken here,
   // and only that, so no key is lost.
   SDL_PumpEvents();

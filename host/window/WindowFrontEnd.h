@@ -12,6 +12,7 @@
 
 #include "host/FrontEnd.h"
 #include "host/KeyWait.h"
+#include "host/VisualBell.h"
 #include "host/screen/Picture.h"
 #include "host/script/ScriptedRun.h"
 #include "host/sound/SpeakerSound.h"
@@ -46,6 +47,10 @@ private:
   bool TypeArrived(pc::EmulatedPc& pc) override { return HandlePending(pc, true); }
   std::optional<Keystroke> RepeatedKeystroke(int key) override;
   bool Sleep(pc::EmulatedPc& pc, std::optional<pc::Nanoseconds> left) override;
+  void Idle(pc::EmulatedPc& pc) override;
+  std::optional<pc::Nanoseconds> OwnDeadline() const override { return bell_.Deadline(); }
+  // Puts out a flash whose time is up.
+  void ExpireFlash(pc::EmulatedPc& pc);
   // The picture on the screen, as beeldorama-NNN.png.
   void SavePicture();
 
@@ -53,6 +58,7 @@ private:
   EventWait events_;    // after the window: it asks which video driver runs
   SpeakerSound sound_;  // after the window: SDL's signal handling comes with the video
   MonitorTint tint_;
+  VisualBell bell_;
 
   ScriptedRun run_;
 

@@ -66,6 +66,9 @@ Area StartingWindow(int spaceWidth, int spaceHeight, int pictureWidth, int pictu
   return {0, 0, size.Width, size.Height};
 }
 
+// A fortieth of the shorter side, never thinner than a few dots.
+int FlashBand(int windowWidth, int windowHeight) { return std::max(4, std::min(windowWidth, windowHeight) / 40); }
+
 void PictureToXrgb(const Picture& picture, void* pixels, int pitch) {
   std::array<uint32_t, 256> colours{};
   for (size_t i = 0; i < picture.Palette.size() && i < colours.size(); ++i) {

@@ -20,6 +20,10 @@ Area FitPicture(int windowWidth, int windowHeight, int pictureWidth, int picture
 // of the space given.
 Area StartingWindow(int spaceWidth, int spaceHeight, int pictureWidth, int pictureHeight, Aspect aspect);
 
+// The visual bell's colour, the PC's light grey, and the width of its band at a window's edge.
+inline constexpr Rgb kFlashColour = {0xAA, 0xAA, 0xAA};
+int FlashBand(int windowWidth, int windowHeight);
+
 // The picture as 32-bit pixels 0x00RRGGBB, rows pitch bytes apart.
 void PictureToXrgb(const Picture& picture, void* pixels, int pitch);
 

@@ -37,10 +37,10 @@ TEST(DosExitTest, EveryWayOutLeavesThePcAsItWas) {
   // clang-format off
   const std::vector<Case> cases = {
       {"normal end", Scripted("a z Esc"), 0, ""},
-      {"script used up", Scripted("a z z"), 3, "beeldorama: BEELDORAMA_KEYS is op, de run stopt"},
+      {"script used up", Scripted("a z z"), 3, "beeldorama: BEELDORAMA_KEYS is op; het programma stopt"},
       {"Ctrl+C", Scripted("a z Ctrl+c"), 130, "beeldorama: gestopt door Ctrl+C"},
       {"snapshot folder missing", Scripted("a z Esc", "NOSUCH"), 2,
-       "beeldorama: BEELDORAMA_SNAPSHOTS=NOSUCH: map is niet te beschrijven (de map bestaat niet)"},
+       "beeldorama: BEELDORAMA_SNAPSHOTS=NOSUCH: in de map kan niet worden geschreven (de map bestaat niet)"},
       {"a test screen, then Esc", Scripted("a z 9 z Esc"), 0, ""},
       {"graphics screen left by Ctrl+C", Scripted("a 9 Ctrl+c"), 130, "beeldorama: gestopt door Ctrl+C"},
   };
@@ -169,9 +169,9 @@ TEST(DosExitTest, OddSettingsGiveOneLineOrAreIgnored) {
       {"escape sequences in a token", {{"BEELDORAMA_KEYS", "a \x1b[2J\x1b[5m Esc"}}, 2,
        "beeldorama: BEELDORAMA_KEYS: onbekende toets \"\\x1B[2J\\x1B[5m\"" + choices},
       {"folder name too long", {{"BEELDORAMA_KEYS", "a Esc"}, {"BEELDORAMA_SNAPSHOTS", longFolder}}, 2,
-       "beeldorama: BEELDORAMA_SNAPSHOTS=" + longFolder + ": map is niet te beschrijven (de naam is leeg of te lang)"},
+       "beeldorama: BEELDORAMA_SNAPSHOTS=" + longFolder + ": in de map kan niet worden geschreven (de naam is leeg of te lang)"},
       {"folder on no drive", {{"BEELDORAMA_KEYS", "a Esc"}, {"BEELDORAMA_SNAPSHOTS", "Q:\\SNAP"}}, 2,
-       "beeldorama: BEELDORAMA_SNAPSHOTS=Q:\\SNAP: map is niet te beschrijven..."},
+       "beeldorama: BEELDORAMA_SNAPSHOTS=Q:\\SNAP: in de map kan niet worden geschreven..."},
       {"odd switches are ignored", {{"BEELDORAMA_KEYS", "a Esc"}, {"HERC", "?"}, {"VGA", "123"}, {"CGASNOWCHK", "x"}},
        0, ""},
       {"switches by their first letter", {{"BEELDORAMA_KEYS", "a 9 a Esc"}, {"VGA", "nee"}, {"CGASNOWCHK", "Yes"}},

@@ -192,12 +192,12 @@ TEST(DosFilesTest, ADriveThatTakesNoFilesIsSaidInWords) {
   const auto session = RunDosSession(folder, {cd, system});
   EXPECT_EQ(session.Runs[0].Status, 2);
   EXPECT_EQ(session.Runs[0].Output,
-            "beeldorama: BEELDORAMA_SNAPSHOTS=D:\\SNAP: map is niet te beschrijven (de schijf is beveiligd tegen "
+            "beeldorama: BEELDORAMA_SNAPSHOTS=D:\\SNAP: in de map kan niet worden geschreven (de schijf is beveiligd tegen "
             "schrijven)\r\n");
   EXPECT_TRUE(fs::is_empty(disc / "SNAP"));
   EXPECT_EQ(session.Runs[1].Status, 2);
   EXPECT_EQ(session.Runs[1].Output,
-            "beeldorama: BEELDORAMA_SNAPSHOTS=E:\\: map is niet te beschrijven (de map neemt geen nieuwe bestanden "
+            "beeldorama: BEELDORAMA_SNAPSHOTS=E:\\: in de map kan niet worden geschreven (de map neemt geen nieuwe bestanden "
             "aan)\r\n");
 }
 

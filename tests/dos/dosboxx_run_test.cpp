@@ -56,7 +56,7 @@ TEST_P(DosBoxXExitTest, StatusOutputAndFilesComeBack) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Ways, DosBoxXExitTest, ::testing::Values(
     ExitCase{"normal_end", Scripted("a z Esc"), 0, ""},
-    ExitCase{"script_used_up", Scripted("a z z"), 3, "beeldorama: BEELDORAMA_KEYS is op, de run stopt"},
+    ExitCase{"script_used_up", Scripted("a z z"), 3, "beeldorama: BEELDORAMA_KEYS is op; het programma stopt"},
     ExitCase{"ctrl_c", Scripted("a z Ctrl+c"), 130, "beeldorama: gestopt door Ctrl+C"}),
     [](const ::testing::TestParamInfo<ExitCase>& param) { return std::string(param.param.Name); });
 // clang-format on

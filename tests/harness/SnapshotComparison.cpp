@@ -127,7 +127,10 @@ void ExpectSameSnapshots(const Comparison& comparison, const fs::path& dos, cons
   // VGA, the program takes one for the EGA it also is.
   const bool vgaNotAsked = std::find(comparison.Settings.begin(), comparison.Settings.end(),
                                      std::pair<std::string, std::string>{"VGA", "N"}) != comparison.Settings.end();
-  EXPECT_EQ(real->Described("display"), vgaNotAsked ? "ega" : comparison.Adapter);
+  // The floppy writes none.
+  if (!real->Description.empty()) {
+    EXPECT_EQ(real->Described("display"), vgaNotAsked ? "ega" : comparison.Adapter);
+  }
   for (host::RecordedScreen& screen : reference->Screens)
     if (!screen.Graphics) ShowRefused(comparison.RefusedByBios, screen.Text, screen.Attributes);
   const host::RunJudgement judgement = host::CompareRuns(*real, *reference);

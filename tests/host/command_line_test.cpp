@@ -157,25 +157,29 @@ TEST(CommandLineTest, WhatItCannotUseIsOneDutchLineNamingItAndTheChoices) {
   const Case cases[] = {
       {                                               {"--zz"},
        "beeldorama: onbekende optie --zz; kies uit: --adapter, --frontend, --keys, --snapshots, --monitor, "
-       "--aspect, --sound, --fonts, --memtest, --video-faults, --herc, --vga, --cgasnowchk, --help, --version"                                                                     },
-      {                                           {"-x", "-h"},                                    "beeldorama: onbekende optie -x; kies uit: --adapter"},
-      {                                                 {"/?"},                          "beeldorama: onverwacht argument /?; de opties beginnen met --"},
+       "--aspect, --sound, --volume, --flash, --symbols, --fonts, --memtest, --video-faults, --herc, --vga, --cgasnowchk, --help, --version"                                      },
+      {                                           {"-x", "-h"},                                   "beeldorama: onbekende optie -x; kies uit: --adapter"},
+      {                                                 {"/?"},                         "beeldorama: onverwacht argument /?; de opties beginnen met --"},
       {                                   {"--adapter=ega128"},
-       "beeldorama: --adapter=ega128: onbekende adapter; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, "
+       "beeldorama: --adapter=ega128: onbekende beeldkaart; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, "
        "vga, "
-       "vga-mono"                                                                                                                                       },
-      {                                          {"--adapter"},                  "beeldorama: --adapter: geen waarde opgegeven; kies uit: mda, hercules"},
-      {                                   {"--frontend=paper"}, "beeldorama: --frontend=paper: onbekende weergave; kies uit: headless, terminal, window"},
-      {                                     {"--monitor=blue"},           "beeldorama: --monitor=blue: onbekende monitor; kies uit: white, green, amber"},
-      {                                      {"--aspect=16:9"},            "beeldorama: --aspect=16:9: onbekende beeldverhouding; kies uit: 4:3, square"},
-      {                                       {"--sound=loud"},                          "beeldorama: --sound=loud: onbekende waarde; kies uit: on, off"},
-      {                                     {"--cgasnowchk=x"},                           "beeldorama: --cgasnowchk=x: onbekende waarde; kies uit: Y, N"},
-      {                                            {"--herc="},                                  "beeldorama: --herc=: onbekende waarde; kies uit: Y, N"},
-      {              {"--frontend=headless", "--keys=x Hyper"},                     "beeldorama: --keys: onbekende toets \"Hyper\"; kies uit: een teken"},
-      {                {"--frontend=headless", "--snapshots="},                                           "beeldorama: --snapshots=: geen map opgegeven"},
+       "vga-mono"                                                                                                                                      },
+      {                                          {"--adapter"},                 "beeldorama: --adapter: geen waarde opgegeven; kies uit: mda, hercules"},
+      {                                   {"--frontend=paper"},
+       "beeldorama: --frontend=paper: onbekende weergave; kies uit: headless, zonder-scherm, terminal, window, "
+       "venster"                                                                                                                                       },
+      {                                     {"--monitor=blue"},
+       "beeldorama: --monitor=blue: onbekende schermkleur; kies uit: white, wit, green, groen, amber"                                                  },
+      {                                      {"--aspect=16:9"}, "beeldorama: --aspect=16:9: onbekende beeldverhouding; kies uit: 4:3, square, vierkant"},
+      {                                       {"--sound=loud"},               "beeldorama: --sound=loud: onbekende waarde; kies uit: on, aan, off, uit"},
+      {                                      {"--volume=luid"},                            "beeldorama: --volume=luid: geen getal van 0 tot en met 100"},
+      {                                     {"--cgasnowchk=x"},                          "beeldorama: --cgasnowchk=x: onbekende waarde; kies uit: Y, N"},
+      {                                            {"--herc="},                                 "beeldorama: --herc=: onbekende waarde; kies uit: Y, N"},
+      {              {"--frontend=headless", "--keys=x Hyper"},                    "beeldorama: --keys: onbekende toets \"Hyper\"; kies uit: een teken"},
+      {                {"--frontend=headless", "--snapshots="},                                          "beeldorama: --snapshots=: geen map opgegeven"},
       {{"--frontend=headless", "--snapshots=/proc/beeldorama"},
-       "beeldorama: --snapshots=/proc/beeldorama: map is niet te beschrijven"                                                                           },
-      {                                         {"--help=yes"},                                                   "beeldorama: --help neemt geen waarde"},
+       "beeldorama: --snapshots=/proc/beeldorama: in de map kan niet worden geschreven"                                                                },
+      {                                         {"--help=yes"},                                                  "beeldorama: --help neemt geen waarde"},
   };
   for (const Case& test : cases) {
     const ProgramRun run = RunProgram(test.Arguments, {"BEELDORAMA_FRONTEND=headless", "BEELDORAMA_KEYS=Esc"});

@@ -45,12 +45,13 @@ TEST(SettingsTest, BadValuesNameTheSettingTheValueAndTheChoices) {
   };
   const Case cases[] = {
       {                                         "BEELDORAMA_ADAPTER=ega128",
-       "BEELDORAMA_ADAPTER=ega128: onbekende adapter; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, vga, "
+       "BEELDORAMA_ADAPTER=ega128: onbekende beeldkaart; kies uit: mda, hercules, cga, ega, ega64, ega-mono, mcga, "
+       "vga, "
        "vga-mono"                                                                                                                      },
       {                                         "BEELDORAMA_FRONTEND=paper", "BEELDORAMA_FRONTEND=paper: onbekende weergave; kies uit:"},
       {        "BEELDORAMA_FRONTEND=headless 'BEELDORAMA_KEYS=x Hyper Esc'",               "BEELDORAMA_KEYS: onbekende toets \"Hyper\""},
       {"BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=/proc/beeldorama",
-       "BEELDORAMA_SNAPSHOTS=/proc/beeldorama: map is niet te beschrijven"                                                             },
+       "BEELDORAMA_SNAPSHOTS=/proc/beeldorama: in de map kan niet worden geschreven"                                                             },
       {                "BEELDORAMA_FRONTEND=headless BEELDORAMA_SNAPSHOTS=",                "BEELDORAMA_SNAPSHOTS=: geen map opgegeven"},
       {                    "BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=",                    "BEELDORAMA_FONTS=: geen map opgegeven"},
       {        "BEELDORAMA_FRONTEND=headless BEELDORAMA_FONTS=/nonexistent",
@@ -98,18 +99,18 @@ TEST(SettingsTest, AnErrorLineIsOneShortLineThatShowsTheValueHarmlessly) {
   };
   const Case cases[] = {
       {        "BEELDORAMA_ADAPTER=" + escapes,
-       "BEELDORAMA_ADAPTER=\\x1B]0;title\\x07\\x1B[31mred\\nline two: onbekende adapter"},
+       "BEELDORAMA_ADAPTER=\\x1B]0;title\\x07\\x1B[31mred\\nline two: onbekende beeldkaart"},
       { "BEELDORAMA_SNAPSHOTS=/proc/" + escapes,
-       "BEELDORAMA_SNAPSHOTS=/proc/\\x1B]0;title\\x07\\x1B[31mred\\nline two: map"    },
+       "BEELDORAMA_SNAPSHOTS=/proc/\\x1B]0;title\\x07\\x1B[31mred\\nline two: in de map"       },
       { "BEELDORAMA_FONTS=/nowhere/" + escapes,
-       "/nowhere/\\x1B]0;title\\x07\\x1B[31mred\\nline two/Px_IBM_CGA.ttf ontbreekt"                                        },
+       "/nowhere/\\x1B]0;title\\x07\\x1B[31mred\\nline two/Px_IBM_CGA.ttf ontbreekt"                                           },
       { "BEELDORAMA_MONITOR=" + huge,
-       "BEELDORAMA_MONITOR=" + std::string(host::kLongestShownValue,                                        'a') + "…: onbekende monitor"},
+       "BEELDORAMA_MONITOR=" + std::string(host::kLongestShownValue,                                           'a') + "…: onbekende schermkleur"},
  // The token at fault, not the script around it.
-      { "BEELDORAMA_KEYS=x" + std::string(20000,       ' ') + "Hyper" + std::string(20000,                                   ' ') + "x",
+      { "BEELDORAMA_KEYS=x" + std::string(20000,          ' ') + "Hyper" + std::string(20000,                                      ' ') + "x",
        "BEELDORAMA_KEYS: onbekende toets \"Hyper\""},
       { "BEELDORAMA_KEYS=x " + huge,
-       "BEELDORAMA_KEYS: onbekende toets \"" + std::string(host::kLongestShownValue,                                                                 'a') + "…\""},
+       "BEELDORAMA_KEYS: onbekende toets \"" + std::string(host::kLongestShownValue,                                                                    'a') + "…\""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Expected);
@@ -160,10 +161,19 @@ TEST(SettingsTest, ADamagedFontFileIsNamed) {
   EXPECT_NE(run.Errors.find((fonts / "Px_IBM_CGA.ttf").string() + " is beschadigd"), std::string::npos) << run.Errors;
 }
 
-TEST(SettingsTest, SwitchesWithAnotherFirstLetterAreIgnored) {
-  const BinaryRun run = RunBinary("BEELDORAMA_FRONTEND=headless BEELDORAMA_KEYS=x HERC=maybe VGA=1 CGASNOWCHK=");
+// The program passes them over as the first-letter rule says; the host says so once, before
+// the run, naming the letters that count. Dutch values of the host's own settings are taken.
+TEST(SettingsTest, SwitchesWithAnotherFirstLetterAreIgnoredWithAWarning) {
+  const BinaryRun run = RunBinary(
+      "BEELDORAMA_FRONTEND=headless BEELDORAMA_KEYS=x HERC=J VGA=1 CGASNOWCHK= BEELDORAMA_MONITOR=groen "
+      "BEELDORAMA_SOUND=uit");
   EXPECT_EQ(run.Status, 3);  // the script ran out: the program ran
-  EXPECT_EQ(run.Errors, "beeldorama: BEELDORAMA_KEYS is op, de run stopt\n");
+  const char* kRule = " wordt genegeerd; alleen de eerste letter telt: Y of T voor ja, N of F voor nee\n";
+  EXPECT_EQ(run.Errors, std::string("beeldorama: HERC=J") + kRule + "beeldorama: VGA=1" + kRule +
+                            "beeldorama: CGASNOWCHK=" + kRule +
+                            "beeldorama: BEELDORAMA_KEYS is op; het programma stopt\n");
+  const BinaryRun counted = RunBinary("BEELDORAMA_FRONTEND=headless BEELDORAMA_KEYS=x HERC=nee VGA=Yes CGASNOWCHK=t");
+  EXPECT_EQ(counted.Errors, "beeldorama: BEELDORAMA_KEYS is op; het programma stopt\n");
 }
 
 }  // namespace

@@ -36,6 +36,13 @@ TEST(KeyScriptTest, TokensBecomeTheKeysAPcKeyboardGives) {
       {    "Alt+Q",   {0, 0x10}},
       {   "Ctrl+c",   {3, 0x2E}},
       {   "Ctrl+A",   {1, 0x1E}},
+      // Names in any case; a single character keeps its own.
+      {      "esc",  {27, 0x01}},
+      {    "ENTER",  {13, 0x1C}},
+      {     "pgdn",   {0, 0x51}},
+      {       "f1",     {0, 59}},
+      {    "alt+X",   {0, 0x2D}},
+      {   "CTRL+c",   {3, 0x2E}},
   };
   for (const Case& test : cases) {
     const auto stroke = host::KeyByToken(test.Token);

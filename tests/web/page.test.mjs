@@ -78,10 +78,11 @@ function nativeSnapshots(name, environment, keys) {
 }
 
 // A page that records its screens, the sound it schedules and the timers it sets.
-async function openPage(query = '') {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+async function openPage(query = '', { deviceScaleFactor = 1, height = 900 } = {}) {
+  const page = await browser.newPage({ viewport: { width: 1280, height }, deviceScaleFactor });
   await page.addInitScript(() => {
-    window.seen = { screens: [], sounds: [], timers: 0, frames: 0, keys: [] };
+    window.seen = { screens: [], sounds: [], timers: 0, frames: 0, keys: [], bells: 0 };
+    document.addEventListener('animationstart', (event) => { if (event.animationName === 'bell' && event.target.id === 'stage') window.seen.bells += 1; });
     document.addEventListener('beeldorama:screen', () => window.seen.screens.push(performance.now()));
     window.addEventListener('keydown', () => window.seen.keys.push(performance.now()), true);
     const start = AudioBufferSourceNode.prototype.start;
@@ -202,7 +203,7 @@ test('typed keys reach the program: a refused digit beeps at 200 Hz for a tick, 
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
   assert.ok(await page.isVisible('text=Het programma is beëindigd.'));
   const count = await page.evaluate(() => window.seen.screens.length);
-  await page.click('text=Opnieuw beginnen');
+  await page.click('text=Programma opnieuw starten');
   await screens(page, count + 1);
   const titles = nativeSnapshots('again', {}, []);
   assert.equal(await differences(page, titles[0]), 0, 'the title again');
@@ -354,7 +355,7 @@ for (const c of addressCases) {
     assert.ok(looks.line > 0 && looks.line <= looks.bar, `line ${looks.line} px, bar ${looks.bar} px`);
     assert.ok(looks.canvas[0] > 400 && looks.canvas[1] > 300, `canvas ${looks.canvas}`);
     assert.ok(looks.wide <= looks.window, `page ${looks.wide} px wide in ${looks.window}`);
-    assert.deepEqual([looks.elements, looks.title], [0, 'Beeldorama']);
+    assert.deepEqual([looks.elements, looks.title], [0, 'Beeldorama \u2013 VGA, kleurenscherm']);
     await page.close();
   });
 }
@@ -429,6 +430,85 @@ test('speed: load to title, key to screen, compressed size (printed)', async () 
     .reduce((sum, file) => sum + gzipSync(readFileSync(join(pageFolder, file)), { level: 9 }).length, 0);
   console.log(`compressed size: ${(bytes / 1024).toFixed(1)} KB`);
   assert.ok(bytes < 300 * 1024, `${bytes} bytes compressed`);
+});
+
+// A refused digit beeps: where nothing is heard the bar and the margins flash, and the PC's screen
+// stays as the program drew it, dot for dot.
+const bellCases = [
+  { name: 'muted', query: '?sound=off', flashes: true },
+  { name: 'at volume 0', query: '?volume=0', flashes: true },
+  { name: 'with sound', query: '', flashes: false },
+  { name: 'muted, flash off', query: '?sound=off&flash=off', flashes: false },
+  { name: 'with sound, flash on', query: '?flash=on', flashes: true },
+];
+for (const c of bellCases) {
+  test(`the visual bell ${c.flashes ? 'flashes' : 'stays dark'} ${c.name}`, async () => {
+    const [, list] = nativeSnapshots(`bell-${c.name.replace(/\W+/g, '-')}`, {}, ['Space']);
+    const page = await openPage(c.query);
+    await page.keyboard.press('Space');
+    await screens(page, 2);
+    await page.keyboard.press('Digit3');
+    if (c.flashes) await page.waitForFunction(() => window.seen.bells > 0);
+    else await page.waitForTimeout(400);
+    assert.equal(await page.evaluate(() => window.seen.bells), c.flashes ? 1 : 0);
+    assert.equal(await differences(page, list), 0);
+    assert.equal(await page.evaluate(() => window.seen.screens.length), 2);
+    await page.close();
+  });
+}
+
+test('at devicePixelRatio 2 every line of dots is the same number of device rows', async () => {
+  // Some 700 CSS pixels of stage: a whole scale of those would fill too little of it, one of the
+  // 1400 device pixels does.
+  const page = await openPage('', { deviceScaleFactor: 2, height: 760 });
+  await page.keyboard.press('Space');
+  await screens(page, 2);
+  const box = await page.evaluate(() => {
+    const rect = document.getElementById('screen').getBoundingClientRect();
+    return { x: rect.x, y: rect.y, width: rect.width, height: rect.height, rows: document.getElementById('screen').height };
+  });
+  // On whole device pixels, at a whole number of them for each line of dots.
+  for (const edge of [box.x, box.y, box.height]) assert.equal(edge * 2, Math.round(edge * 2), `${edge}`);
+  const scale = (box.height * 2) / box.rows;
+  assert.equal(scale, Math.round(scale), `scale ${scale}`);
+  const shot = await page.screenshot({ clip: { x: box.x, y: box.y, width: box.width, height: box.height } });
+  // Every change from one device row to the next falls between two lines of dots.
+  const changes = await page.evaluate(async (png) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const scratch = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    scratch.drawImage(image, 0, 0);
+    const { data, width, height } = scratch.getImageData(0, 0, image.width, image.height);
+    const rowAt = (y) => data.subarray(y * width * 4, (y + 1) * width * 4).join();
+    const found = [];
+    for (let y = 1; y < height; ++y) if (rowAt(y) !== rowAt(y - 1)) found.push(y);
+    return { found, height };
+  }, shot.toString('base64'));
+  assert.equal(changes.height, box.height * 2);
+  assert.ok(changes.found.length > 20, `${changes.found.length} changes`);
+  assert.deepEqual(changes.found.filter((y) => y % scale !== 0), []);
+  await page.close();
+});
+
+test('the page names the machine and reads out the screen; every setting says what it does', async () => {
+  const page = await openPage('?adapter=hercules&monitor=green');
+  assert.equal(await page.title(), 'Beeldorama \u2013 Hercules, groen monochroom scherm');
+  await page.selectOption('#monitor', 'amber');
+  assert.equal(await page.title(), 'Beeldorama \u2013 Hercules, amberkleurig monochroom scherm');
+  await page.keyboard.press('Space');
+  await screens(page, 2);
+  // The list's words, without its frame's lines.
+  const text = await page.textContent('#screen-text');
+  assert.match(text, /Omschrijving/);
+  assert.doesNotMatch(text, /[\u2500-\u259F]/);
+  assert.equal(await page.getAttribute('#screen-text', 'aria-live'), 'polite');
+  assert.equal(await page.getAttribute('#screen', 'aria-describedby'), 'screen-text');
+  await page.keyboard.press('Digit3');
+  await page.waitForFunction(() => document.getElementById('screen-text').textContent.startsWith('Grafisch'));
+  // Each control of the bar, and the end's button, has its explanation.
+  const unexplained = await page.evaluate(() => [...document.querySelectorAll('#bar select, #bar input, #bar button, #again')]
+    .filter((control) => !(control.closest('label')?.title || control.title)).map((control) => control.id));
+  assert.deepEqual(unexplained, []);
+  await page.close();
 });
 
 test('the page runs the video memory test when it is chosen: its march, its result, and a key ends it', async () => {

@@ -45,6 +45,9 @@
     cgasnowchk: { ...yesNo, restart: true },
     monitor: { values: ['white', 'green', 'amber'] },
     sound: { values: ['on', 'off'] },
+    // In percent, in the slider's steps of five.
+    volume: { values: ['100', ...Array.from({ length: 20 }, (_, step) => String(step * 5))] },
+    flash: { values: ['auto', 'on', 'off'] },
   };
   const chosen = {};
 
@@ -73,29 +76,37 @@
   }
 
   // The picture in a monitor's 4:3 shape, centred; a whole-number scale of its height wherever
-  // that still fills most of the space, so every line of dots is equally tall.
+  // that still fills most of the space, so every line of dots is equally tall. Reckoned in the
+  // screen's own device pixels, and placed on them, so that holds on a HiDPI screen too.
   let pictureHeight = 400;
-  // The stage's size as the browser last laid it out, told whenever it changes: reading it while
-  // a frame is drawn would have the browser lay the page out there and then.
+  // The stage's size and place as the browser last laid it out, told whenever it changes: reading
+  // it while a frame is drawn would have the browser lay the page out there and then.
   let spaceWidth = 0;
   let spaceHeight = 0;
+  let origin = { left: 0, top: 0 };
   function measure() {
     const stage = $('stage');
     spaceWidth = stage.clientWidth;
     spaceHeight = stage.clientHeight;
+    // The stage itself may begin between two device pixels.
+    origin = stage.getBoundingClientRect();
     layOut();
   }
   new ResizeObserver(measure).observe($('stage'));
   function layOut() {
-    let height = Math.min(spaceHeight, (spaceWidth * 3) / 4);
+    const ratio = window.devicePixelRatio || 1;
+    const deviceWidth = Math.floor(spaceWidth * ratio);
+    const deviceHeight = Math.floor(spaceHeight * ratio);
+    let height = Math.floor(Math.min(deviceHeight, (deviceWidth * 3) / 4));
     const whole = Math.floor(height / pictureHeight) * pictureHeight;
     if (whole > 0 && whole >= 0.8 * height) height = whole;
-    const width = (height * 4) / 3;
+    const width = Math.round((height * 4) / 3);
+    const onDevice = (start, offset) => (Math.round(start * ratio) + offset) / ratio - start;
     Object.assign(canvas.style, {
-      width: `${width}px`,
-      height: `${height}px`,
-      left: `${Math.round((spaceWidth - width) / 2)}px`,
-      top: `${Math.round((spaceHeight - height) / 2)}px`,
+      width: `${width / ratio}px`,
+      height: `${height / ratio}px`,
+      left: `${onDevice(origin.left, Math.floor((deviceWidth - width) / 2))}px`,
+      top: `${onDevice(origin.top, Math.floor((deviceHeight - height) / 2))}px`,
     });
   }
 
@@ -111,15 +122,29 @@
 
   let audio = null;
   let volume = null;
+  const loudness = () => (chosen.sound === 'on' ? Number(chosen.volume) / 100 : 0);
   function startAudio() {
     if (audio) return;
     audio = new AudioContext();
     volume = audio.createGain();
-    volume.gain.value = chosen.sound === 'on' ? 1 : 0;
+    volume.gain.value = loudness();
     volume.connect(audio.destination);
     audio.resume();
     Module._WebAudioStarted(audio.sampleRate);
   }
+
+  // The visual bell lights where no sound is heard: muted, at volume 0, or before the page may
+  // play sound at all; or always or never, as chosen. A CSS animation: no timer wakes the page.
+  function ringBell() {
+    const silent = loudness() === 0 || !(audio || navigator.userActivation?.hasBeenActive);
+    if (chosen.flash === 'off' || (chosen.flash === 'auto' && !silent)) return;
+    document.body.classList.remove('bell');
+    // Read back so that a new ring starts the animation again.
+    void document.body.offsetWidth;
+    document.body.classList.add('bell');
+  }
+  $('stage').addEventListener('animationend', () => document.body.classList.remove('bell'));
+
 
   // The program's picture as ImageData straight over its memory, made once for each place and size
   // it draws at (the text screen's and a graphics screen's) and kept from frame to frame. Memory
@@ -140,6 +165,10 @@
     return frame;
   }
   const page = {
+    describe(text) {
+      $('screen-text').textContent = text;
+    },
+    ringBell,
     show(pixels, width, height) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
@@ -186,14 +215,23 @@
   let running = false;
   let restarting = false;
 
+  // The adapter and the monitor in the page's title, as the window's has them.
+  let nameBuffer = 0;
+  function nameWindow() {
+    if (!nameBuffer) nameBuffer = Module._malloc(64);
+    Module.stringToUTF8(chosen.adapter, nameBuffer, 64);
+    document.title = Module.UTF8ToString(Module._WebTitle(nameBuffer, tints[chosen.monitor]));
+  }
+
   function run() {
     running = true;
+    nameWindow();
     document.body.dataset.state = 'running';
     $('end').hidden = true;
     const environment = (name) => yesNo.environment[chosen[name]];
     Module.ccall('WebRun', 'number', ['string', 'string', 'string', 'string', 'number', 'number', 'number'],
       [chosen.adapter, environment('herc'), environment('vga'), environment('cgasnowchk'),
-        tints[chosen.monitor], chosen.sound === 'on' ? 1 : 0, chosen.program === 'geheugen' ? 1 : 0], { async: true })
+        tints[chosen.monitor], loudness() > 0 ? 1 : 0, chosen.program === 'geheugen' ? 1 : 0], { async: true })
       .then(() => {
         running = false;
         if (restarting) {
@@ -262,6 +300,7 @@
         message.textContent = '';
         if (settings[name].restart) restart();
         else {
+          nameWindow();
           Module._WebSetTint(tints[chosen.monitor]);
           wakeProgram();
           canvas.focus();
@@ -269,11 +308,27 @@
       });
     }
     $('sound').checked = chosen.sound === 'on';
+    $('volume').value = chosen.volume;
+    $('flash').value = chosen.flash;
+    const soundChanged = () => {
+      writeAddress();
+      if (volume) volume.gain.value = loudness();
+      Module._WebSetSound(loudness() > 0 ? 1 : 0);
+    };
     $('sound').addEventListener('change', () => {
       chosen.sound = $('sound').checked ? 'on' : 'off';
+      soundChanged();
+      canvas.focus();
+    });
+    // While the slider moves; the focus goes back to the PC once it is let go.
+    $('volume').addEventListener('input', () => {
+      chosen.volume = $('volume').value;
+      soundChanged();
+    });
+    $('volume').addEventListener('change', () => canvas.focus());
+    $('flash').addEventListener('change', () => {
+      chosen.flash = $('flash').value;
       writeAddress();
-      if (volume) volume.gain.value = chosen.sound === 'on' ? 1 : 0;
-      Module._WebSetSound(chosen.sound === 'on' ? 1 : 0);
       canvas.focus();
     });
     $('save').addEventListener('click', () => {

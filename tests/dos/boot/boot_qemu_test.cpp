@@ -66,12 +66,16 @@ TEST_P(BootWalk, SameScreensAndBeepsAsTheEmulatorsVga) {
   ASSERT_EQ(host.Status, 0);
   testing::ExpectSameSnapshots({testing::kQemu, "qemu", "vga", walk.Keys, walk.Settings, walk.Name}, snapshots,
                                host.Folder);
-  // As a repairer judges it: the card and the keys from the run's description, QEMU's BIOS font harmless.
-  const testing::Verdict verdict = testing::Compare({snapshots});
+  // As a repairer judges it, the floppy's files copied off as they are: the keys and settings from
+  // its BEELD.CFG, the card named; QEMU's BIOS font harmless.
+  const fs::path copied = testing::TemporaryFolder(std::string("boot-verdict-") + walk.Name);
+  fs::create_directories(copied / "SNAP");
+  fs::copy(snapshots, copied / "SNAP" / "RUN001", fs::copy_options::recursive);
+  std::ofstream(copied / "BEELD.CFG", std::ios::binary) << run.ReadFloppyFile("BEELD.CFG").value_or("");
+  const std::string adapter = walk.Settings.empty() ? "vga" : "ega";
+  const testing::Verdict verdict = testing::Compare({copied / "SNAP"}, {"--adapter", adapter});
   EXPECT_EQ(verdict.Status, 0) << verdict.Output;
-  EXPECT_NE(verdict.Output.find("(referentie: " + std::string(walk.Settings.empty() ? "vga" : "ega") + ")"),
-            std::string::npos)
-      << verdict.Output;
+  EXPECT_NE(verdict.Output.find("(referentie: " + adapter + ")"), std::string::npos) << verdict.Output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, BootWalk, ::testing::ValuesIn(kWalks),
@@ -87,7 +91,7 @@ struct ScriptedEnd {
 // clang-format off
 const ScriptedEnd kScriptedEnds[] = {
     {"esc_on_the_list", "a Esc",      {"0"}},
-    {"script_used_up",  "a",          {"3", "beeldorama: BEELDORAMA_KEYS is op, de run stopt"}},
+    {"script_used_up",  "a",          {"3", "beeldorama: BEELDORAMA_KEYS is op; het programma stopt"}},
     {"ctrl_c",          "a Ctrl+c",   {"130", "beeldorama: gestopt door Ctrl+C"}},
     // As long as a script may be: 600 characters.
     {"longest_script",  "a" + std::string(596, ' ') + "Esc", {"0"}},
@@ -178,7 +182,7 @@ const BadSettings kBadSettings[] = {
     {"too_large",    {std::string(5000, ';')},          "beeldorama: BEELD.CFG is te groot (meer dan 4096 bytes)"},
     {"bad_key",      {"BEELDORAMA_KEYS=a Foo"},         "onbekende toets \"Foo\""},
     {"long_folder",  {std::string("BEELDORAMA_SNAPSHOTS=") + std::string(70, 'A')},
-     "map is niet te beschrijven (de naam is leeg of te lang)"},
+     "in de map kan niet worden geschreven (de naam is leeg of te lang)"},
     {"long_script",  {"BEELDORAMA_KEYS=a" + std::string(597, ' ') + "Esc"},
      "beeldorama: BEELDORAMA_KEYS: het script is te lang (hooguit 600 tekens)"},
     {"other_drive",  {"BEELDORAMA_KEYS=a Esc", "BEELDORAMA_SNAPSHOTS=b:\\SNAP"},
@@ -186,6 +190,7 @@ const BadSettings kBadSettings[] = {
     {"control",      {"BEELDORAMA_SNAPSHOTS=SNAP\b\b\b\bGOOD"},
      "beeldorama: BEELD.CFG regel 1: stuurteken \\x08 in de regel"},
     {"after_end",    {"VGA=N\x1A", "HERC=Y"},          "beeldorama: BEELD.CFG regel 2: tekst na het eindteken \\x1A"},
+    {"bad_memtest",  {"BEELDORAMA_MEMTEST=ja"},         "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off"},
 };
 // clang-format on
 
@@ -206,6 +211,45 @@ TEST_P(BootBadSettings, OneLineThenTheEndingBeforeAnythingIsWritten) {
   EXPECT_TRUE(run.Restarted);
   EXPECT_NE(run.Screens.back().find(bad.Shown), std::string::npos) << run.Screens.back();
   EXPECT_TRUE(ImageBytes(run.Image) == before) << "the floppy was written";
+}
+
+// BEELD.CFG's BEELDORAMA_MEMTEST=on: the floppy's memory test instead of Beeldorama, its result on
+// the screen (a sound memory, QEMU's VGA's four planes) with the ending under it; with a key script
+// and a snapshot folder the result also in GEHEUGEN.TXT there, and the restart at once.
+TEST(BootMemoryTest, RunsInsteadOfTheProgramAndNamesTheMemorySound) {
+  BootRunOptions options;
+  options.Settings = std::vector<std::string>{"BEELDORAMA_MEMTEST=on"};
+  options.Steps = {
+      {kRestartLine, {"ret"}}
+  };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-memtest"), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_TRUE(run.Restarted);
+  ExpectConsistent(run);
+  std::vector<std::string> shown;
+  for (const std::string& row : testing::ScreenRows(run.Screens.back()))
+    if (!row.empty()) shown.push_back(row);
+  const std::vector<std::string> expected = {
+      "Geheugentest van de beeldkaart (VGA): 256 KB, 4 vlakken van 64 KB",
+      "Vlak 0: in orde",
+      "Vlak 1: in orde",
+      "Vlak 2: in orde",
+      "Vlak 3: in orde",
+      "Het videogeheugen is in orde.",
+      kRestartLine,
+  };
+  EXPECT_EQ(shown, expected);
+
+  BootRunOptions recorded;
+  recorded.Settings =
+      std::vector<std::string>{"BEELDORAMA_MEMTEST=on", "BEELDORAMA_KEYS=Esc", "BEELDORAMA_SNAPSHOTS=SNAP"};
+  const BootRunResult stopped = RunBoot(testing::TemporaryFolder("boot-memtest-esc"), recorded);
+  EXPECT_TRUE(stopped.Restarted);
+  ExpectConsistent(stopped);
+  const std::optional<std::string> result = stopped.ReadFloppyFile("SNAP/GEHEUGEN.TXT");
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->find("Vlak 0: niet getest (Esc)\r\n"), std::string::npos) << *result;
+  EXPECT_NE(result->find("Gestopt met Esc: niet alles is getest.\r\n"), std::string::npos) << *result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BootBadSettings, ::testing::ValuesIn(kBadSettings),
@@ -232,10 +276,7 @@ TEST(BootRunFolders, OneFloppyAfterAnotherGetsFoldersInOrder) {
     const auto status = run.ReadFloppyFile(own + "/STATUS.TXT");
     ASSERT_TRUE(status) << own;
     EXPECT_EQ(testing::Lines(*status), std::vector<std::string>{"0"});
-    const auto description = run.ReadFloppyFile(own + "/RUN.INI");
-    ASSERT_TRUE(description);
-    EXPECT_NE(description->find("machine=boot\r\n"), std::string::npos) << *description;
-    EXPECT_NE(description->find("display=vga\r\nBEELDORAMA_KEYS=a Esc\r\n"), std::string::npos) << *description;
+    EXPECT_TRUE(run.ReadFloppyFile(own + "/001.INF"));
     if (boot == 1) {
       earlier = run.ReadFloppyFile("RUN001/001.TXT").value_or("");
       EXPECT_FALSE(earlier.empty());
@@ -272,7 +313,7 @@ TEST(BootWriteProtected, ARunThatRecordsByDefaultGoesOnAndSaysSo) {
   options.PrepareImage = [&](const fs::path& image) { before = ImageBytes(image); };
   const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-protected-default"), options);
   ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
-  EXPECT_NE(run.Screens.back().find("beeldorama: niets opgenomen: A:\\: map is niet te beschrijven (de schijf is "
+  EXPECT_NE(run.Screens.back().find("beeldorama: niets opgenomen: A:\\: in de map kan niet worden geschreven (de schijf is "
                                     "beveiligd tegen schrijven)"),
             std::string::npos)
       << run.Screens.back();
@@ -304,7 +345,7 @@ TEST(BootWriteProtected, OneLineAndTheFloppyUntouched) {
     };
     const BootRunResult run = RunBoot(testing::TemporaryFolder(std::string("boot-protected-") + c.Name), options);
     ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
-    EXPECT_NE(run.Screens.back().find("beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: map is niet te beschrijven (de "
+    EXPECT_NE(run.Screens.back().find("beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: in de map kan niet worden geschreven (de "
                                       "schijf is beveiligd tegen schrijven)"),
               std::string::npos)
         << run.Screens.back();
@@ -390,7 +431,7 @@ TEST(BootDamagedFloppy, ALoopingFolderEndsTheRunWithTheDisksFault) {
     const char* Shown;  // before the restart line, which waits for a key; empty: a restart at once
   };
   const Case cases[] = {
-      {"at_start", 14, "beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: map is niet te beschrijven (de schijf geeft een fout)"},
+      {"at_start", 14, "beeldorama: BEELDORAMA_SNAPSHOTS=SNAP: in de map kan niet worden geschreven (de schijf geeft een fout)"},
       {  "in_run",  0,                                                                                     ""},
   };
   for (const Case& c : cases) {
@@ -453,11 +494,11 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
         Shell(std::string("mcopy -i ") + Quoted(image) + " " + Quoted(filler) + " ::FILLER.BIN");
       }
       if (c.FreeEntries >= 0) {
-        // The volume label and the four files hold five of the 224 entries.
+        // The volume label and the five files hold six of the 224 entries.
         const fs::path empty = folder / "EMPTY";
         std::ofstream(empty).close();
         std::string names;
-        for (int i = 0; i < 224 - 5 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
+        for (int i = 0; i < 224 - 6 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
         Shell("for n in" + names + "; do mcopy -i " + Quoted(image) + " " + Quoted(empty) + " $n; done");
       }
     };

@@ -141,7 +141,7 @@ TEST(WrittenFilesTest, TheRunTakesTheNumberAfterTheHighestAndNothingElseInTheFol
   };
   const Case cases[] = {
       {"new", {}, {}, "run001", nullptr},
-      {"new/and/deeper", {}, {}, nullptr, "map is niet te beschrijven"},
+      {"new/and/deeper", {}, {}, nullptr, "in de map kan niet worden geschreven"},
       {"others", {"notes.txt", "12.png", "abc.info", "speaker", "0001", "001"}, {}, "run001", nullptr},
       {"an earlier kind", {"speaker.log", "001.info", "007.attr", "1000.info"}, {}, "run001", nullptr},
       {"runs", {"run003"}, {"run007", "run0010", "RUN009", "runs", "run12"}, "run008", nullptr},
@@ -195,6 +195,22 @@ TEST(WrittenFilesTest, TheRunsDescriptionSaysWhereItCameFrom) {
   EXPECT_NE(hercules.Read("run.ini").find("display=hercules\nstart_mode=07\nega_bios=none\nretrace_changes=10\n"),
             std::string::npos)
       << hercules.Read("run.ini");
+}
+
+// The system's other reasons a user meets are said in Dutch too, never in its own English.
+TEST(WrittenFilesTest, TheReasonAFolderCannotBeUsedIsDutch) {
+  const fs::path place = testing::TemporaryFolder("reasons");
+  std::ofstream(place / "plain") << "a file, not a folder";
+  const std::pair<fs::path, const char*> cases[] = {
+      {place / "plain" / "snapshots", "(een deel van het pad is geen map)"},
+      { place / std::string(300,                                 'n'),       "(de naam is te lang)"},
+  };
+  for (const auto& [folder, reason] : cases) {
+    const BinaryRun run = RunBinaryInto(folder, place / "errors");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Errors.find(std::string("in de map kan niet worden geschreven ") + reason), std::string::npos)
+        << run.Errors;
+  }
 }
 
 }  // namespace

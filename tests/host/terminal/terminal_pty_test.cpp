@@ -27,21 +27,63 @@ using namespace std::chrono_literals;
 // input and not a hang-up.
 constexpr bool kNotControlling = false;
 
+// The sixels fill the cells they are placed in, centred: with no pixel size from the kernel (the
+// pseudo-terminal has none) by the cell size the terminal gives, 9 x 18 here.
 TEST(TerminalPty, AFourInTheDeviceAttributesGivesSixels) {
   PtyRun run({}, kNotControlling);
-  ASSERT_TRUE(run.WaitFor("\x1b[c"));
-  run.Type("\x1b[?62;4;22c");
+  ASSERT_TRUE(run.WaitFor("\x1b[16t\x1b[c"));
+  run.Type("\x1b[6;18;9t\x1b[?62;4;22c");
   ASSERT_TRUE(run.WaitFor("willekeurige toets"));
   run.Type("x");
   ASSERT_TRUE(run.WaitFor("Omschrijving"));
   run.Type("1");
-  // A sixel picture: DCS, parameters, q.
-  ASSERT_TRUE(run.WaitFor("\x1bP"));
-  ASSERT_TRUE(run.WaitFor("q"));
+  // A sixel picture: DCS, parameters, q, at 77 of the 100 columns and 29 of the 30 rows, from
+  // column 12, in 9 x 18 dots a cell.
+  ASSERT_TRUE(run.WaitFor("\x1b[1;12H\x1bP"));
+  ASSERT_TRUE(run.WaitFor("q\"1;1;693;522"));
   run.Type(" ");
   ASSERT_TRUE(run.WaitFor("Omschrijving"));
   run.Type("\x1b");
   EXPECT_EQ(run.ExitStatus(), 0);
+}
+
+// A stock terminal's font has no sextants: quadrants unless the terminal is known to draw
+// sextants itself or they are asked for. The whole terminal is painted black, not only the picture.
+TEST(TerminalPty, TheGraphicsTestUsesSymbolsTheTerminalShows) {
+  struct Case {
+    std::vector<std::string> Settings;
+    bool Sextants;
+  };
+  const Case cases[] = {
+      {                                                     {}, false},
+      {                        {"BEELDORAMA_SYMBOLS=sextants"},  true},
+      {{"TERM=xterm-ghostty", "BEELDORAMA_SYMBOLS=Kwadranten"}, false},
+      {                                 {"TERM=xterm-ghostty"},  true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Settings.empty() ? "xterm" : test.Settings.back());
+    PtyRun run(test.Settings, kNotControlling);
+    ASSERT_TRUE(run.WaitFor("willekeurige toets"));
+    run.Type("x");
+    ASSERT_TRUE(run.WaitFor("Omschrijving"));
+    const size_t before = run.Output().size();
+    run.Type("9");
+    ASSERT_TRUE(run.WaitForPicture());
+    // The rest of the picture's rows.
+    run.WritesWithin("\x1b[24;", 500ms);
+    const std::string picture = run.Output().substr(before);
+    EXPECT_EQ(picture.find("\xf0\x9f\xac") != std::string::npos, test.Sextants);
+    EXPECT_EQ(picture.find("\xe2\x96\x9b") != std::string::npos || picture.find("\xe2\x96\x9c") != std::string::npos ||
+                  picture.find("\xe2\x96\x99") != std::string::npos ||
+                  picture.find("\xe2\x96\x9f") != std::string::npos,
+              !test.Sextants);
+    // Black erased, then black spaces over every row from the first.
+    EXPECT_NE(picture.find("m\x1b[2J\x1b[1H    "), std::string::npos);
+    run.Type("\x1b");
+    ASSERT_TRUE(run.WaitFor("Omschrijving"));
+    run.Type("\x1b");
+    EXPECT_EQ(run.ExitStatus(), 0);
+  }
 }
 
 // A terminal that answers the keyboard query gets the progressive keyboard, Esc as CSI 27 u, and
@@ -66,7 +108,7 @@ TEST(TerminalPty, TheProgressiveKeyboardWhereTheTerminalAnswersForIt) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Ending);
     PtyRun run({}, kNotControlling);
-    ASSERT_TRUE(run.WaitFor("\x1b[?u\x1b[c"));
+    ASSERT_TRUE(run.WaitFor("\x1b[?u\x1b[16t\x1b[c"));
     run.Type(test.Answers);
     ASSERT_TRUE(run.WaitFor("willekeurige toets"));
     run.Type("x");

@@ -38,6 +38,13 @@ host::LookTable FixtureLooks() {
 const std::string kGreyOnBlack = "\x1b[0;38;2;170;170;170;48;2;0;0;0m";
 const std::string kWhiteOnBlue = "\x1b[0;38;2;255;255;255;48;2;0;0;170m";
 
+// The whole terminal black, as every whole screen begins.
+std::string BlackScreen(TerminalSize size) {
+  std::string out;
+  host::AppendBlackScreen(out, size, ColourDepth::Direct);
+  return out;
+}
+
 std::string Render(TextRenderer& renderer, const std::vector<CharacterCell>& cells, int columns, int cellWidth,
                    TerminalSize size, std::optional<std::pair<int, int>> cursor = std::nullopt) {
   std::string out;
@@ -56,7 +63,7 @@ TEST(TerminalRender, AScreenIsDrawnWholeThenOnlyItsChanges) {
   const TerminalSize size{6, 4};
   // Centred: two columns of six, two rows of four.
   EXPECT_EQ(Render(renderer, cells, 2, 1, size),
-            "\x1b[0m\x1b[2J\x1b[2;3H" + kGreyOnBlack + "AB\x1b[3;3H" + kWhiteOnBlue + "\xe2\x94\x80 \x1b[?25l");
+            BlackScreen(size) + "\x1b[2;3H" + kGreyOnBlack + "AB\x1b[3;3H" + kWhiteOnBlue + "\xe2\x94\x80 \x1b[?25l");
   EXPECT_EQ(Render(renderer, cells, 2, 1, size), "");
 
   cells[3] = {'x', 0x07};
@@ -67,15 +74,15 @@ TEST(TerminalRender, AScreenIsDrawnWholeThenOnlyItsChanges) {
 
   // After an invalidation, or in another size, all of it again.
   renderer.Invalidate();
-  EXPECT_EQ(Render(renderer, cells, 2, 1, size).substr(0, 14), "\x1b[0m\x1b[2J\x1b[2;3H");
-  EXPECT_EQ(Render(renderer, cells, 2, 1, {2, 2}).substr(0, 14), "\x1b[0m\x1b[2J\x1b[1;1H");
+  EXPECT_TRUE(Render(renderer, cells, 2, 1, size).starts_with(BlackScreen(size) + "\x1b[2;3H"));
+  EXPECT_TRUE(Render(renderer, cells, 2, 1, {2, 2}).starts_with(BlackScreen({2, 2}) + "\x1b[1;1H"));
 }
 
 TEST(TerminalRender, AShownCursorIsPlacedAfterTheCells) {
   TextRenderer renderer(FixtureLooks(), ColourDepth::Direct);
   std::vector<CharacterCell> cells(4, {' ', 0x07});
   EXPECT_EQ(Render(renderer, cells, 2, 1, {2, 2}, std::pair{1, 0}),
-            "\x1b[0m\x1b[2J\x1b[1;1H" + kGreyOnBlack + "  \x1b[2;1H  \x1b[2;1H\x1b[?25h");
+            BlackScreen({2, 2}) + "\x1b[1;1H" + kGreyOnBlack + "  \x1b[2;1H  \x1b[2;1H\x1b[?25h");
   EXPECT_EQ(Render(renderer, cells, 2, 1, {2, 2}, std::pair{1, 1}), "\x1b[2;2H");
   EXPECT_EQ(Render(renderer, cells, 2, 1, {2, 2}), "\x1b[?25l");
 }
@@ -111,7 +118,7 @@ TEST(TerminalRender, WideCellsCarryBlocksAndLinesIntoTheirRightHalf) {
                          {test.Code, 0x07}
     },
                      1, 2, {2, 1}),
-              "\x1b[0m\x1b[2J\x1b[1;1H" + kGreyOnBlack + test.Shown + "\x1b[?25l")
+              BlackScreen({2, 1}) + "\x1b[1;1H" + kGreyOnBlack + test.Shown + "\x1b[?25l")
         << int(test.Code);
   }
 }
@@ -129,7 +136,7 @@ TEST(TerminalRender, ATooSmallTerminalGetsANoticeInstead) {
             std::string::npos);
   // Large enough again: the grid, whole.
   const std::string grid = Render(renderer, cells, 80, 1, {80, 25});
-  EXPECT_EQ(grid.substr(0, 14), "\x1b[0m\x1b[2J\x1b[1;1H");
+  EXPECT_TRUE(grid.starts_with(BlackScreen({80, 25}) + "\x1b[1;1H"));
   EXPECT_EQ(grid.find("klein"), std::string::npos);
 }
 
@@ -157,6 +164,17 @@ TEST(TerminalColours, EachDepthHasItsOwnParameters) {
     host::AppendColourParameters(parameters, test.Colour, test.Background, test.Depth);
     EXPECT_EQ(parameters, test.Parameters) << test.Parameters;
   }
+}
+
+// Black in the terminal's own terms, by erasing and by spaces, for a terminal that erases to its
+// own background.
+TEST(TerminalColours, TheWholeTerminalIsPaintedBlack) {
+  std::string out;
+  host::AppendBlackScreen(out, {3, 2}, ColourDepth::Ansi16);
+  EXPECT_EQ(out, "\x1b[0;40m\x1b[2J\x1b[1H   \x1b[2H   \x1b[0m");
+  out.clear();
+  host::AppendBlackScreen(out, {1, 1}, ColourDepth::Indexed256);
+  EXPECT_EQ(out, "\x1b[0;48;5;16m\x1b[2J\x1b[1H \x1b[0m");
 }
 
 TEST(TerminalColours, TheDepthComesFromColortermThenTerminfo) {
@@ -296,6 +314,34 @@ TEST(TerminalPicture, SextantsTakeEachBlocksMostCommonColour) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], std::string("\x1b[0m\x1b[") + test.Colours + test.Symbol + "\x1b[0m");
   }
+}
+
+// Two by two blocks from the quadrants and halves every monospace font has.
+TEST(TerminalPicture, QuadrantsTakeTwoRowsOfTwoBlocks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1000", "\u2598"},
+      {"0110", "\u259E"},
+      {"0011", "\u2584"},
+      {"1101", "\u2596"}, // three white: the background, with black ink
+  };
+  for (const auto& [blocks, symbol] : cases) {
+    SCOPED_TRACE(blocks);
+    host::Picture picture{
+        2, 2, std::vector<uint8_t>(4), {kBlack, kWhite}, ""
+    };
+    for (int i = 0; i < 4; ++i) picture.Pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(blocks[i] - '0');
+    const auto rows = host::SextantRows(picture, 1, 1, ColourDepth::Direct, host::BlockSymbols::Quadrants);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find(symbol), std::string::npos) << rows[0];
+  }
+  using host::BlockSymbols;
+  using host::SymbolChoice;
+  EXPECT_EQ(host::ChooseBlockSymbols({"TERM=xterm-256color"}, SymbolChoice::ByTerminal), BlockSymbols::Quadrants);
+  EXPECT_EQ(host::ChooseBlockSymbols({"TERM=foot-extra"}, SymbolChoice::ByTerminal), BlockSymbols::Sextants);
+  EXPECT_EQ(host::ChooseBlockSymbols({"TERM=xterm", "TERM_PROGRAM=WezTerm"}, SymbolChoice::ByTerminal),
+            BlockSymbols::Sextants);
+  EXPECT_EQ(host::ChooseBlockSymbols({"TERM=foot"}, SymbolChoice::Quadrants), BlockSymbols::Quadrants);
+  EXPECT_EQ(host::ChooseBlockSymbols({"TERM=xterm"}, SymbolChoice::Sextants), BlockSymbols::Sextants);
 }
 
 TEST(TerminalPicture, PixelProtocolsSendOnePicture) {

@@ -28,6 +28,7 @@
 #include "host/window/WindowPicture.h"
 #include "host/screen/PngReader.h"
 #include "tests/harness/TestMachine.h"
+#include "tests/harness/XWindowImage.h"
 
 namespace beeldorama {
 namespace {
@@ -201,12 +202,35 @@ TEST(WindowSettingsTest, MonitorAspectAndSoundTakeTheirNamesAndRefuseOthers) {
   EXPECT_FALSE(chosen->Sound);
   EXPECT_EQ(chosen->FrontEnd, host::FrontEndKind::Window);
 
+  // The Dutch words of the page, in any case.
+  const auto dutch = host::ReadSettings(
+      {
+          { "BEELDORAMA_MONITOR",    "Groen"},
+          {  "BEELDORAMA_ASPECT", "vierkant"},
+          {   "BEELDORAMA_SOUND",      "UIT"},
+          {"BEELDORAMA_FRONTEND",  "venster"},
+          {   "BEELDORAMA_FLASH",      "aan"},
+          {  "BEELDORAMA_VOLUME",       "40"},
+  },
+      error);
+  ASSERT_TRUE(dutch) << error.Message();
+  EXPECT_EQ(dutch->Monitor, host::MonitorTint::Green);
+  EXPECT_EQ(dutch->Shape, Aspect::Square);
+  EXPECT_FALSE(dutch->Sound);
+  EXPECT_EQ(dutch->FrontEnd, host::FrontEndKind::Window);
+  EXPECT_EQ(dutch->Flash, host::FlashChoice::Always);
+  EXPECT_EQ(dutch->Volume, 40);
+
   const std::pair<std::string, std::string> refused[] = {
       {"BEELDORAMA_MONITOR=purple",
-       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende monitor; kies uit: white, green, amber"          },
+       "beeldorama: BEELDORAMA_MONITOR=purple: onbekende schermkleur; kies uit: white, wit, green, groen, amber"    },
       {   "BEELDORAMA_ASPECT=16:9",
-       "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square"             },
-      {      "BEELDORAMA_SOUND=On", "beeldorama: BEELDORAMA_SOUND=On: onbekende waarde; kies uit: on, off"},
+       "beeldorama: BEELDORAMA_ASPECT=16:9: onbekende beeldverhouding; kies uit: 4:3, square, vierkant"             },
+      {      "BEELDORAMA_SOUND=ja", "beeldorama: BEELDORAMA_SOUND=ja: onbekende waarde; kies uit: on, aan, off, uit"},
+      {    "BEELDORAMA_VOLUME=101",             "beeldorama: BEELDORAMA_VOLUME=101: geen getal van 0 tot en met 100"},
+      {     "BEELDORAMA_VOLUME=5%",              "beeldorama: BEELDORAMA_VOLUME=5%: geen getal van 0 tot en met 100"},
+      {    "BEELDORAMA_FLASH=soms",
+       "beeldorama: BEELDORAMA_FLASH=soms: onbekende waarde; kies uit: auto, on, aan, off, uit"                     },
   };
   for (const auto& [setting, message] : refused) {
     const size_t equals = setting.find('=');
@@ -360,6 +384,50 @@ TEST(WindowFramesTest, MonoPicturesTakeTheMonitorsTint) {
     ASSERT_GT(colour.Green, colour.Blue);
   }
   EXPECT_GT(lit, 0);
+}
+
+bool Flashed(const Frame& frame) {
+  return frame.At(0, 0) == Colour(host::kFlashColour) &&
+         frame.At(frame.Width - 1, frame.Height - 1) == Colour(host::kFlashColour);
+}
+
+// A "nee" digit beeps; where the sound plays nowhere the window's edge flashes, and the PC's screen
+// (its snapshots, the picture inside the band) stays as the program drew it.
+TEST(WindowFramesTest, ARefusedKeyFlashesTheEdgeWhereNoSoundPlays) {
+  struct Case {
+    const char* Extra;
+    bool Flashes;
+  };
+  const Case cases[] = {
+      {                     "BEELDORAMA_SOUND=off",  true},
+      {"BEELDORAMA_SOUND=uit BEELDORAMA_FLASH=uit", false},
+      {                                         "", false}, // the dummy device plays
+      {                      "BEELDORAMA_FLASH=on",  true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Extra);
+    const fs::path folder = testing::TemporaryFolder("flash");
+    ASSERT_EQ(
+        RunInWindow(folder, std::string("'BEELDORAMA_KEYS=Space 3 Esc' BEELDORAMA_SNAPSHOTS=snapshots ") + test.Extra),
+        0);
+    const std::vector<Frame> frames = PresentedFrames(folder);
+    const std::vector<host::PalettePng> pictures = SnapshotPictures(folder / "snapshots" / "run001");
+    // The title and the list, each once: the refusal changes no screen.
+    ASSERT_EQ(pictures.size(), 3u);
+    const auto flashed = std::find_if(frames.begin(), frames.end(), Flashed);
+    EXPECT_EQ(flashed != frames.end(), test.Flashes);
+    if (flashed == frames.end()) continue;
+    // Inside the band, the list as it was drawn before the key.
+    ASSERT_NE(flashed, frames.begin());
+    const Frame& before = *(flashed - 1);
+    ASSERT_EQ(before.Width, flashed->Width);
+    const int band = host::FlashBand(flashed->Width, flashed->Height);
+    int differing = 0;
+    for (int y = band; y < flashed->Height - band; ++y)
+      for (int x = band; x < flashed->Width - band; ++x) differing += flashed->At(x, y) != before.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(Flashed(before));
+  }
 }
 
 TEST(WindowRunTest, ClosingTheWindowEndsTheRunAsCtrlCDoes) {
@@ -535,8 +603,8 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
   };
   const Case cases[] = {
       {    "beeldorama-vga-tekst-001.png",  true, 130, "beeldorama-vga-tekst-002.png"},
-      {"beeldorama-vga-tekst-001.png.tmp", false,   2,              nullptr},
-      {"beeldorama-vga-tekst-001.png.tmp",  true,   2,              nullptr},
+      {"beeldorama-vga-tekst-001.png.tmp", false,   2,                        nullptr},
+      {"beeldorama-vga-tekst-001.png.tmp",  true,   2,                        nullptr},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.Planted) + (test.Dangling ? " to nothing" : " to a file"));
@@ -567,6 +635,24 @@ TEST(WindowRunTest, PrintScreenNeverWritesThroughALinkNorOverAName) {
     for (const auto& entry : fs::directory_iterator(folder))
       if (!fs::is_symlink(entry.symlink_status())) pictures.push_back(entry.path().filename().string());
     EXPECT_EQ(pictures, test.Saved ? std::vector<std::string>{test.Saved} : std::vector<std::string>{});
+  }
+}
+
+// The reasons SDL gives in English, said in Dutch.
+TEST(WindowSettingsTest, AWindowThatCannotOpenSaysWhyInDutch) {
+  const std::pair<const char*, const char*> cases[] = {
+      {         "DISPLAY=:999",                                  "(geen X-beeldscherm te bereiken)"},
+      {"SDL_VIDEODRIVER=bogus",          "(het beeldstuurprogramma bogus is hier niet beschikbaar)"},
+ // Nothing but this line: no library's own words in English before it.
+      {                     "", "(geen bureaublad: DISPLAY en WAYLAND_DISPLAY zijn niet ingesteld)"},
+  };
+  const fs::path errors = testing::TemporaryFolder("reasons") / "errors";
+  for (const auto& [environment, reason] : cases) {
+    const std::string command = std::string("env -i PATH=/usr/bin:/bin BEELDORAMA_FRONTEND=window ") + environment +
+                                " " BEELDORAMA_EXECUTABLE " </dev/null >/dev/null 2>'" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << environment;
+    EXPECT_EQ(ReadFileText(errors), std::string("beeldorama: er gaat hier geen venster open ") + reason + "\n");
   }
 }
 
@@ -657,6 +743,45 @@ TEST(WindowRunTest, TheXServerGoingAwayAtAnyMomentEndsTheRunInTheProgramsOwnWord
     }
   }
   EXPECT_GE(gone, 3);
+}
+
+// With no window manager to grant it, full screen leaves the window as it was: the picture is
+// drawn for the window the server shows, whole, not for the desktop SDL believes it has, and the
+// window's title names the adapter and its monitor.
+TEST(WindowRunTest, FullScreenWithoutAWindowManagerDrawsForTheWindowAsItIs) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  const fs::path folder = testing::TemporaryFolder("fullscreen");
+  XServer server;
+  ASSERT_FALSE(server.Display().empty());
+  const std::string title = "Beeldorama – Hercules, groen monochroom scherm";
+  const std::string environment = "env -i PATH=/usr/bin:/bin DISPLAY=" + server.Display();
+  const std::string command = "cd '" + folder.string() + "' && exec " + environment +
+                              " BEELDORAMA_FRONTEND=window BEELDORAMA_SOUND=off BEELDORAMA_ADAPTER=hercules "
+                              "BEELDORAMA_MONITOR=groen 'BEELDORAMA_KEYS=Space' BEELDORAMA_SNAPSHOTS=snapshots " +
+                              BEELDORAMA_EXECUTABLE " >/dev/null 2>errors.txt";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const testing::WindowImage before = testing::ReadWindowImage(server.Display(), title);
+  const std::string keys = environment + " xdotool search --name Beeldorama mousemove --window %1 5 5 key alt+Return";
+  EXPECT_EQ(std::system(keys.c_str()), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const testing::WindowImage after = testing::ReadWindowImage(server.Display(), title);
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+
+  ASSERT_GT(before.Width, 0) << "no window titled " << title;
+  EXPECT_EQ(after.Width, before.Width);
+  EXPECT_EQ(after.Height, before.Height);
+  const std::vector<host::PalettePng> pictures = SnapshotPictures(folder / "snapshots" / "run001");
+  ASSERT_GE(pictures.size(), 2u);
+  const Frame frame{after.Width, after.Height, after.Pixels};
+  ExpectFrameShowsPicture(frame, pictures[1], Aspect::Monitor, 2);
 }
 
 }  // namespace
