@@ -11,12 +11,12 @@
 // The bytes given are what the assembly reads there; the fill's pointers are 32 bits wide, of
 // which it uses the low words (offsets in DS).
 #define BEELD_PLACE(definition, offset) asm volatile("\n@place " definition "%c0\n" : : "i"(offset))
-#define BEELD_TARGET(field, bytes)                                                 \
+#define BEELD_TARGET(field, bytes)                                                \
   static_assert(sizeof(beeldorama::dos::RasterTarget::field) == (bytes), #field); \
   BEELD_PLACE("Target." #field " = rasterTarget + ", offsetof(beeldorama::dos::RasterTarget, field))
-#define BEELD_FILL(field, bytes)                                        \
+#define BEELD_FILL(field, bytes)                                         \
   static_assert(sizeof(beeldorama::FillRows::field) == (bytes), #field); \
-  BEELD_PLACE("Fill." #field " = rasterTarget + ",                        \
+  BEELD_PLACE("Fill." #field " = rasterTarget + ",                       \
               offsetof(beeldorama::dos::RasterTarget, Fill) + offsetof(beeldorama::FillRows, field))
 
 void RasterOffsets() {
