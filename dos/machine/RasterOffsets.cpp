@@ -54,6 +54,13 @@ void RasterOffsets() {
   BEELD_FILL(Fill, 1);
   BEELD_FILL(Border, 1);
   BEELD_FILL(Full, 1);
+  // A pending run on the fill's stack: three of what FillRows::Runs points to, its row, first
+  // pixel and last.
+  constexpr size_t kRunValue = sizeof(*beeldorama::FillRows().Runs);
+  BEELD_PLACE("Run.Y = ", 0 * kRunValue);
+  BEELD_PLACE("Run.Left = ", 1 * kRunValue);
+  BEELD_PLACE("Run.Right = ", 2 * kRunValue);
+  BEELD_PLACE("Run.Bytes = ", 3 * kRunValue);
   // Each row's offset in the video segment, in the scratch segment.
   BEELD_PLACE("ScratchRasterRows = ", beeldorama::dos::kScratchRasterRows);
 }
