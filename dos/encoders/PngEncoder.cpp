@@ -323,8 +323,20 @@ private:
 void BitWriter::PutRuns(uint8_t*& x, const uint8_t* end, uint32_t colours, uint32_t& last, RowSums& sums) {
   constexpr uint32_t kPiece = CopyCode(kLongPiece - kShortestCopy);
   const uint8_t* const start = x;
-  RunLoop loop{x,       end,     start,       at_,         kChunkEnd, bits_, count_, last,
-               colours, sums.Values, sums.Placed, 0, kPiece & kCopyBits, kPiece >> kCopyCountShift};
+  RunLoop loop{x,
+               end,
+               start,
+               at_,
+               kChunkEnd,
+               bits_,
+               count_,
+               last,
+               colours,
+               sums.Values,
+               sums.Placed,
+               0,
+               kPiece & kCopyBits,
+               kPiece >> kCopyCountShift};
   PngPutRuns(&loop);
   x = loop.X;
   bits_ = static_cast<uint32_t>(loop.Bits);

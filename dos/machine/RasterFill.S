@@ -414,12 +414,12 @@ fillRuns:
         cmpw    Target.FillEnd, %bx
         jae     2f
         movw    Target.FillY, %ax
-        movw    %ax, (%bx)
+        movw    %ax, Run.Y(%bx)
         movw    Target.FillRunLeft, %ax
-        movw    %ax, 2(%bx)
+        movw    %ax, Run.Left(%bx)
         movw    Target.FillRunRight, %si
-        movw    %si, 4(%bx)
-        addw    $6, %bx
+        movw    %si, Run.Right(%bx)
+        addw    $Run.Bytes, %bx
         movw    %bx, Target.FillRuns
         incw    %si
         NEXT_FREE fillNone
@@ -459,22 +459,22 @@ RasterFill:
         outw    %ax, %dx
         movw    $kReadModeCompare << 8 | kGraphicsMode, %ax
         outw    %ax, %dx
-2:      imulw   $6, Fill.Capacity, %ax
+2:      imulw   $Run.Bytes, Fill.Capacity, %ax
         addw    Fill.Runs, %ax
         movw    %ax, Target.FillEnd
-        imulw   $6, Fill.Pending, %ax
+        imulw   $Run.Bytes, Fill.Pending, %ax
         addw    Fill.Runs, %ax
         movw    %ax, Target.FillRuns
 1:      movw    Target.FillRuns, %bx
         cmpw    Fill.Runs, %bx
         je      fillEnd
-        subw    $6, %bx
+        subw    $Run.Bytes, %bx
         movw    %bx, Target.FillRuns    /* the runs found go where this one was */
-        movw    2(%bx), %ax
+        movw    Run.Left(%bx), %ax
         movw    %ax, Target.FillLeft
-        movw    4(%bx), %ax
+        movw    Run.Right(%bx), %ax
         movw    %ax, Target.FillRight
-        movw    (%bx), %ax
+        movw    Run.Y(%bx), %ax
         movw    %ax, Target.FillRunY
         decw    %ax
         call    fillAbove
@@ -486,7 +486,7 @@ fillEnd:
         movw    Target.FillRuns, %ax
         subw    Fill.Runs, %ax
         xorw    %dx, %dx
-        movw    $6, %cx
+        movw    $Run.Bytes, %cx
         divw    %cx
         movw    %ax, Fill.Pending
         cmpb    $1, Target.Planes

@@ -11,12 +11,12 @@
 // The bytes given are what the assembly reads there; the fill's pointers are 32 bits wide, of
 // which it uses the low words (offsets in DS).
 #define BEELD_PLACE(definition, offset) asm volatile("\n@place " definition "%c0\n" : : "i"(offset))
-#define BEELD_TARGET(field, bytes)                                                 \
+#define BEELD_TARGET(field, bytes)                                                \
   static_assert(sizeof(beeldorama::dos::RasterTarget::field) == (bytes), #field); \
   BEELD_PLACE("Target." #field " = rasterTarget + ", offsetof(beeldorama::dos::RasterTarget, field))
-#define BEELD_FILL(field, bytes)                                        \
+#define BEELD_FILL(field, bytes)                                         \
   static_assert(sizeof(beeldorama::FillRows::field) == (bytes), #field); \
-  BEELD_PLACE("Fill." #field " = rasterTarget + ",                        \
+  BEELD_PLACE("Fill." #field " = rasterTarget + ",                       \
               offsetof(beeldorama::dos::RasterTarget, Fill) + offsetof(beeldorama::FillRows, field))
 
 void RasterOffsets() {
@@ -54,6 +54,13 @@ void RasterOffsets() {
   BEELD_FILL(Fill, 1);
   BEELD_FILL(Border, 1);
   BEELD_FILL(Full, 1);
+  // A pending run on the fill's stack: three of what FillRows::Runs points to, its row, first
+  // pixel and last.
+  constexpr size_t kRunValue = sizeof(*beeldorama::FillRows().Runs);
+  BEELD_PLACE("Run.Y = ", 0 * kRunValue);
+  BEELD_PLACE("Run.Left = ", 1 * kRunValue);
+  BEELD_PLACE("Run.Right = ", 2 * kRunValue);
+  BEELD_PLACE("Run.Bytes = ", 3 * kRunValue);
   // Each row's offset in the video segment, in the scratch segment.
   BEELD_PLACE("ScratchRasterRows = ", beeldorama::dos::kScratchRasterRows);
 }

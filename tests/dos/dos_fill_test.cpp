@@ -23,9 +23,9 @@ TEST(DosFillTest, AFullStackStopsTheFillWithCode201AndTheNextFillRuns) {
     std::vector<const char*> Modes;  // the display service's numbers
   };
   const std::vector<Case> cases = {
-      { "vgaonly",   {"12"}},
+      { "vgaonly",     {"12"}},
       {     "cga", {"1", "2"}},
-      {"hercules",    {"3"}},
+      {"hercules",      {"3"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Machine);
