@@ -51,7 +51,7 @@ private:
   uint16_t stored_ = 0;
   // The longest line: on line 4097, an unknown name cut, its tabs shown as \t, with the names
   // to choose from.
-  run::TextBuffer<172> problem_;
+  run::TextBuffer<192> problem_;
 };
 
 }  // namespace beeldorama::boot

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -287,6 +288,23 @@ TEST(SpeakerSoundTest, TheDeviceIsClosedWhileNothingSounds) {
     EXPECT_EQ(Threads(), closed);
   }
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// BEELDORAMA_VOLUME scales what reaches the device; at 0 none opens, as with the sound off.
+TEST(SpeakerSoundTest, TheVolumeScalesTheBeepAndZeroOpensNoDevice) {
+  const auto loudest = [](const std::filesystem::path& folder, const char* volume) {
+    EXPECT_EQ(RunWithDiskAudio(folder, std::string("BEELDORAMA_VOLUME=") + volume + " 'BEELDORAMA_KEYS=Space 3 Esc'"), 0);
+    float peak = 0.0f;
+    for (float sample : ReadSamples(folder / "audio.raw")) peak = std::max(peak, std::abs(sample));
+    return peak;
+  };
+  const float full = loudest(testing::TemporaryFolder("full"), "100");
+  const float half = loudest(testing::TemporaryFolder("half"), "50");
+  ASSERT_GT(full, 0.1f);
+  EXPECT_NEAR(half / full, 0.5, 0.02);
+  const std::filesystem::path silent = testing::TemporaryFolder("silent");
+  ASSERT_EQ(RunWithDiskAudio(silent, "BEELDORAMA_VOLUME=0 'BEELDORAMA_KEYS=Space 3 Esc'"), 0);
+  EXPECT_FALSE(std::filesystem::exists(silent / "audio.raw"));
 }
 
 TEST(SpeakerSoundTest, SoundOffOpensNoAudioDevice) {
