@@ -210,6 +210,9 @@ void BM_TerminalGraphicsScreenInTmuxAgainstRawRedraw(benchmark::State& state) {
   const Tmux tmux(
       "exec env COLORTERM=truecolor BEELDORAMA_SOUND=off BEELDORAMA_FRONTEND=terminal " BEELDORAMA_EXECUTABLE);
   tmux.Press("Space", 500);
+  // The first test screen of a run draws its font from the font file once; the frames measured
+  // are the ones after.
+  tmux.Press("9", 500);
   FrameCost ours;
   for (auto _ : state) ours = MeasureFrames(tmux, "Space", "9", 10);
   state.counters["ms"] = ours.Milliseconds;

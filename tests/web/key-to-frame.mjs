@@ -58,7 +58,6 @@ try {
     times.pattern.push(await press('Digit9'));
     times.list.push(await press('Space'));
   }
-
   times.canvas = await page.evaluate((count) => {
     const canvas = document.createElement('canvas');
     document.body.appendChild(canvas);
