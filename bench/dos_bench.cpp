@@ -50,21 +50,22 @@ struct Walk {
 const std::vector<char> kMonoFirstProgram = {'\xB8', '\x07', '\x00', '\xCD', '\x10', '\xC3'};
 
 // clang-format off
-// The bounds: twice the floor where it is reached (0Eh, 11h, 12h), else what the program reaches
-// with a tick (55 ms) to spare.
+// The bounds: twice the floor where it is reached in every run (11h, 12h: 13 or 14 ticks, as the
+// tick falls), else the most the program was seen to take with a tick (55 ms) to spare (0Eh takes 7
+// or 8 ticks, on either side of its goal).
 const std::vector<Walk> kWalks = {
     {"hercules", DosPeer::DosBox,  "hercules", {},
      {{"3", "Hercules720x348", 0.26, 0.66}}},
     {"cga",      DosPeer::DosBox,  "cga",      {},
      {{"1", "Cga320x200_05h", 0.17, 0.66}, {"2", "Cga640x200_06h", 0.16, 0.44}}},
     {"ega",      DosPeer::DosBox,  "ega",      {},
-     {{"4", "Ega320x200_0Dh", 0.15, 0.39}, {"5", "Ega640x200_0Eh", 0.21, 0.42}, {"6", "Ega640x350_10h", 0.30, 0.66}}},
+     {{"4", "Ega320x200_0Dh", 0.15, 0.39}, {"5", "Ega640x200_0Eh", 0.21, 0.50}, {"6", "Ega640x350_10h", 0.30, 0.72}}},
     {"vga",      DosPeer::DosBox,  "vgaonly",  {},
      {{"8", "Vga640x480_11h", 0.39, 0.78}, {"9", "Vga640x480_12h", 0.39, 0.78}}},
     {"mcga",     DosPeer::DosBoxX, "mcga",     {},
      {{"8", "Mcga640x480_11h", 0, 0.83}}},
     {"ega64",    DosPeer::DosBoxX, "ega",      {"[dosbox]", "vmemsize=0", "vmemsizekb=64"},
-     {{"6", "Ega64k640x350_10h", 0, 0.72}}},
+     {{"6", "Ega64k640x350_10h", 0, 0.77}}},
     {"ega-mono", DosPeer::DosBoxX, "ega",      {},
      {{"7", "EgaMono640x350_0Fh", 0, 0.66}}, true},
 };

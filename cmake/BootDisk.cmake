@@ -1,5 +1,5 @@
 # The `bootdisk` target: BEELD.IMG in the build folder, a 1.44 MB FAT12 floppy that boots into the program with
-# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, GEHEUGEN.COM, BEELD.CFG and LEESMIJ.TXT. The boot
+# no DOS, beside the same on the other floppies of 386 and 486 PCs (BEELD-720K.IMG, BEELD-1200K.IMG), and that DOS reads as a disk holding BEELD.COM, GEHEUGEN.COM, GEHEUGEN.BIN (the memory test booted), BEELD.CFG and LEESMIJ.TXT. The boot
 # sector and the program booted from it (the program's objects and dos/'s, with the floppy's
 # services in dos/boot/ in place of DOS's) are ours; mtools formats the disk and copies the files.
 # The program lies in the reserved sectors after the boot sector, where no file can move it.
@@ -13,6 +13,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND dd if=${PROGRAM} of=${IMAGE} bs=512 seek=1 conv=notrunc status=none COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${DOS_PROGRAM} ::BEELD.COM COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_PROGRAM} ::GEHEUGEN.COM COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${MCOPY} -i ${IMAGE} -m ${MEMTEST_BOOT} ::GEHEUGEN.BIN COMMAND_ERROR_IS_FATAL ANY)
   # DOS's text files end their lines in CR LF. Not through mcopy -t, which also ends them in the
   # 1Ah byte of old DOS editors: DOS reads a file to its length, and a line another computer's
   # editor adds after that byte would be lost to the floppy's reading of BEELD.CFG.
@@ -46,10 +47,22 @@ set(boot_image ${CMAKE_BINARY_DIR}/BEELD.IMG)
 # The program's folders, run/ and dos/'s PC with the floppy's services of dos/boot/ in place of DOS's
 # of dos/int21/.
 beeldorama_real_mode_objects(boot-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/boot
+  EXCLUDE "/boot/MemoryTestMain\\.cpp$"
   SOURCES ${dos_machine_assembly} ${boot_dir}/BootStart.S)
 add_dependencies(boot-objects dos-raster-offsets)
 beeldorama_real_mode_link(BINARY ${boot_program} ELF ${CMAKE_BINARY_DIR}/beeldboot.elf OBJECTS boot-objects
   COMMENT "Linking the boot floppy's program"
+  LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)
+# GEHEUGEN.BIN, the video memory test as a booted program of its own (the booted program has no
+# room for it): the same objects with the memory test's main, started by the booted program when
+# BEELD.CFG asks, as the boot sector starts that.
+set(boot_memtest ${CMAKE_BINARY_DIR}/GEHEUGEN.BIN)
+beeldorama_real_mode_objects(boot-memtest-objects FOLDERS dos/machine dos/session dos/runtime dos/encoders dos/boot
+  EXCLUDE "/boot/BootMain\\.cpp$"
+  SOURCES ${dos_machine_assembly} ${boot_dir}/BootStart.S ${CMAKE_SOURCE_DIR}/dos/machine/VideoPass.S)
+add_dependencies(boot-memtest-objects dos-raster-offsets)
+beeldorama_real_mode_link(BINARY ${boot_memtest} ELF ${CMAKE_BINARY_DIR}/geheugenboot.elf OBJECTS boot-memtest-objects
+  COMMENT "Linking the boot floppy's memory test"
   LD_OPTIONS --gc-sections --no-check-sections -nostdlib -T ${boot_dir}/Boot.ld DEPENDS ${boot_dir}/Boot.ld)
 add_library(boot-sector-objects OBJECT ${boot_dir}/BootSector.S)
 target_include_directories(boot-sector-objects PRIVATE ${CMAKE_SOURCE_DIR})
@@ -70,9 +83,9 @@ foreach(size 1440 720 1200)
   add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_COMMAND} -DMFORMAT=${BEELDORAMA_MFORMAT} -DMCOPY=${BEELDORAMA_MCOPY} -DIMAGE=${image}
       -DSIZE=${size} -DPROGRAM=${boot_program} -DBOOT_SECTOR=${boot_sector} -DDOS_PROGRAM=${dos_com}
-      -DMEMTEST_PROGRAM=${memtest_com}
+      -DMEMTEST_PROGRAM=${memtest_com} -DMEMTEST_BOOT=${boot_memtest}
       -DSETTINGS=${boot_dir}/BEELD.CFG -DREADME=${boot_readme} -P ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
-    DEPENDS ${boot_program} ${boot_sector} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_readme}
+    DEPENDS ${boot_program} ${boot_sector} ${boot_memtest} ${dos_com} ${memtest_com} ${boot_dir}/BEELD.CFG ${boot_readme}
       ${CMAKE_SOURCE_DIR}/cmake/BootDisk.cmake
     COMMENT "Writing ${image_name}")
   list(APPEND boot_images ${image})

@@ -31,7 +31,7 @@ std::string Outcome(const uint8_t* data, size_t size, size_t piece) {
   if (!usable) {
     const char* problem = settings.Problem();
     Require(std::strncmp(problem, "beeldorama: BEELD.CFG ", 22) == 0, "a refusal names the file");
-    Require(Plain(problem) && std::strlen(problem) < 171, "a refusal is one whole line without control characters");
+    Require(Plain(problem) && std::strlen(problem) < 191, "a refusal is one whole line without control characters");
     Require(problem[std::strlen(problem) - 1] != ' ', "a refusal is not cut short");
     return std::string("refused: ") + problem;
   }

@@ -278,6 +278,7 @@ bool EmulatedPc::RunFill(FillRows& fill) {
     fillStamp_ = 1;
   }
   struct MemoryRows {
+    enum : bool { kSkipsParents = true };
     uint8_t* Memory;
     uint8_t* Painted;
     int Width;

@@ -47,6 +47,7 @@ void DisplayService::PlotFill(PixelPoint seed, uint8_t fill, uint8_t border) {
   // The border read a whole row at a time through the machine, when the fill first reaches the row,
   // into a bitmap where the fill also marks what it paints.
   struct MachineRows {
+    enum : bool { kSkipsParents = false };
     DisplayService& Service;
     int16_t Width;
     uint8_t Fill, Border;

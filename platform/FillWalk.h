@@ -8,7 +8,9 @@
 //                                                         last, or last + 1 when there is none;
 //   int16_t FreeLeft(int16_t y, int16_t x), FreeRight(int16_t y, int16_t x)
 //                                                         the ends of the free run through x;
-//   void Paint(int16_t y, int16_t left, int16_t right)    the run painted and no longer free.
+//   void Paint(int16_t y, int16_t left, int16_t right)    the run painted and no longer free;
+//   kSkipsParents (a constant)                            whether the walk keeps, beside each run,
+//                                                         the run it was found from (Parents).
 // A painted run reaches from border to border, so a free run never touches one.
 #pragma once
 
@@ -73,8 +75,9 @@ inline void MarkRun(uint8_t* row, int16_t left, int16_t right) {
 // compiler would otherwise have to assume every store there might change.
 struct FillState {
   int16_t* Runs;
-  // Beside each run kept, where the rows have room for it: the run it was found from (row, first,
-  // last; first > last for none). That run is painted, so the walk need not search it again.
+  // Beside each run kept, where the rows skip parents: the run it was found from (row, first,
+  // last; first > last for none). That run is painted, so the walk need not search it again. Left
+  // out where room and code are dear (the real PC's display service).
   int16_t* Parents;
   int16_t Pending, Capacity, Top, Bottom;
   bool Full;
@@ -92,7 +95,7 @@ int16_t PaintAndKeep(FillState& state, Rows& rows, int16_t y, int16_t x, int16_t
     state.Full = true;
     return right;
   }
-  if (state.Parents != nullptr) {
+  if constexpr (Rows::kSkipsParents) {
     int16_t* parent = state.Parents + 3 * state.Pending;
     parent[0] = parentY;
     parent[1] = parentLeft;
@@ -120,8 +123,9 @@ void WalkFill(FillState& state, Rows& rows, int16_t height) {
   while (state.Pending > 0 && !state.Full) {
     const int16_t slot = --state.Pending;
     const int16_t run[3] = {state.Runs[3 * slot], state.Runs[3 * slot + 1], state.Runs[3 * slot + 2]};
+    // Read before the runs found here take the slot.
     int16_t parentY = -1, parentLeft = 1, parentRight = 0;
-    if (state.Parents != nullptr) {
+    if constexpr (Rows::kSkipsParents) {
       parentY = state.Parents[3 * slot];
       parentLeft = state.Parents[3 * slot + 1];
       parentRight = state.Parents[3 * slot + 2];
@@ -131,7 +135,7 @@ void WalkFill(FillState& state, Rows& rows, int16_t height) {
       if (y < 0 || y >= height) continue;
       if (y < state.Top) state.Top = y;
       if (y > state.Bottom) state.Bottom = y;
-      if (y != parentY || parentLeft > parentRight) {
+      if (!Rows::kSkipsParents || y != parentY || parentLeft > parentRight) {
         SearchRow(state, rows, y, run[1], run[2], run);
         continue;
       }

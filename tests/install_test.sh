@@ -51,7 +51,7 @@ manual="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man1/bee
 [ -s "$work/man-warnings" ] && fail "the man page: $(cat "$work/man-warnings")"
 grep -q "Beeldorama $version" <<<"$manual" || fail "the man page lacks the version"
 grep -q "$prefix/share/beeldorama/BEELD.COM" <<<"$manual" || fail "the man page names another place for BEELD.COM"
-for option in $("$program" --help | grep -o -- '^  --[a-z]*' | tr -d ' '); do
+for option in $("$program" --help | grep -o -- '^  --[a-z-]*' | tr -d ' '); do
   grep -q -- "$option" <<<"$manual" || fail "the man page lacks $option"
 done
 

@@ -7,9 +7,9 @@ OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 
 /* Smaller than BEELD.COM's, for the floppy's file system: the vga walk in QEMU used 3,883 bytes
-   of the program's stack and 182 of the handlers': 1 KB kept over that. */
+   of the program's stack and 182 of the handlers': about 1 KB and twice as much kept. */
 STACK_SIZE = 0x1380;
-INTERRUPT_STACK_SIZE = 0x200;
+INTERRUPT_STACK_SIZE = 0x180;
 
 SECTIONS
 {

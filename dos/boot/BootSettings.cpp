@@ -21,12 +21,13 @@ constexpr SettingName kSettingNames[] = {
     {"CGASNOWCHK",            16, true},
     {"BEELDORAMA_KEYS",      602, false},  // 600 at most and one more, found too long
     {"BEELDORAMA_SNAPSHOTS",  80, false},
+    {"BEELDORAMA_MEMTEST",     8, false},
 };
 // clang-format on
 
-static_assert(sizeof kSettingNames / sizeof kSettingNames[0] == 5, "BootSettings::kNames");
+static_assert(sizeof kSettingNames / sizeof kSettingNames[0] == 6, "BootSettings::kNames");
 
-constexpr const char* kNameChoice = "HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS";
+constexpr const char* kNameChoice = "HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS, BEELDORAMA_MEMTEST";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsControl(char c) {
@@ -34,14 +35,6 @@ bool IsControl(char c) {
   return (byte < 0x20 && !IsBlank(c)) || byte == 0x7F;
 }
 constexpr char kEndOfFile = '\x1A';
-
-bool Same(const char* a, const char* b) {
-  while (*a != '\0' && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
 
 }  // namespace
 
@@ -135,7 +128,7 @@ bool BootSettings::Take(const char* bytes, uint16_t count) {
         name[length] = '\0';
         uint8_t found = kNames;
         for (uint8_t n = 0; n < kNames && nameKept_ <= kLongestName; ++n)
-          if (Same(name, kSettingNames[n].Name)) found = n;
+          if (dos::SameText(name, kSettingNames[n].Name)) found = n;
         if (found == kNames) {
           Fail("onbekende naam \"");
           AddName();
@@ -173,7 +166,7 @@ bool BootSettings::Finish() { return !failed_ && EndLine(); }
 
 bool BootSettings::Find(const char* name, char* value, uint16_t capacity) const {
   for (uint8_t n = 0; n < kNames; ++n) {
-    if (!given_[n] || !Same(name, kSettingNames[n].Name)) continue;
+    if (!given_[n] || !dos::SameText(name, kSettingNames[n].Name)) continue;
     if (capacity == 0) return false;
     const char* from = store_ + at_[n];
     uint16_t length = 0;

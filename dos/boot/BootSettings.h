@@ -43,15 +43,15 @@ private:
   uint16_t valueLength_ = 0;  // its characters so far
   uint16_t valueKept_ = 0;    // without the spaces at its end
 
-  static constexpr uint8_t kNames = 5;
-  static constexpr uint16_t kStoreBytes = 736;
+  static constexpr uint8_t kNames = 6;
+  static constexpr uint16_t kStoreBytes = 744;
   bool given_[kNames] = {};
   uint16_t at_[kNames] = {};
   char store_[kStoreBytes] = {};
   uint16_t stored_ = 0;
   // The longest line: on line 4097, an unknown name cut, its tabs shown as \t, with the names
   // to choose from.
-  run::TextBuffer<172> problem_;
+  run::TextBuffer<192> problem_;
 };
 
 }  // namespace beeldorama::boot

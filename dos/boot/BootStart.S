@@ -42,6 +42,16 @@ _start:
 3:      hlt
         jmp     3b
 
+/* StartLoadedProgram(AX = segment): another program loaded to AX:0000h (GEHEUGEN.BIN) started as
+   the boot sector starts this one, the boot drive in DL. */
+        .globl  StartLoadedProgram
+StartLoadedProgram:
+        cli
+        movb    bootDrive, %dl
+        pushw   %ax
+        pushw   $0
+        lretw
+
         .bss
         .globl  bootDrive
 bootDrive:          .byte 0

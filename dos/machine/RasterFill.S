@@ -219,14 +219,14 @@ matchRow:
 6:      movl    %fs:(%si), %eax         /* four bytes, sixteen pixels */
         xorl    %edx, %eax
         movb    %al, %bl
-        movb    rasterPairsMatchHigh(%bx), %cl
+        movb    %cs:pairsHigh(%bx), %cl
         movb    %ah, %bl
-        orb     rasterPairsMatch(%bx), %cl
+        orb     pairsLow(%bx), %cl
         shrl    $16, %eax
         movb    %al, %bl
-        movb    rasterPairsMatchHigh(%bx), %ch
+        movb    %cs:pairsHigh(%bx), %ch
         movb    %ah, %bl
-        orb     rasterPairsMatch(%bx), %ch
+        orb     pairsLow(%bx), %ch
         movw    %cx, (%di)
         addw    $4, %si
         addw    $2, %di
@@ -502,7 +502,22 @@ fillEnd:
         popw    %bp
         retl
 
+/* By a byte of two-bit pixels XOR the border colour in each: the pixels that are 0, pixel n as
+   bit 7 - n (the high nibble of a byte of the bitmap) or 3 - n (the low one). The first in the
+   code segment, the second with the data: neither segment has room for both. */
+.macro PAIRS_MATCH shift
+        pairsByte = 0
+        .rept   256
+        .byte   (((pairsByte >> 6 & 3) == 0) & 1) << (3 + \shift) | (((pairsByte >> 4 & 3) == 0) & 1) << (2 + \shift) | (((pairsByte >> 2 & 3) == 0) & 1) << (1 + \shift) | (((pairsByte & 3) == 0) & 1) << \shift
+        pairsByte = pairsByte + 1
+        .endr
+.endm
+pairsHigh:
+        PAIRS_MATCH 4
+
         .section .rodata.raster, "a"
+pairsLow:
+        PAIRS_MATCH 0
 bitsFrom:                               /* pixel x % 8 and those after it */
         .byte   0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01
 bitsBefore:                             /* pixel x % 8 and those before it */

@@ -58,29 +58,8 @@ inline void MatchSecondPlane(uint16_t offset, uint8_t* matches, uint16_t count, 
 
 }  // namespace
 
-namespace {
-
-// shift 0: bit 3 - n set where pixel n is 0; shift 4: bit 7 - n.
-template <int shift>
-struct PairsMatch {
-  uint8_t Bits[256];
-  constexpr PairsMatch() : Bits() {
-    for (int i = 0; i < 256; ++i)
-      for (int pixel = 0; pixel < 4; ++pixel)
-        if ((i >> (6 - 2 * pixel) & 3) == 0) Bits[i] = static_cast<uint8_t>(Bits[i] | (8 << shift) >> pixel);
-  }
-};
-
-}  // namespace
-
 extern "C" {
 RasterTarget rasterTarget;
-// By a byte of two-bit pixels XOR the border colour in each: the pixels that are 0, as the low
-// nibble of a byte of the fill's bitmap and as its high one.
-extern const PairsMatch<0> rasterPairsMatch;
-const PairsMatch<0> rasterPairsMatch{};
-extern const PairsMatch<4> rasterPairsMatchHigh;
-const PairsMatch<4> rasterPairsMatchHigh{};
 }
 
 void VideoMemory::Select(const VideoLayout* layout) {

@@ -14,8 +14,8 @@ namespace {
 using run::kDosSpelling;
 using run::SnapshotPart;
 
-// Static, not on the stack: a row of 80 cells, and its line (two hex digits a cell, the line end).
-uint8_t cells[2 * 80];
+// Static, not on the stack: a row of 80 cells as read, made into its line in place (two hex digits
+// a cell at most, and the line end).
 char line[2 * 80 + 2];
 
 // The contents of one snapshot file, from the screen as it is now.
@@ -37,15 +37,18 @@ public:
     const VideoLayout& layout = *video.Current();
     const bool attributes = part_ == SnapshotPart::Attributes;
     for (uint8_t row = 0; row < layout.Rows; ++row) {
-      video.ReadTextRow(row, cells);
+      // Each cell's bytes are read before anything is written over them.
+      video.ReadTextRow(row, reinterpret_cast<uint8_t*>(line));
       char* at = line;
-      const uint8_t* cell = cells;
+      const uint8_t* cell = reinterpret_cast<const uint8_t*>(line);
       for (uint8_t column = 0; column < layout.Columns; ++column, cell += 2) {
+        const uint8_t character = cell[0];
+        const uint8_t attribute = cell[1];
         if (attributes) {
-          *at++ = kHex[cell[1] >> 4];
-          *at++ = kHex[cell[1] & 15];
+          *at++ = kHex[attribute >> 4];
+          *at++ = kHex[attribute & 15];
         } else {
-          *at++ = cell[0] == 0 || cell[0] == 255 ? ' ' : static_cast<char>(cell[0]);
+          *at++ = character == 0 || character == 255 ? ' ' : static_cast<char>(character);
         }
       }
       for (const char* end = kDosSpelling.LineEnd; *end != '\0'; ++end) *at++ = *end;

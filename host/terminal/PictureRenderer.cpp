@@ -117,7 +117,11 @@ void PictureRenderer::Render(const Picture& picture, TerminalSize size, std::str
     Invalidate();
     placement_ = placement;
     canvas_.reset();
-    AppendBlackScreen(out, size, depth_);
+    // The symbols' rows cover their cells whole; the pictures of the other protocols may not.
+    const CellArea drawn = protocol_ == PictureProtocol::Symbols
+                               ? CellArea{placement.Left, placement.Top, placement.Columns, placement.Rows}
+                               : CellArea{};
+    AppendBlackScreen(out, size, depth_, drawn);
     if (protocol_ == PictureProtocol::Kitty) out += kKittyDeleteAll;
   } else if (picture.Pixels == lastPixels_ && picture.Palette == lastPalette_) {
     return;

@@ -88,17 +88,31 @@ void AppendColourParameters(std::string& out, Rgb colour, bool background, Colou
   }
 }
 
-void AppendBlackScreen(std::string& out, TerminalSize size, ColourDepth depth) {
+void AppendBlackScreen(std::string& out, TerminalSize size, ColourDepth depth, CellArea drawn) {
   out += "\x1b[0;";
   AppendColourParameters(out, Rgb{0, 0, 0}, true, depth);
   out += "m\x1b[2J";
   // Spaces as well: a terminal without erasing in the background colour erases to its own.
-  const std::string blankRow(static_cast<size_t>(std::max(0, size.Columns)), ' ');
-  for (int row = 1; row <= size.Rows; ++row) {
+  const int columns = std::max(0, size.Columns);
+  const auto blanks = [&](int row, int column, int count) {
+    if (count <= 0) return;
     out += "\x1b[";
     AppendNumber(out, row);
-    out += "H";
-    out += blankRow;
+    if (column > 1) {
+      out += ';';
+      AppendNumber(out, column);
+    }
+    out += 'H';
+    out.append(static_cast<size_t>(count), ' ');
+  };
+  for (int row = 0; row < size.Rows; ++row) {
+    if (row < drawn.Top || row >= drawn.Top + drawn.Rows || drawn.Columns <= 0) {
+      blanks(row + 1, 1, columns);
+      continue;
+    }
+    blanks(row + 1, 1, std::min(drawn.Left, columns));
+    const int right = drawn.Left + drawn.Columns;
+    blanks(row + 1, right + 1, columns - right);
   }
   out += "\x1b[0m";
 }

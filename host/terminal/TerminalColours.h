@@ -24,8 +24,14 @@ int Nearest256(Rgb colour);
 // Appends the SGR parameters (no "ESC [" and no "m") that set the colour as text or background.
 void AppendColourParameters(std::string& out, Rgb colour, bool background, ColourDepth depth);
 
+// Cells of the terminal, from left and top, columns across and rows down.
+struct CellArea {
+  int Left = 0, Top = 0, Columns = 0, Rows = 0;
+};
+
 // Every cell of the terminal black, not only the screen's box, whatever the terminal's own
 // background and whether or not it erases in the current colour; the attributes plain after.
-void AppendBlackScreen(std::string& out, TerminalSize size, ColourDepth depth);
+// The cells of `drawn`, which the caller writes over straight after, get no blanks.
+void AppendBlackScreen(std::string& out, TerminalSize size, ColourDepth depth, CellArea drawn = {});
 
 }  // namespace beeldorama::host

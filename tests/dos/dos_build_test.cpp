@@ -50,10 +50,16 @@ std::vector<Instruction> Disassemble(unsigned long from, unsigned long to) {
 }
 
 TEST(DosBuildTest, HasNoCoprocessorInstruction) {
-  // The Hercules font lies among the code; its bytes are no instructions.
+  // The Hercules font and a table of the fill's lie among the code; their bytes are no
+  // instructions.
   const unsigned long fontStart = Address("kMda9x14");
   const unsigned long fontEnd = fontStart + 256 * 14;
-  const auto instructions = Disassemble(0x100, Address("_text_end"));
+  const unsigned long pairsStart = Address("pairsHigh");
+  const unsigned long pairsEnd = pairsStart + 256;
+  // Read from after the table afresh, so that its last bytes do not swallow the code's first.
+  auto instructions = Disassemble(0x100, pairsStart);
+  const auto after = Disassemble(pairsEnd, Address("_text_end"));
+  instructions.insert(instructions.end(), after.begin(), after.end());
   ASSERT_GT(instructions.size(), 1000u);
   for (const Instruction& instruction : instructions) {
     if (instruction.Address >= fontStart && instruction.Address < fontEnd) continue;

@@ -78,7 +78,7 @@ TEST(BootBuild, TheImageHoldsTheBootSectorAndTheWholeProgram) {
   int status = -1;
   const std::string listing = testing::Shell(std::string("mdir -b -i ") + BEELDORAMA_BOOT_IMAGE + " ::", &status);
   EXPECT_EQ(status, 0);
-  for (const char* name : {"BEELD.COM", "GEHEUGEN.COM", "BEELD.CFG", "LEESMIJ.TXT"})
+  for (const char* name : {"BEELD.COM", "GEHEUGEN.COM", "GEHEUGEN.BIN", "BEELD.CFG", "LEESMIJ.TXT"})
     EXPECT_NE(listing.find(name), std::string::npos) << name;
   EXPECT_EQ(testing::Shell(std::string("mtype -i ") + BEELDORAMA_BOOT_IMAGE + " ::BEELD.COM"),
             testing::ReadFile(BEELDORAMA_DOS_PROGRAM));
@@ -87,21 +87,25 @@ TEST(BootBuild, TheImageHoldsTheBootSectorAndTheWholeProgram) {
   // DOS's text files, CR LF and nothing after the last line: no 1Ah for the settings' reading to stop at.
   const std::string settings = testing::Shell(std::string("mtype -i ") + BEELDORAMA_BOOT_IMAGE + " ::BEELD.CFG");
   EXPECT_EQ(settings.find('\x1A'), std::string::npos);
-  EXPECT_EQ(settings.substr(settings.size() - 6), "SNAP\r\n");
+  const std::string last = ";BEELDORAMA_MEMTEST=on\r\n";
+  ASSERT_GE(settings.size(), last.size());
+  EXPECT_EQ(settings.substr(settings.size() - last.size()), last);
 }
 
-// No DOS is there to call: every file goes through the floppy's own file system.
+// No DOS is there to call: every file goes through the floppy's own file system, in the booted
+// program and in the memory test it starts.
 TEST(BootBuild, TheProgramNeverCallsDos) {
-  const char* elf = BEELDORAMA_BOOT_ELF;
-  const auto instructions = Disassemble(elf, 0, Address(elf, "_text_end"));
-  ASSERT_GT(instructions.size(), 1000u);
-  int biosDiskCalls = 0;
-  for (const Instruction& instruction : instructions) {
-    if (instruction.Mnemonic != "int") continue;
-    EXPECT_NE(instruction.Operands, "$0x21");
-    if (instruction.Operands == "$0x13") ++biosDiskCalls;
+  for (const char* elf : {BEELDORAMA_BOOT_ELF, BEELDORAMA_BOOT_MEMTEST_ELF}) {
+    const auto instructions = Disassemble(elf, 0, Address(elf, "_text_end"));
+    ASSERT_GT(instructions.size(), 1000u) << elf;
+    int biosDiskCalls = 0;
+    for (const Instruction& instruction : instructions) {
+      if (instruction.Mnemonic != "int") continue;
+      EXPECT_NE(instruction.Operands, "$0x21") << elf;
+      if (instruction.Operands == "$0x13") ++biosDiskCalls;
+    }
+    EXPECT_GT(biosDiskCalls, 0) << elf;
   }
-  EXPECT_GT(biosDiskCalls, 0);
 }
 
 }  // namespace

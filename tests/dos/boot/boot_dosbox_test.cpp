@@ -61,6 +61,56 @@ INSTANTIATE_TEST_SUITE_P(Machines, BootOnDosBox, ::testing::ValuesIn(DosBoxWalks
                            return std::string(param.param.Name);
                          });
 
+// The floppy's memory test on the same machines booted by their own BIOS: the memory sound, the
+// result in GEHEUGEN.TXT and the run's status beside it (the key script makes it restart at once).
+struct MemoryTestBoot {
+  testing::DosPeer Peer;
+  const char* Machine;
+};
+
+class BootMemoryTestOnDosBox : public ::testing::TestWithParam<MemoryTestBoot> {};
+
+TEST_P(BootMemoryTestOnDosBox, FindsTheMemorySound) {
+  const MemoryTestBoot& boot = GetParam();
+  if (boot.Peer == testing::kDosBoxX && !testing::DosBoxXMissing().empty()) GTEST_SKIP() << testing::DosBoxXMissing();
+  testing::BootRunOptions options;
+  options.Peer = boot.Peer;
+  options.Machine = boot.Machine;
+  options.Settings =
+      std::vector<std::string>{"BEELDORAMA_MEMTEST=on", "BEELDORAMA_KEYS=Enter", "BEELDORAMA_SNAPSHOTS=SNAP"};
+  const testing::BootRunResult run =
+      testing::RunBoot(testing::TemporaryFolder(std::string("boot-memtest-") + boot.Machine), options);
+  ASSERT_TRUE(run.Restarted);
+  EXPECT_EQ(run.FsckStatus, 0) << run.Fsck;
+  const std::optional<std::string> result = run.ReadFloppyFile("SNAP/GEHEUGEN.TXT");
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->find("Het videogeheugen is in orde.\r\n"), std::string::npos) << *result;
+  EXPECT_EQ(result->find("Fouten"), std::string::npos) << *result;
+  const std::optional<std::string> status = run.ReadFloppyFile("SNAP/STATUS.TXT");
+  ASSERT_TRUE(status);
+  // The status, then the ending's message: the result.
+  const std::vector<std::string> lines = testing::Lines(*status);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "0");
+}
+
+// clang-format off
+const MemoryTestBoot kMemoryTestBoots[] = {
+    {testing::kDosBox,  "hercules"},
+    {testing::kDosBox,  "cga"},
+    {testing::kDosBox,  "ega"},
+    {testing::kDosBox,  "vgaonly"},
+    {testing::kDosBoxX, "mda"},
+    {testing::kDosBoxX, "mcga"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Machines, BootMemoryTestOnDosBox, ::testing::ValuesIn(kMemoryTestBoots),
+                         [](const ::testing::TestParamInfo<MemoryTestBoot>& param) {
+                           return std::string(param.param.Peer == testing::kDosBoxX ? "dosboxx_" : "") +
+                                  param.param.Machine;
+                         });
+
 // DOS sees an ordinary floppy: DOSBox mounts the image as A: and runs BEELD.COM from it, its
 // snapshots going onto the floppy too.
 TEST(BootImageUnderDos, DosRunsBeeldComFromIt) {

@@ -180,6 +180,7 @@ const BadSettings kBadSettings[] = {
     {"control",      {"BEELDORAMA_SNAPSHOTS=SNAP\b\b\b\bGOOD"},
      "beeldorama: BEELD.CFG regel 1: stuurteken \\x08 in de regel"},
     {"after_end",    {"VGA=N\x1A", "HERC=Y"},          "beeldorama: BEELD.CFG regel 2: tekst na het eindteken \\x1A"},
+    {"bad_memtest",  {"BEELDORAMA_MEMTEST=ja"},         "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off"},
 };
 // clang-format on
 
@@ -200,6 +201,45 @@ TEST_P(BootBadSettings, OneLineThenTheEndingBeforeAnythingIsWritten) {
   EXPECT_TRUE(run.Restarted);
   EXPECT_NE(run.Screens.back().find(bad.Shown), std::string::npos) << run.Screens.back();
   EXPECT_TRUE(ImageBytes(run.Image) == before) << "the floppy was written";
+}
+
+// BEELD.CFG's BEELDORAMA_MEMTEST=on: the floppy's memory test instead of Beeldorama, its result on
+// the screen (a sound memory, QEMU's VGA's four planes) with the ending under it; with a key script
+// and a snapshot folder the result also in GEHEUGEN.TXT there, and the restart at once.
+TEST(BootMemoryTest, RunsInsteadOfTheProgramAndNamesTheMemorySound) {
+  BootRunOptions options;
+  options.Settings = std::vector<std::string>{"BEELDORAMA_MEMTEST=on"};
+  options.Steps = {
+      {kRestartLine, {"ret"}}
+  };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-memtest"), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_TRUE(run.Restarted);
+  ExpectConsistent(run);
+  std::vector<std::string> shown;
+  for (const std::string& row : testing::ScreenRows(run.Screens.back()))
+    if (!row.empty()) shown.push_back(row);
+  const std::vector<std::string> expected = {
+      "Geheugentest van de beeldkaart (VGA): 256 KB, 4 vlakken van 64 KB",
+      "Vlak 0: in orde",
+      "Vlak 1: in orde",
+      "Vlak 2: in orde",
+      "Vlak 3: in orde",
+      "Het videogeheugen is in orde.",
+      kRestartLine,
+  };
+  EXPECT_EQ(shown, expected);
+
+  BootRunOptions recorded;
+  recorded.Settings =
+      std::vector<std::string>{"BEELDORAMA_MEMTEST=on", "BEELDORAMA_KEYS=Esc", "BEELDORAMA_SNAPSHOTS=SNAP"};
+  const BootRunResult stopped = RunBoot(testing::TemporaryFolder("boot-memtest-esc"), recorded);
+  EXPECT_TRUE(stopped.Restarted);
+  ExpectConsistent(stopped);
+  const std::optional<std::string> result = stopped.ReadFloppyFile("SNAP/GEHEUGEN.TXT");
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->find("Vlak 0: niet getest (Esc)\r\n"), std::string::npos) << *result;
+  EXPECT_NE(result->find("Gestopt met Esc: niet alles is getest.\r\n"), std::string::npos) << *result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BootBadSettings, ::testing::ValuesIn(kBadSettings),
@@ -409,11 +449,11 @@ TEST(BootFullFloppy, TheStatusIsThereWhole) {
         Shell(std::string("mcopy -i ") + Quoted(image) + " " + Quoted(filler) + " ::FILLER.BIN");
       }
       if (c.FreeEntries >= 0) {
-        // The volume label and the four files hold five of the 224 entries.
+        // The volume label and the five files hold six of the 224 entries.
         const fs::path empty = folder / "EMPTY";
         std::ofstream(empty).close();
         std::string names;
-        for (int i = 0; i < 224 - 5 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
+        for (int i = 0; i < 224 - 6 - c.FreeEntries; ++i) names += " ::E" + std::to_string(i);
         Shell("for n in" + names + "; do mcopy -i " + Quoted(image) + " " + Quoted(empty) + " $n; done");
       }
     };

@@ -65,7 +65,8 @@ TEST(BootSettings, ALastLineWithoutItsEndCounts) {
 // control character that the BIOS's teletype would act on.
 TEST(BootSettings, AControlCharacterOrTextAfterTheEndMarkMakesALineUnusable) {
   const std::string prefix = "beeldorama: BEELD.CFG regel ";
-  const std::string choice = "\" (kies uit HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS)";
+  const std::string choice =
+      "\" (kies uit HERC, VGA, CGASNOWCHK, BEELDORAMA_KEYS, BEELDORAMA_SNAPSHOTS, BEELDORAMA_MEMTEST)";
   struct Case {
     std::string File;
     std::string Problem;
@@ -81,6 +82,13 @@ TEST(BootSettings, AControlCharacterOrTextAfterTheEndMarkMakesALineUnusable) {
        prefix + "1: onbekende naam \"BEELDORAMA_SNAPSHOTS   ..." + choice},
       {std::string(200, 'X') + "=1\r\n", prefix + "1: onbekende naam \"" + std::string(23, 'X') + "..." + choice},
       {std::string(200, 'X') + "\r\n", prefix + "1: geen NAAM=waarde: \"" + std::string(23, 'X') + "...\""},
+      // The longest refusal there is: a name of tabs, each shown escaped, cut, and every choice.
+      {"VGA" + std::string(40, '\t') + "x=1\r\n",
+       prefix + "1: onbekende naam \"VGA" + [] {
+         std::string tabs;
+         for (int i = 0; i < 20; ++i) tabs += "\\t";
+         return tabs;
+       }() + "..." + choice},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Problem);
