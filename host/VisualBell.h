@@ -1,6 +1,7 @@
-// The speaker seen rather than heard, for the window and the page: each tone that starts lights a
-// short flash around the PC's picture, where no sound plays or wherever the user asks for it. The
-// PC's own screen, its memory and its snapshots, never show it.
+// The speaker seen rather than heard, in the window: each tone that starts lights a short flash
+// around the PC's picture, where no sound plays or wherever the user asks for it. The PC's own
+// screen, its memory and its snapshots, never show it. (The page flashes the same way from its
+// own script, which knows its volume and whether it may play sound.)
 #pragma once
 
 #include <chrono>

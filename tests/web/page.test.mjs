@@ -319,6 +319,14 @@ test('Tab, Backspace, F1 and Esc go to the PC, not to the browser', async () => 
   await page.close();
 });
 
+test('the address takes the bar\'s Dutch words too', async () => {
+  const page = await openPage('?monitor=Groen&sound=uit&herc=ja');
+  assert.equal(await page.textContent('#message'), '');
+  assert.deepEqual([await page.inputValue('#monitor'), await page.inputValue('#herc'), await page.isChecked('#sound')],
+    ['green', 'y', false]);
+  await page.close();
+});
+
 test('an unknown value in the address gets one line and the default', async () => {
   const page = await openPage('?adapter=ega99&sound=luid&monitor=green');
   const line = await page.textContent('#message');

@@ -51,11 +51,14 @@
   };
   const chosen = {};
 
+  // The Dutch words the bar shows are taken in the address too, as the native settings take them.
+  const dutch = { wit: 'white', groen: 'green', aan: 'on', uit: 'off', ja: 'y', nee: 'n' };
   function readAddress() {
     const problems = [];
     const query = new URLSearchParams(location.search);
     for (const [name, setting] of Object.entries(settings)) {
-      const value = query.has(name) ? query.get(name).toLowerCase() : setting.values[0];
+      const given = query.has(name) ? query.get(name).toLowerCase() : setting.values[0];
+      const value = setting.values.includes(given) ? given : dutch[given] ?? given;
       if (setting.values.includes(value)) {
         chosen[name] = value;
       } else {
