@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Settings.h"
 #include "memtest/MarchTest.h"
 #include "memtest/MemoryTest.h"
+#include "memtest/ProgressFont.h"
 #include "memtest/ResultText.h"
 #include "pc/EmulatedPc.h"
 #include "tests/harness/TestMachine.h"
@@ -227,6 +229,34 @@ TEST(MemoryTest, EscStopsItOnACleanTextScreen) {
       }
     EXPECT_EQ(pc.Cell(0, 0).Character, 'G');
   }
+}
+
+// The progress line lies in the memory under test: at the first look at the keyboard, the first
+// chunk of plane 0 is written with the background 00, and its top rows show the line's first
+// character, "G", in plane 0's colour.
+class FirstLook final : public pc::PcHost {
+public:
+  void KeysArrived(pc::EmulatedPc& pc) override {
+    if (++looks_ != 1) return;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) Dots[y] = static_cast<uint8_t>(Dots[y] | (pc.PixelAt(x, y) & 1) << (7 - x));
+  }
+  void KeyboardEmpty(pc::EmulatedPc&) override {}
+  uint8_t Dots[8] = {};
+
+private:
+  int looks_ = 0;
+};
+
+TEST(MemoryTest, ShowsItsProgressInTheMemoryUnderTest) {
+  pc::ManualClock clock;
+  pc::EmulatedPc pc(*pc::FindAdapter("vga"), {}, clock);
+  FirstLook look;
+  pc.SetHost(&look);
+  memtest::TestRecord record;
+  memtest::RunMarchTest(pc, record);
+  const uint8_t* glyph = memtest::kProgressGlyphs[std::string_view(memtest::kProgressCharacters).find('G')];
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(look.Dots[y], glyph[y]) << "row " << y;
 }
 
 // The ordinary screens see the faulty memory too, as on a real card.
