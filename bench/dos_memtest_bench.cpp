@@ -68,7 +68,8 @@ Timing Measure(const MemoryBench& bench) {
 const std::map<std::string, Timing>& AllTimings() {
   static const std::map<std::string, Timing> timings = [] {
     std::map<std::string, std::future<Timing>> running;
-    for (const MemoryBench& bench : kBenches) running[bench.Name] = std::async(std::launch::async, Measure, std::cref(bench));
+    for (const MemoryBench& bench : kBenches)
+      running[bench.Name] = std::async(std::launch::async, Measure, std::cref(bench));
     std::map<std::string, Timing> done;
     for (auto& [name, result] : running) done[name] = result.get();
     return done;

@@ -8,7 +8,7 @@ namespace {
 
 // Keys are looked at between chunks, so Esc is taken at once however large the unit.
 constexpr uint32_t kChunkBytes = 2048;
-constexpr uint8_t kStripInk = 0x0F;       // a byte-a-dot strip's characters, white on black
+constexpr uint8_t kStripInk = 0x0F;        // a byte-a-dot strip's characters, white on black
 constexpr uint8_t kStripAttribute = 0x07;  // a text strip's, grey on black
 
 struct Element {

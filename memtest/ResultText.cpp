@@ -206,7 +206,8 @@ void WriteResult(const TestRecord& record, run::TextOut& out) {
     out.Add(shape.Kind == UnitKind::Plane ? " vlakken" : " pagina's").Add(" van ").AddNumber(unitKb).Add(" KB");
   }
   out.Add("\n");
-  for (uint8_t unit = 0; unit < shape.Units && unit < kMaxUnits; ++unit) WriteUnit(out, shape, unit, record.Units[unit]);
+  for (uint8_t unit = 0; unit < shape.Units && unit < kMaxUnits; ++unit)
+    WriteUnit(out, shape, unit, record.Units[unit]);
   switch (JudgeRecord(record)) {
     case Verdict::Sound:
       out.Add("Het videogeheugen is in orde.\n");

@@ -10,9 +10,9 @@ namespace beeldorama::memtest {
 
 struct TestLayout {
   VideoRamShape Shape;
-  PcVideoMode Mode;        // the mode set while testing
-  bool HerculesGraphics;   // and the Hercules graphics page shown
-  PcVideoMode TextMode;    // the text mode the result is shown in
+  PcVideoMode Mode;       // the mode set while testing
+  bool HerculesGraphics;  // and the Hercules graphics page shown
+  PcVideoMode TextMode;   // the text mode the result is shown in
 };
 
 // egaMemoryCode as INT 10h AH=12h BL=10h answers it (0 = 64 KB ... 3 = 256 KB), for the EGA and VGA.

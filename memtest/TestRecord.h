@@ -17,7 +17,7 @@ struct BitRecord {
   uint32_t First, Last;  // offsets of the first and last failure
   uint32_t ReadOne;      // read 1 where 0 was written
   uint32_t ReadZero;
-  uint8_t SameAs;        // the other bits that read as this one in every failure
+  uint8_t SameAs;  // the other bits that read as this one in every failure
 };
 
 enum class AddressFault : uint8_t { None, Stuck };
@@ -26,7 +26,7 @@ struct UnitRecord {
   BitRecord Bits[8];
   AddressFault Address;
   int8_t Line;  // the address line at fault
-  bool Tested;       // every pass of the unit ran
+  bool Tested;  // every pass of the unit ran
 };
 
 struct TestRecord {

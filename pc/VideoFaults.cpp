@@ -105,8 +105,10 @@ std::optional<VideoFault> ParseOne(std::string_view item, const memtest::VideoRa
     fault.Level = static_cast<uint8_t>(*level);
   if (!range.empty()) {
     const size_t dash = range.find('-');
-    const std::optional<uint32_t> first = dash == std::string_view::npos ? std::nullopt : Number(range.substr(0, dash), 16);
-    const std::optional<uint32_t> last = dash == std::string_view::npos ? std::nullopt : Number(range.substr(dash + 1), 16);
+    const std::optional<uint32_t> first =
+        dash == std::string_view::npos ? std::nullopt : Number(range.substr(0, dash), 16);
+    const std::optional<uint32_t> last =
+        dash == std::string_view::npos ? std::nullopt : Number(range.substr(dash + 1), 16);
     if (!first || !last || *first > *last) {
       problem = "geen adresbereik zoals 0000-3FFF";
       return std::nullopt;

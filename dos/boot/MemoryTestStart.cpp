@@ -26,7 +26,8 @@ constexpr uint16_t kPieceBytes = 512;
 void StartMemoryTestIfAsked(dos::DosMachine& machine) {
   char value[8];
   if (!dos::ReadSetting("BEELDORAMA_MEMTEST", value, sizeof value) || dos::SameText(value, "off")) return;
-  if (!dos::SameText(value, "on")) machine.Terminate(dos::kSettingStatus, "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off");
+  if (!dos::SameText(value, "on"))
+    machine.Terminate(dos::kSettingStatus, "beeldorama: BEELD.CFG: BEELDORAMA_MEMTEST is on of off");
   File file;
   FileError error = Floppy().OpenExisting(kProgramFile, file);
   uint32_t loaded = 0;

@@ -58,7 +58,7 @@ void DosVideoRam::Open() {
       segment_ = kMonoSegment;
       break;
     case memtest::UnitKind::Whole:
-      segment_ = layout_.Mode == PcVideoMode::Mono80 ? kMonoSegment
+      segment_ = layout_.Mode == PcVideoMode::Mono80   ? kMonoSegment
                  : layout_.Mode == PcVideoMode::Cga640 ? kColourSegment
                                                        : kPlanesSegment;
       break;
@@ -83,8 +83,8 @@ memtest::MarchStop DosVideoRam::RunPass(const memtest::MarchPass& pass) {
   run.Count = static_cast<uint16_t>(pass.Count);
   run.Expect = pass.Expect;
   run.Store = pass.Store;
-  run.Flags = static_cast<uint8_t>((pass.Read ? kPassRead : 0) | (pass.Write ? kPassWrite : 0) |
-                                   (pass.Down ? kPassDown : 0));
+  run.Flags =
+      static_cast<uint8_t>((pass.Read ? kPassRead : 0) | (pass.Write ? kPassWrite : 0) | (pass.Down ? kPassDown : 0));
   // The data segment's offsets are the addresses' low words.
   run.Mask = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pass.Mask));
   if (run.Count == 0) return {0, false, 0};

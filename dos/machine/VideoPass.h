@@ -25,10 +25,10 @@ struct VideoPass {
   uint16_t Done;    // bytes handled before the one that differed, counted in the pass's direction
   uint8_t Found;    // what that byte read
 };
-static_assert(offsetof(VideoPass, Segment) == 0 && offsetof(VideoPass, Offset) == 2 && offsetof(VideoPass, Count) == 4 &&
-              offsetof(VideoPass, Expect) == 6 && offsetof(VideoPass, Store) == 7 && offsetof(VideoPass, Flags) == 8 &&
-              offsetof(VideoPass, Differs) == 9 && offsetof(VideoPass, Mask) == 10 && offsetof(VideoPass, Done) == 12 &&
-              offsetof(VideoPass, Found) == 14);
+static_assert(offsetof(VideoPass, Segment) == 0 && offsetof(VideoPass, Offset) == 2 &&
+              offsetof(VideoPass, Count) == 4 && offsetof(VideoPass, Expect) == 6 && offsetof(VideoPass, Store) == 7 &&
+              offsetof(VideoPass, Flags) == 8 && offsetof(VideoPass, Differs) == 9 && offsetof(VideoPass, Mask) == 10 &&
+              offsetof(VideoPass, Done) == 12 && offsetof(VideoPass, Found) == 14);
 
 extern "C" {
 extern VideoPass videoPass;

@@ -92,7 +92,8 @@ TEST_P(DosMemoryTest, SoundAsTheEmulatorSaysStopsOnEscAndWritesItsFile) {
     if (peer.MonoFirst)
       std::ofstream(drive / "MONO.COM", std::ios::binary).write(kMonoFirstProgram.data(), kMonoFirstProgram.size());
   };
-  const std::vector<std::string> before = peer.MonoFirst ? std::vector<std::string>{"MONO.COM"} : std::vector<std::string>{};
+  const std::vector<std::string> before =
+      peer.MonoFirst ? std::vector<std::string>{"MONO.COM"} : std::vector<std::string>{};
   DosRun plain{{}, before, "GEHEUGEN.COM"};
   DosRun stopped{{{"BEELDORAMA_KEYS", "Esc"}}, before, "GEHEUGEN.COM"};
   DosRun recorded{{{"BEELDORAMA_SNAPSHOTS", "RUN"}}, before, "GEHEUGEN.COM"};
@@ -116,7 +117,9 @@ TEST_P(DosMemoryTest, SoundAsTheEmulatorSaysStopsOnEscAndWritesItsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosMemoryTest, ::testing::ValuesIn(kPeers),
-                         [](const ::testing::TestParamInfo<MemoryPeer>& param) { return std::string(param.param.Name); });
+                         [](const ::testing::TestParamInfo<MemoryPeer>& param) {
+                           return std::string(param.param.Name);
+                         });
 
 }  // namespace
 }  // namespace beeldorama
