@@ -8,6 +8,7 @@
 #include "dos/session/SnapshotFolder.h"
 #include "memtest/MemoryTest.h"
 #include "platform/DisplayClass.h"
+#include "run/FileTexts.h"
 
 namespace beeldorama::dos {
 namespace {
@@ -17,7 +18,7 @@ constexpr char kResultName[] = "GEHEUGEN.TXT";
 
 using ResultText = run::TextBuffer<3072>;
 using PrintedText = run::TextBuffer<3200>;
-using ResultPath = run::TextBuffer<SnapshotFolder::kMostFolder + 16>;
+using Problem = run::TextBuffer<SnapshotFolder::kMostFolder + 200>;
 
 // BEELDORAMA_KEYS typed a group each time the test finds the keyboard empty (Esc at a moment
 // of the script's choosing); once it is used up the test runs on.
@@ -61,17 +62,18 @@ void ToDosLines(const char* text, run::TextOut& out) {
   }
 }
 
-// 0, or DOS's error code.
-uint16_t WriteResultFile(const char* folder, const PrintedText& printed, ResultPath& path) {
-  path.Clear();
-  path.Add(folder).Add("\\").Add(kResultName);
-  DosFile file;
-  uint16_t error = file.CreateNew(path.Text());
-  if (error == 0) error = file.Write(printed.Text(), printed.Length());
-  if (error == 0) error = file.Write("\r\n", 2);
-  const uint16_t closed = file.Close();
-  return error != 0 ? error : closed;
-}
+// The printed result as its file holds it.
+class ResultContent final : public FileContent {
+public:
+  explicit ResultContent(const PrintedText& printed) : printed_(printed) {}
+  uint16_t WriteTo(DosFile& file) override {
+    const uint16_t error = file.Write(printed_.Text(), printed_.Length());
+    return error != 0 ? error : file.Write("\r\n", 2);
+  }
+
+private:
+  const PrintedText& printed_;
+};
 
 }  // namespace
 
@@ -81,24 +83,49 @@ void RunMemoryTestOnThePc(DosMachine& machine) {
   static memtest::TestRecord record;
   static ResultText result;
   static PrintedText printed;
-  static ResultPath path;
+  static Problem problem;
+  static SnapshotFolder folder;
   static ScriptedKeys keys(machine);
   if (!keys.Read(printed)) machine.Terminate(kSetupErrorStatus, printed.Text());
   if (keys.Scripted()) machine.SetObserver(&keys);
   machine.HookBreaks();
   const Display display = DetectDisplay(machine, ReadDisplaySettings(machine));
+
+  // A run folder of its own, as the program's runs have, made before the test: a disk that takes
+  // nothing leaves the test to run and its end to say so.
+  char named[SnapshotFolder::kMostFolder + 1];
+  bool recording = false;
+  if (ReadSetting("BEELDORAMA_SNAPSHOTS", named, sizeof named) && named[0] != '\0') {
+    recording = folder.Open(named, problem);
+    if (!recording) {
+      Problem line;
+      line.Add(run::kNothingRecorded).Add(named).Add(": ").Add(problem.Text());
+      problem.Clear();
+      problem.Add(line.Text());
+    } else if (!DescribeRun(machine, display, folder)) {
+      problem.Add(folder.Failure());
+      folder.CloseLog();
+      recording = false;
+    }
+  }
+
   const memtest::TestLayout layout = memtest::LayoutFor(display.Class, machine.QueryEgaInformation().MemoryCode);
   static DosVideoRam ram(machine, layout);
   uint8_t status = memtest::RunMemoryTest(machine, ram, record, result, memtest::ResultScreen::Printed);
   ToDosLines(result.Text(), printed);
 
-  char folder[SnapshotFolder::kMostFolder + 1];
-  if (ReadSetting("BEELDORAMA_SNAPSHOTS", folder, sizeof folder) && folder[0] != '\0') {
-    if (const uint16_t error = WriteResultFile(folder, printed, path)) {
-      printed.Add("\r\n").Add(path.Text()).Add(": ");
-      AddDosReason(printed, error);
-      status = kSetupErrorStatus;
+  if (recording) {
+    ResultContent content(printed);
+    if (!folder.WriteNamed(kResultName, content)) {
+      problem.Add(folder.Failure());
+      folder.CloseLog();
+    } else if (!folder.CloseLog()) {
+      problem.Add(folder.Failure());
     }
+  }
+  if (problem.Length() > 0) {
+    printed.Add("\r\n").Add(problem.Text());
+    if (!RecordsByDefault()) status = kSetupErrorStatus;
   }
   machine.Terminate(status, printed.Text());
 }

@@ -99,8 +99,8 @@ TEST_P(DosMemoryTest, SoundAsTheEmulatorSaysStopsOnEscAndWritesItsFile) {
   DosRun recorded{{{"BEELDORAMA_SNAPSHOTS", "RUN"}}, before, "GEHEUGEN.COM"};
   recorded.Before.insert(recorded.Before.begin(), "mkdir RUN");
   const fs::path folder = testing::TemporaryFolder(std::string("dos-memtest-") + peer.Name);
-  const testing::DosSession session = RunDosSession(folder, {plain, stopped, recorded}, options);
-  ASSERT_EQ(session.Runs.size(), 3u);
+  const testing::DosSession session = RunDosSession(folder, {plain, stopped, recorded, recorded}, options);
+  ASSERT_EQ(session.Runs.size(), 4u);
 
   const std::string expected = EmulatedResult(peer.Adapter);
   EXPECT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output << ReadFile(session.Log);
@@ -110,8 +110,15 @@ TEST_P(DosMemoryTest, SoundAsTheEmulatorSaysStopsOnEscAndWritesItsFile) {
   EXPECT_NE(session.Runs[1].Output.find(": niet getest (Esc)\r\n"), std::string::npos) << session.Runs[1].Output;
   EXPECT_NE(session.Runs[1].Output.find("Gestopt met Esc: niet alles is getest.\r\n"), std::string::npos);
 
-  EXPECT_EQ(session.Runs[2].Status, 0) << session.Runs[2].Output;
-  EXPECT_EQ(ReadFile(session.Drive / "RUN" / "GEHEUGEN.TXT"), expected);
+  // Each recorded run in a folder of its own, numbered as the program's runs are, the first left as
+  // it was; the description as the program writes it.
+  for (const int run : {2, 3}) {
+    EXPECT_EQ(session.Runs[run].Status, 0) << session.Runs[run].Output;
+    const fs::path runFolder = session.Drive / "RUN" / (run == 2 ? "RUN001" : "RUN002");
+    EXPECT_EQ(ReadFile(runFolder / "GEHEUGEN.TXT"), expected);
+    EXPECT_NE(ReadFile(runFolder / "RUN.INI").find("machine=dos\r\n"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(session.Drive / "RUN" / "GEHEUGEN.TXT"));
   // The PC as the test found it: DOS runs the next program.
   EXPECT_TRUE(session.AfterwardsRan) << ReadFile(session.Log);
 }

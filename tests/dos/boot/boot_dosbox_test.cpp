@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, BootOnDosBox, ::testing::ValuesIn(DosBoxWalks
                          });
 
 // The floppy's memory test on the same machines booted by their own BIOS: the memory sound, the
-// result in GEHEUGEN.TXT and the run's status beside it (the key script makes it restart at once).
+// result in the run's own folder's GEHEUGEN.TXT and the run's status beside it (the key script makes it restart at once).
 struct MemoryTestBoot {
   testing::DosPeer Peer;
   const char* Machine;
@@ -82,11 +82,11 @@ TEST_P(BootMemoryTestOnDosBox, FindsTheMemorySound) {
       testing::RunBoot(testing::TemporaryFolder(std::string("boot-memtest-") + boot.Machine), options);
   ASSERT_TRUE(run.Restarted);
   EXPECT_EQ(run.FsckStatus, 0) << run.Fsck;
-  const std::optional<std::string> result = run.ReadFloppyFile("SNAP/GEHEUGEN.TXT");
+  const std::optional<std::string> result = run.ReadFloppyFile("SNAP/RUN001/GEHEUGEN.TXT");
   ASSERT_TRUE(result);
   EXPECT_NE(result->find("Het videogeheugen is in orde.\r\n"), std::string::npos) << *result;
   EXPECT_EQ(result->find("Fouten"), std::string::npos) << *result;
-  const std::optional<std::string> status = run.ReadFloppyFile("SNAP/STATUS.TXT");
+  const std::optional<std::string> status = run.ReadFloppyFile("SNAP/RUN001/STATUS.TXT");
   ASSERT_TRUE(status);
   // The status, then the ending's message: the result.
   const std::vector<std::string> lines = testing::Lines(*status);

@@ -214,8 +214,9 @@ TEST_P(BootBadSettings, OneLineThenTheEndingBeforeAnythingIsWritten) {
 }
 
 // BEELD.CFG's BEELDORAMA_MEMTEST=on: the floppy's memory test instead of Beeldorama, its result on
-// the screen (a sound memory, QEMU's VGA's four planes) with the ending under it; with a key script
-// and a snapshot folder the result also in GEHEUGEN.TXT there, and the restart at once.
+// the screen (a sound memory, QEMU's VGA's four planes) with the ending under it, and in GEHEUGEN.TXT
+// in a run folder of its own (at the top by default); with a key script and a snapshot folder there,
+// and the restart at once.
 TEST(BootMemoryTest, RunsInsteadOfTheProgramAndNamesTheMemorySound) {
   BootRunOptions options;
   options.Settings = std::vector<std::string>{"BEELDORAMA_MEMTEST=on"};
@@ -239,6 +240,10 @@ TEST(BootMemoryTest, RunsInsteadOfTheProgramAndNamesTheMemorySound) {
       kRestartLine,
   };
   EXPECT_EQ(shown, expected);
+  const std::optional<std::string> byDefault = run.ReadFloppyFile("RUN001/GEHEUGEN.TXT");
+  ASSERT_TRUE(byDefault);
+  EXPECT_NE(byDefault->find("Het videogeheugen is in orde.\r\n"), std::string::npos) << *byDefault;
+  EXPECT_FALSE(run.ReadFloppyFile("GEHEUGEN.TXT"));
 
   BootRunOptions recorded;
   recorded.Settings =
@@ -246,10 +251,15 @@ TEST(BootMemoryTest, RunsInsteadOfTheProgramAndNamesTheMemorySound) {
   const BootRunResult stopped = RunBoot(testing::TemporaryFolder("boot-memtest-esc"), recorded);
   EXPECT_TRUE(stopped.Restarted);
   ExpectConsistent(stopped);
-  const std::optional<std::string> result = stopped.ReadFloppyFile("SNAP/GEHEUGEN.TXT");
+  const std::optional<std::string> result = stopped.ReadFloppyFile("SNAP/RUN001/GEHEUGEN.TXT");
   ASSERT_TRUE(result);
   EXPECT_NE(result->find("Vlak 0: niet getest (Esc)\r\n"), std::string::npos) << *result;
   EXPECT_NE(result->find("Gestopt met Esc: niet alles is getest.\r\n"), std::string::npos) << *result;
+  const std::optional<std::string> status = stopped.ReadFloppyFile("SNAP/RUN001/STATUS.TXT");
+  ASSERT_TRUE(status);
+  const std::vector<std::string> lines = testing::Lines(*status);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BootBadSettings, ::testing::ValuesIn(kBadSettings),
