@@ -98,9 +98,10 @@ TEST_P(DosMemoryTest, SoundAsTheEmulatorSaysStopsOnEscAndWritesItsFile) {
   DosRun stopped{{{"BEELDORAMA_KEYS", "Esc"}}, before, "GEHEUGEN.COM"};
   DosRun recorded{{{"BEELDORAMA_SNAPSHOTS", "RUN"}}, before, "GEHEUGEN.COM"};
   recorded.Before.insert(recorded.Before.begin(), "mkdir RUN");
+  DosRun nowhere{{{"BEELDORAMA_SNAPSHOTS", "NOWHERE"}}, before, "GEHEUGEN.COM"};
   const fs::path folder = testing::TemporaryFolder(std::string("dos-memtest-") + peer.Name);
-  const testing::DosSession session = RunDosSession(folder, {plain, stopped, recorded, recorded}, options);
-  ASSERT_EQ(session.Runs.size(), 4u);
+  const testing::DosSession session = RunDosSession(folder, {plain, stopped, recorded, recorded, nowhere}, options);
+  ASSERT_EQ(session.Runs.size(), 5u);
 
   const std::string expected = EmulatedResult(peer.Adapter);
   EXPECT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output << ReadFile(session.Log);
@@ -119,6 +120,10 @@ TEST_P(DosMemoryTest, SoundAsTheEmulatorSaysStopsOnEscAndWritesItsFile) {
     EXPECT_NE(ReadFile(runFolder / "RUN.INI").find("machine=dos\r\n"), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(session.Drive / "RUN" / "GEHEUGEN.TXT"));
+  // A folder that is not there: the test runs all the same, and one line says nothing was recorded.
+  EXPECT_EQ(session.Runs[4].Status, 2);
+  EXPECT_EQ(session.Runs[4].Output, expected + "beeldorama: niets opgenomen: NOWHERE: in de map kan niet worden geschreven "
+                                               "(de map bestaat niet)\r\n");
   // The PC as the test found it: DOS runs the next program.
   EXPECT_TRUE(session.AfterwardsRan) << ReadFile(session.Log);
 }

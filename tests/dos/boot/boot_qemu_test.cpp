@@ -331,6 +331,28 @@ TEST(BootWriteProtected, ARunThatRecordsByDefaultGoesOnAndSaysSo) {
   ExpectConsistent(run);
 }
 
+// The memory test on a write-protected floppy that records by default: the test runs to its result,
+// one line says nothing was recorded, the floppy untouched.
+TEST(BootWriteProtected, TheMemoryTestRunsAndSaysNothingWasRecorded) {
+  BootRunOptions options;
+  options.ReadOnly = true;
+  options.Settings = std::vector<std::string>{"BEELDORAMA_MEMTEST=on"};
+  options.Steps = {
+      {kRestartLine, {"ret"}}
+  };
+  std::string before;
+  options.PrepareImage = [&](const fs::path& image) { before = ImageBytes(image); };
+  const BootRunResult run = RunBoot(testing::TemporaryFolder("boot-protected-memtest"), options);
+  ASSERT_TRUE(run.StepsSeen) << run.Screens.back();
+  EXPECT_NE(run.Screens.back().find("Het videogeheugen is in orde."), std::string::npos) << run.Screens.back();
+  EXPECT_NE(run.Screens.back().find("beeldorama: niets opgenomen: A:\\: in de map kan niet worden geschreven (de schijf is "
+                                    "beveiligd tegen schrijven)"),
+            std::string::npos)
+      << run.Screens.back();
+  EXPECT_TRUE(ImageBytes(run.Image) == before);
+  ExpectConsistent(run);
+}
+
 // The floppy's write-protect tab: the BIOS's error after its tries, one line, nothing written.
 TEST(BootWriteProtected, OneLineAndTheFloppyUntouched) {
   struct Case {
