@@ -156,8 +156,7 @@ void PrepareSnapshotFolder(dos::DosMachine& machine) {
 
 // The run's status beside its snapshots, for whoever reads the floppy afterwards.
 void WriteStatus(uint8_t status, const char* message) {
-  // In the run's own folder; the memory test, which has none, writes its result into the folder
-  // named, and its status goes beside it.
+  // In the run's own folder; in the folder named when none could be made.
   const dos::SnapshotFolder* run = dos::SnapshotFolder::Opened();
   if (run == nullptr && !haveSnapshotFolder) return;
   TextBuffer<96> path;
