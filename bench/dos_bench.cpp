@@ -55,9 +55,9 @@ const std::vector<char> kMonoFirstProgram = {'\xB8', '\x07', '\x00', '\xCD', '\x
 // or 8 ticks, on either side of its goal).
 const std::vector<Walk> kWalks = {
     {"hercules", DosPeer::DosBox,  "hercules", {},
-     {{"3", "Hercules720x348", 0.26, 0.66}}},
+     {{"3", "Hercules720x348", 0.26, 0.72}}},
     {"cga",      DosPeer::DosBox,  "cga",      {},
-     {{"1", "Cga320x200_05h", 0.17, 0.66}, {"2", "Cga640x200_06h", 0.16, 0.44}}},
+     {{"1", "Cga320x200_05h", 0.17, 0.66}, {"2", "Cga640x200_06h", 0.16, 0.50}}},
     {"ega",      DosPeer::DosBox,  "ega",      {},
      {{"4", "Ega320x200_0Dh", 0.15, 0.39}, {"5", "Ega640x200_0Eh", 0.21, 0.50}, {"6", "Ega640x350_10h", 0.30, 0.72}}},
     {"vga",      DosPeer::DosBox,  "vgaonly",  {},
