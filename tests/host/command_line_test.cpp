@@ -62,6 +62,20 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
   return files;
 }
 
+// The clock ticks a screen or a beep came at follow how quickly this computer ran the program (a
+// busy or sanitized build is slower), not the settings: two runs are compared without them.
+std::map<std::string, std::string> WithoutTicks(std::map<std::string, std::string> files) {
+  for (auto& [name, text] : files) {
+    std::string kept;
+    for (const std::string& line : testing::Lines(text)) {
+      if (line.rfind("ticks=", 0) == 0) continue;
+      kept += (name == "speaker.log" ? line.substr(line.find(' ') + 1) : line) + "\n";
+    }
+    text = kept;
+  }
+  return files;
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionAndVariableAndTheStatusesInShortLines) {
   for (const char* asked : {"--help", "-h"}) {
     const ProgramRun run = RunProgram({asked});
@@ -145,7 +159,7 @@ TEST(CommandLineTest, AnOptionStandsForItsVariableAndWinsOverIt) {
     ASSERT_EQ(variable.Status, 0) << name << variable.Errors;
     // Each run in a folder of its own there.
     EXPECT_TRUE(FolderFiles(byOption / "run001").contains("002.txt")) << name;
-    EXPECT_EQ(FolderFiles(byOption / "run001"), FolderFiles(byVariable / "run001")) << name;
+    EXPECT_EQ(WithoutTicks(FolderFiles(byOption / "run001")), WithoutTicks(FolderFiles(byVariable / "run001"))) << name;
   }
 }
 
