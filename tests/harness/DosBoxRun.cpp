@@ -100,4 +100,24 @@ DosRun Scripted(const std::string& keys, const std::string& snapshots) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
+FloppyUnderDos RunFromFloppyImage(const std::filesystem::path& folder, const std::filesystem::path& source,
+                                  const std::string& keys) {
+  FloppyUnderDos result;
+  const std::string name = source.filename().string();
+  DosRun run;
+  run.Environment = {
+      {     "BEELDORAMA_KEYS",     keys},
+      {"BEELDORAMA_SNAPSHOTS", "A:\\SNAP"}
+  };
+  run.Before = {"imgmount a \"" + (folder / "drive" / name).string() + "\" -t floppy", "mkdir A:\\SNAP"};
+  run.Command = "A:\\BEELD.COM";
+  DosSessionOptions options;
+  options.PrepareDrive = [&](const std::filesystem::path& drive) {
+    result.Image = drive / name;
+    std::filesystem::copy_file(source, result.Image);
+  };
+  result.Session = RunDosSession(folder, {run}, options);
+  return result;
+}
+
 }  // namespace beeldorama::testing

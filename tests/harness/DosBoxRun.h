@@ -65,4 +65,13 @@ DosRun Scripted(const std::string& keys, const std::string& snapshots = "");
 // The first line of a run's output.
 std::string FirstLine(const std::string& text);
 
+// BEELD.COM run by DOS from a copy of a floppy image mounted as A:, with the key script given and
+// its snapshots going into A:\SNAP on the floppy; Image is that copy, to be read back.
+struct FloppyUnderDos {
+  DosSession Session;
+  std::filesystem::path Image;
+};
+FloppyUnderDos RunFromFloppyImage(const std::filesystem::path& folder, const std::filesystem::path& source,
+                                  const std::string& keys);
+
 }  // namespace beeldorama::testing

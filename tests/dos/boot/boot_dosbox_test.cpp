@@ -116,21 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, BootMemoryTestOnDosBox, ::testing::ValuesIn(k
 TEST(BootImageUnderDos, DosRunsBeeldComFromIt) {
   constexpr const char* kKeys = "a 8 9 6 a Esc";
   const fs::path folder = testing::TemporaryFolder("boot-under-dos");
-  testing::DosRun run;
-  run.Environment = {
-      {     "BEELDORAMA_KEYS",      kKeys},
-      {"BEELDORAMA_SNAPSHOTS", "A:\\SNAP"}
-  };
-  fs::path image;
-  testing::DosSessionOptions options;
-  options.PrepareDrive = [&](const fs::path& drive) {
-    image = drive / "BEELD.IMG";
-    fs::copy_file(BEELDORAMA_BOOT_IMAGE, image);
-  };
-  run.Before = {std::string("imgmount a \"") + (folder / "drive" / "BEELD.IMG").string() + "\" -t floppy",
-                "mkdir A:\\SNAP"};
-  run.Command = "A:\\BEELD.COM";
-  const testing::DosSession session = testing::RunDosSession(folder, {run}, options);
+  const auto [session, image] = testing::RunFromFloppyImage(folder, BEELDORAMA_BOOT_IMAGE, kKeys);
   ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
   int fsckStatus = -1;
   const std::string fsck = testing::Shell(std::string("fsck.fat -n '") + image.string() + "'", &fsckStatus);

@@ -62,21 +62,7 @@ TEST_P(BootMedium, WalksAsTheHighDensityFloppyAndStaysWhole) {
 TEST_P(BootMedium, DosRunsBeeldComFromItAndWritesOntoIt) {
   const Medium& medium = GetParam();
   const fs::path folder = testing::TemporaryFolder(std::string(medium.Name) + "-dos");
-  testing::DosRun run;
-  run.Environment = {
-      {     "BEELDORAMA_KEYS", "a 9 a Esc"},
-      {"BEELDORAMA_SNAPSHOTS",  "A:\\SNAP"}
-  };
-  fs::path image;
-  testing::DosSessionOptions options;
-  options.PrepareDrive = [&](const fs::path& drive) {
-    image = drive / "FLOPPY.IMG";
-    fs::copy_file(BuildFile(medium.Image), image);
-  };
-  run.Before = {std::string("imgmount a \"") + (folder / "drive" / "FLOPPY.IMG").string() + "\" -t floppy",
-                "mkdir A:\\SNAP"};
-  run.Command = "A:\\BEELD.COM";
-  const testing::DosSession session = testing::RunDosSession(folder, {run}, options);
+  const auto [session, image] = testing::RunFromFloppyImage(folder, BuildFile(medium.Image), "a 9 a Esc");
   ASSERT_EQ(session.Runs[0].Status, 0) << session.Runs[0].Output;
   int fsckStatus = -1;
   const std::string fsck = testing::Shell(std::string("fsck.fat -n '") + image.string() + "'", &fsckStatus);
